@@ -1,0 +1,33 @@
+# The front door: `make run` builds and starts the program, `make test` builds and runs every test.
+# Both install the Debian packages they need first.
+
+JOBS ?= 2
+RELEASE_DIR := build/release
+TEST_DIR := build/test
+BENCH_DIR := build/bench
+
+.PHONY: run test bench deps release clean
+
+deps:
+	@scripts/install-deps
+
+release: deps
+	@cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DKAVRO_BUILD_TESTS=OFF >/dev/null
+	@cmake --build $(RELEASE_DIR) -j$(JOBS)
+
+run: release
+	@scripts/run-kavro $(RELEASE_DIR)/src/kavro
+
+# The tests run under AddressSanitizer and UndefinedBehaviorSanitizer.
+test: deps
+	@cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DKAVRO_SANITIZE=ON >/dev/null
+	@cmake --build $(TEST_DIR) -j$(JOBS)
+	@ctest --test-dir $(TEST_DIR) --output-on-failure -j$(JOBS)
+
+bench: deps
+	@cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DKAVRO_BUILD_TESTS=OFF -DKAVRO_BUILD_BENCH=ON >/dev/null
+	@cmake --build $(BENCH_DIR) -j$(JOBS)
+	@for b in $(BENCH_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+
+clean:
+	rm -rf build

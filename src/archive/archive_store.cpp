@@ -1,0 +1,34 @@
+// Record counts and status texts of the three archives.
+#include "archive/archive_store.h"
+
+#include "archive/archive_files.h"
+
+namespace kavro {
+
+QString StatusText(GameKind game, quint16 recordCount) {
+    return gameLabel(game) + QStringLiteral("   ") + QString::number(recordCount) + QStringLiteral(" записа");
+}
+
+void RecountArchives(RunState& state) {
+    for (GameKind game : AllGames) {
+        GameArchive& archive = state.archive(game);
+        archive.RecordCount = 0;
+        for (int slot = SlotCapacity - 1; slot >= 0; --slot) {
+            if (archive.Slots[slot].isOccupied()) {
+                archive.RecordCount = quint16(slot + 1);
+                state.rememberedSlot(game) = qint16(slot);
+                break;
+            }
+        }
+    }
+    for (GameKind game : AllGames)
+        state.StatusTexts[gameIndex(game)] = StatusText(game, state.archive(game).RecordCount);
+}
+
+void LoadAllArchives(RunState& state, const QDir& folder) {
+    for (GameKind game : AllGames)
+        LoadArchive(state.archive(game), game, folder);
+    RecountArchives(state);
+}
+
+} // namespace kavro

@@ -1,0 +1,21 @@
+// The three archives together: loading them all, recounting them, and the status texts.
+#pragma once
+
+#include "archive/run_state.h"
+
+#include <QDir>
+#include <QString>
+
+namespace kavro {
+
+// The status-bar text of a game: "6/49   4312 записа".
+QString StatusText(GameKind game, quint16 recordCount);
+
+// Recomputes every game's RecordCount, puts every game that holds a record on its last occupied
+// slot as its remembered slot, and rewrites the three status texts.
+void RecountArchives(RunState& state);
+
+// Loads the three files of `folder`, in game order, then recounts.
+void LoadAllArchives(RunState& state, const QDir& folder);
+
+} // namespace kavro

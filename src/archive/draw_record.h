@@ -1,0 +1,28 @@
+// One archive slot: a drawing of one draw, and its fixed 18-byte little-endian file layout.
+#pragma once
+
+#include <QtGlobal>
+
+#include <array>
+
+namespace kavro {
+
+inline constexpr int NumberFieldCount = 6;
+inline constexpr int DrawRecordSize = 18;
+
+struct DrawRecord {
+    quint16 Year = 0; // 0 marks an empty slot, whatever the other fields hold
+    quint16 DrawNo = 0;
+    quint16 DrawingNo = 0;
+    std::array<quint16, NumberFieldCount> Numbers{};
+
+    bool isOccupied() const { return Year != 0; }
+
+    friend bool operator==(const DrawRecord&, const DrawRecord&) = default;
+};
+
+// The nine fields in file order, each as two little-endian bytes, whatever the host's byte order.
+void encodeDrawRecord(const DrawRecord& record, uchar* bytes);
+DrawRecord decodeDrawRecord(const uchar* bytes);
+
+} // namespace kavro

@@ -1,0 +1,33 @@
+// Conversion between a game's slots and the byte image of its archive file.
+#include "archive/game_archive.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace kavro {
+
+QByteArray archiveImage(const GameArchive& archive) {
+    QByteArray image(ArchiveImageSize, Qt::Uninitialized);
+    auto* out = reinterpret_cast<uchar*>(image.data());
+    for (int slot = 0; slot < SlotCapacity; ++slot)
+        encodeDrawRecord(archive.Slots[slot], out + qsizetype(slot) * DrawRecordSize);
+    return image;
+}
+
+void overlayArchiveImage(GameArchive& archive, QByteArrayView bytes) {
+    const qsizetype length = std::min<qsizetype>(bytes.size(), ArchiveImageSize);
+    const auto* in = reinterpret_cast<const uchar*>(bytes.data());
+    const int wholeSlots = int(length / DrawRecordSize);
+    for (int slot = 0; slot < wholeSlots; ++slot)
+        archive.Slots[slot] = decodeDrawRecord(in + qsizetype(slot) * DrawRecordSize);
+
+    const int partial = int(length % DrawRecordSize);
+    if (partial > 0) {
+        uchar slotBytes[DrawRecordSize];
+        encodeDrawRecord(archive.Slots[wholeSlots], slotBytes);
+        std::memcpy(slotBytes, in + qsizetype(wholeSlots) * DrawRecordSize, size_t(partial));
+        archive.Slots[wholeSlots] = decodeDrawRecord(slotBytes);
+    }
+}
+
+} // namespace kavro

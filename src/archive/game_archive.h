@@ -1,0 +1,29 @@
+// The in-memory slot store of one game: a fixed row of slots and the count that bounds every walk.
+#pragma once
+
+#include "archive/draw_record.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <vector>
+
+namespace kavro {
+
+inline constexpr int SlotCapacity = 15001;
+inline constexpr qint64 ArchiveImageSize = qint64(SlotCapacity) * DrawRecordSize; // 270018 bytes
+
+struct GameArchive {
+    std::vector<DrawRecord> Slots = std::vector<DrawRecord>(SlotCapacity);
+    // Highest occupied slot + 1, empty slots below it included; 0 when no slot is occupied.
+    quint16 RecordCount = 0;
+};
+
+// The whole archive as it stands in a file: slot 0 first, no header.
+QByteArray archiveImage(const GameArchive& archive);
+
+// Overwrites the leading bytes of the archive's image with `bytes` (at most the image's size) and
+// leaves the rest as it was: a slot cut short keeps its old values in the fields not reached.
+void overlayArchiveImage(GameArchive& archive, QByteArrayView bytes);
+
+} // namespace kavro

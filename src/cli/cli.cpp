@@ -1,0 +1,166 @@
+// Argument handling and the table of commands of kavro-cli.
+#include "cli/cli.h"
+
+#include "archive/run_state.h"
+#include "archive/start_up.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <optional>
+
+namespace kavro::cli {
+
+namespace {
+
+// What a command works on: the run state after start-up, with the command's game selected as if its
+// button had been pressed in the window.
+struct Invocation {
+    RunState& state;
+    QDir folder;
+    GameKind game;
+    QStringList arguments; // after GAME
+    QTextStream& out;
+    QTextStream& err;
+};
+
+using Handler = int (*)(Invocation&);
+
+struct Command {
+    const char* name;
+    const char* arguments; // as the usage shows them
+    bool takesGame;
+    int minArguments; // after GAME
+    int maxArguments; // after GAME; -1 for any number
+    const char* summary;
+    Handler run; // null until the command is available
+};
+
+int printLines(QTextStream& out, const QStringList& lines) {
+    for (const QString& line : lines)
+        out << line << '\n';
+    out.flush();
+    return Ran;
+}
+
+int status(Invocation& call) {
+    QStringList lines;
+    for (GameKind game : AllGames)
+        lines << call.state.StatusTexts[gameIndex(game)];
+    return printLines(call.out, lines);
+}
+
+const Command Commands[] = {
+    {"status", "", false, 0, 0, "the three status texts, in panel order", status},
+    {"frequencies", "GAME", true, 0, 0, "how often each number came out, in number order", nullptr},
+    {"sorted-frequencies", "GAME", true, 0, 0, "the same, least drawn first", nullptr},
+    {"general", "GAME", true, 0, 0, "general statistics", nullptr},
+    {"year-drawings", "GAME YEAR", true, 1, 1, "the drawings of a year", nullptr},
+    {"year-frequencies", "GAME YEAR", true, 1, 1, "how often each number came out in a year", nullptr},
+    {"search", "GAME TEXT...", true, 1, -1, "the drawings that hold a combination", nullptr},
+    {"repeated", "GAME", true, 0, 0, "the drawings whose numbers came out again later", nullptr},
+    {"try", "GAME", true, 0, 0, "a random combination, and whether it came out", nullptr},
+    {"show", "GAME SLOT", true, 1, 1, "the editor's fields for a slot", nullptr},
+    {"store", "GAME SLOT YEAR DRAW DRAWING TEXT...", true, 5, -1, "store a record into an empty slot", nullptr},
+    {"delete", "GAME SLOT", true, 1, 1, "delete the record of a slot", nullptr},
+};
+
+const Command* findCommand(const QString& name) {
+    for (const Command& command : Commands) {
+        if (name == QLatin1String(command.name))
+            return &command;
+    }
+    return nullptr;
+}
+
+int usageError(QTextStream& err, const QString& problem) {
+    err << "kavro-cli: " << problem << '\n'
+        << "usage: kavro-cli [--dir FOLDER] COMMAND [ARGUMENTS]; 'kavro-cli --help' lists the commands\n";
+    err.flush();
+    return UsageError;
+}
+
+} // namespace
+
+QString usageText() {
+    QString text = QStringLiteral(
+        "usage: kavro-cli [--dir FOLDER] COMMAND [ARGUMENTS]\n"
+        "\n"
+        "Runs a command of KAVRO on the archive files 649.dat, 642.dat and 535.dat of FOLDER\n"
+        "(the working directory by default) and prints, in UTF-8, the lines that the window's\n"
+        "output area would hold after the same command.\n"
+        "\n"
+        "commands:\n");
+    for (const Command& command : Commands) {
+        const QString call = (QLatin1String(command.name) + u' ' + QLatin1String(command.arguments)).trimmed();
+        text += QStringLiteral("  %1  %2\n").arg(call, -44).arg(QLatin1String(command.summary));
+    }
+    text += QStringLiteral(
+        "\n"
+        "GAME is 6/49, 6/42 or 5/35.\n"
+        "exit status: 0 the command ran; 1 it refused its input; 2 usage error.\n");
+    return text;
+}
+
+int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+    if (arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"))) {
+        out << usageText();
+        out.flush();
+        return Ran;
+    }
+
+    QStringList rest = arguments;
+    QString folderPath = QDir::currentPath();
+    if (!rest.isEmpty() && rest.first() == QLatin1String("--dir")) {
+        if (rest.size() < 2)
+            return usageError(err, QStringLiteral("--dir needs a folder"));
+        folderPath = rest.at(1);
+        rest = rest.mid(2);
+    } else if (!rest.isEmpty() && rest.first().startsWith(QLatin1String("--dir="))) {
+        folderPath = rest.first().mid(6);
+        rest = rest.mid(1);
+    }
+    if (rest.isEmpty())
+        return usageError(err, QStringLiteral("no command given"));
+    if (!QFileInfo(folderPath).isDir())
+        return usageError(err, QStringLiteral("%1: no such folder").arg(folderPath));
+
+    const QString name = rest.takeFirst();
+    const Command* command = findCommand(name);
+    if (!command)
+        return usageError(err, QStringLiteral("unknown command '%1'").arg(name));
+
+    GameKind game = GameKind::Game649;
+    if (command->takesGame) {
+        if (rest.isEmpty())
+            return usageError(err, QStringLiteral("%1 needs a game: 6/49, 6/42 or 5/35").arg(name));
+        const std::optional<GameKind> named = gameByLabel(rest.first());
+        if (!named)
+            return usageError(err, QStringLiteral("unknown game '%1': use 6/49, 6/42 or 5/35").arg(rest.first()));
+        game = *named;
+        rest.removeFirst();
+    }
+    const bool tooFew = rest.size() < command->minArguments;
+    const bool tooMany = command->maxArguments >= 0 && rest.size() > command->maxArguments;
+    if (tooFew || tooMany) {
+        return usageError(err, QStringLiteral("%1 takes %2")
+                                   .arg(name, QLatin1String(*command->arguments ? command->arguments
+                                                                                 : "no arguments")));
+    }
+
+    if (!command->run) {
+        err << "kavro-cli: " << name << ": not available yet\n";
+        err.flush();
+        return UsageError;
+    }
+
+    const QDir folder(folderPath);
+    RunState state;
+    RunStartUp(state, folder);
+    if (command->takesGame)
+        SelectGame(state, game);
+    Invocation call{state, folder, game, rest, out, err};
+    return command->run(call);
+}
+
+} // namespace kavro::cli

@@ -1,0 +1,26 @@
+// The default error report, shown through the message box wrapper.
+#include "ui/error_report.h"
+
+#include "ui/message_box.h"
+
+#include <QApplication>
+
+namespace kavro::ui {
+
+QString errorReportText(const QString& message) {
+    QString text = message.trimmed();
+    if (!text.endsWith(u'.'))
+        text += u'.';
+    return text;
+}
+
+void showErrorReport(const QString& message) {
+    MessageBox::critical(QApplication::activeWindow(), QString::fromLatin1(ApplicationTitle),
+                         errorReportText(message));
+}
+
+void showErrorReport(const std::exception& error) {
+    showErrorReport(QString::fromUtf8(error.what()));
+}
+
+} // namespace kavro::ui

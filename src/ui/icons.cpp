@@ -1,0 +1,84 @@
+// A lottery ball for the games and the window, a die for the trial, a magnifier for the search.
+#include "ui/icons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QRadialGradient>
+
+namespace kavro::ui {
+
+namespace {
+
+using Painting = void (*)(QPainter&, qreal size);
+
+void paintBall(QPainter& painter, qreal size) {
+    const QRectF ball(size * 0.06, size * 0.06, size * 0.88, size * 0.88);
+    QRadialGradient shade(ball.center() - QPointF(size * 0.18, size * 0.18), size * 0.6);
+    shade.setColorAt(0.0, QColor(255, 236, 150));
+    shade.setColorAt(0.55, QColor(236, 150, 20));
+    shade.setColorAt(1.0, QColor(170, 70, 10));
+    painter.setPen(QPen(QColor(120, 50, 10), size / 16.0));
+    painter.setBrush(shade);
+    painter.drawEllipse(ball);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(QRectF(size * 0.3, size * 0.3, size * 0.4, size * 0.4));
+}
+
+void paintDie(QPainter& painter, qreal size) {
+    const QRectF face(size * 0.1, size * 0.1, size * 0.8, size * 0.8);
+    painter.setPen(QPen(QColor(40, 40, 90), size / 16.0));
+    painter.setBrush(QColor(250, 250, 255));
+    painter.drawRoundedRect(face, size * 0.16, size * 0.16);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(200, 30, 30));
+    const qreal pip = size * 0.14;
+    for (const QPointF& at : {QPointF(0.3, 0.3), QPointF(0.5, 0.5), QPointF(0.7, 0.7), QPointF(0.7, 0.3),
+                              QPointF(0.3, 0.7)})
+        painter.drawEllipse(QPointF(at.x() * size, at.y() * size), pip / 2, pip / 2);
+}
+
+void paintMagnifier(QPainter& painter, qreal size) {
+    painter.setPen(QPen(QColor(90, 60, 30), size * 0.16, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(size * 0.6, size * 0.6), QPointF(size * 0.9, size * 0.9));
+    painter.setPen(QPen(QColor(30, 60, 120), size * 0.1));
+    painter.setBrush(QColor(190, 225, 255));
+    painter.drawEllipse(QRectF(size * 0.08, size * 0.08, size * 0.56, size * 0.56));
+}
+
+QPixmap paint(Painting painting, int size) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painting(painter, size);
+    return pixmap;
+}
+
+QIcon icon(Painting painting, std::initializer_list<int> sizes) {
+    QIcon result;
+    for (int size : sizes)
+        result.addPixmap(paint(painting, size));
+    return result;
+}
+
+} // namespace
+
+QIcon toolPicture(ToolPicture picture) {
+    switch (picture) {
+    case ToolPicture::GameBall:
+        return icon(paintBall, {16, 32});
+    case ToolPicture::Try:
+        return icon(paintDie, {16, 32});
+    case ToolPicture::Search:
+        return icon(paintMagnifier, {16, 32});
+    }
+    return {};
+}
+
+QIcon windowIcon() {
+    return icon(paintBall, {16, 32, 48, 64});
+}
+
+} // namespace kavro::ui

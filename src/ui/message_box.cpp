@@ -1,0 +1,18 @@
+// Message boxes, with a seam for tests.
+#include "ui/message_box.h"
+
+namespace kavro::ui {
+
+MessageBox::Answerer MessageBox::answerer_;
+
+QMessageBox::StandardButton MessageBox::critical(QWidget* parent, const QString& title, const QString& text) {
+    if (answerer_)
+        return answerer_(QMessageBox::Critical, title, text);
+    return QMessageBox::critical(parent, title, text);
+}
+
+void MessageBox::setAnswerer(Answerer answerer) {
+    answerer_ = std::move(answerer);
+}
+
+} // namespace kavro::ui

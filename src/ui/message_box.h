@@ -1,0 +1,28 @@
+// Every message box of the program goes through here, so that a test can answer it instead of a person.
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace kavro::ui {
+
+class MessageBox {
+public:
+    using Answerer = std::function<QMessageBox::StandardButton(QMessageBox::Icon icon, const QString& title,
+                                                               const QString& text)>;
+
+    // A modal box with an error icon and an OK button.
+    static QMessageBox::StandardButton critical(QWidget* parent, const QString& title, const QString& text);
+
+    // While set, boxes are not shown: the answerer is told what would have been shown and answers.
+    static void setAnswerer(Answerer answerer);
+
+private:
+    static Answerer answerer_;
+};
+
+} // namespace kavro::ui

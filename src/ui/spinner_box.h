@@ -1,0 +1,26 @@
+// A spinner with its bound read-only field: the user changes it only with the arrows, one step at a time.
+#pragma once
+
+#include "archive/spinner.h"
+
+#include <QSpinBox>
+
+namespace kavro::ui {
+
+class SpinnerBox : public QSpinBox {
+    Q_OBJECT
+public:
+    // `spinnerName` names the spinner, `fieldName` the read-only field that shows its position.
+    SpinnerBox(const QString& spinnerName, const QString& fieldName, QWidget* parent);
+
+    // Takes range and position from the spinner value without firing `stepped`.
+    void mirror(const Spinner& spinner);
+
+    void stepBy(int steps) override;
+
+signals:
+    // A step of the user changed the position; a press at a bound does not fire it.
+    void stepped();
+};
+
+} // namespace kavro::ui
