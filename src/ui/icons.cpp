@@ -77,7 +77,7 @@ QIcon toolPicture(ToolPicture picture) {
     return {};
 }
 
-QIcon windowIcon() {
+QIcon applicationIcon() {
     return icon(paintBall, {16, 32, 48, 64});
 }
 

@@ -8,6 +8,6 @@ namespace kavro::ui {
 enum class ToolPicture { GameBall = 0, Try = 1, Search = 2 };
 
 QIcon toolPicture(ToolPicture picture);
-QIcon windowIcon();
+QIcon applicationIcon();
 
 } // namespace kavro::ui

@@ -85,7 +85,7 @@ TForm1::TForm1(const QDir& archiveFolder, QWidget* parent)
       openUrl_([](const QUrl& url) { QDesktopServices::openUrl(url); }) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("KAVRO   ver. 1.2"));
-    setWindowIcon(windowIcon());
+    setWindowIcon(applicationIcon());
     QFont windowFont = font();
     windowFont.setPixelSize(11);
     setFont(windowFont);

@@ -1,0 +1,206 @@
+// Archive files: the record layout, loading damaged and foreign files, and saves that never tear a file.
+#include "archive/archive_files.h"
+#include "archive/archive_store.h"
+#include "support/archive_fixture.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace kavro;
+using namespace kavro::test;
+
+namespace {
+
+GameArchive loaded(const QDir& folder, GameKind game = GameKind::Game649) {
+    RunState state;
+    LoadAllArchives(state, folder);
+    return state.archive(game);
+}
+
+// Lowers the largest file this process may write, as a full disk would, until it goes out of scope.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved_;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+} // namespace
+
+class TestArchiveFiles : public QObject {
+    Q_OBJECT
+
+private slots:
+    void recordLayoutIsLittleEndian() {
+        const QByteArray bytes = QByteArray::fromHex("cf0705000100040009001100170026002900");
+        const DrawRecord decoded = decodeDrawRecord(reinterpret_cast<const uchar*>(bytes.constData()));
+        QCOMPARE(decoded, record(1999, 5, 1, {4, 9, 17, 23, 38, 41}));
+
+        const DrawRecord extremes = record(65535, 999, 4, {0, 50, 256, 65535, 1, 35});
+        uchar encoded[DrawRecordSize];
+        encodeDrawRecord(extremes, encoded);
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(encoded), DrawRecordSize), recordBytes(extremes));
+    }
+
+    void loadTakesTheFileAsItStands_data() {
+        QTest::addColumn<bool>("fileExists");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("recordCount");
+
+        const DrawRecord drawing = record(1999, 5, 1, {4, 9, 17, 23, 38, 41});
+        QByteArray longFile = imageOf({{15000, drawing}});
+        longFile.append(QByteArray(300000 - longFile.size(), '\x7f'));
+
+        QTest::newRow("no file") << false << QByteArray() << 0;
+        QTest::newRow("empty file") << true << QByteArray() << 0;
+        QTest::newRow("one slot, year set") << true << recordBytes(record(1999, 0, 0, {})) << 1;
+        QTest::newRow("one slot, year 0, numbers set") << true << recordBytes(record(0, 5, 1, {1, 2, 3, 4, 5, 6}))
+                                                       << 0;
+        QTest::newRow("only slot 15000") << true << imageOf({{15000, drawing}}) << 15001;
+        QTest::newRow("slots 0 and 10") << true << imageOf({{0, drawing}, {10, drawing}}) << 11;
+        QTest::newRow("300000 bytes, tail ignored") << true << longFile << 15001;
+    }
+
+    void loadTakesTheFileAsItStands() {
+        QFETCH(bool, fileExists);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, recordCount);
+
+        QTemporaryDir folder;
+        if (fileExists)
+            writeFile(folder.path(), QStringLiteral("649.dat"), bytes);
+
+        RunState state;
+        LoadAllArchives(state, folder.path());
+        QCOMPARE(int(state.archive(GameKind::Game649).RecordCount), recordCount);
+        QCOMPARE(state.StatusTexts[0], QStringLiteral("6/49   %1 записа").arg(recordCount));
+        QCOMPARE(state.StatusTexts[1], QStringLiteral("6/42   0 записа"));
+        QCOMPARE(state.StatusTexts[2], QStringLiteral("5/35   0 записа"));
+        QVERIFY(state.StatusTexts[3].isEmpty() && state.StatusTexts[4].isEmpty());
+    }
+
+    void shortFileFillsOnlyTheBytesItHolds() {
+        QTemporaryDir folder;
+        std::map<int, DrawRecord> records;
+        for (int slot = 0; slot <= 5; ++slot)
+            records[slot] = record(2000 + slot, 10, 2, {11, 12, 13, 14, 15, 16});
+        writeFile(folder.path(), QStringLiteral("535.dat"), imageOf(records, 100));
+
+        const GameArchive archive = loaded(folder.path(), GameKind::Game535);
+        for (int slot = 0; slot <= 4; ++slot)
+            QCOMPARE(archive.Slots[slot], records[slot]);
+        // 100 bytes end after the fifth field of slot 5.
+        QCOMPARE(archive.Slots[5], record(2005, 10, 2, {11, 12, 0, 0, 0, 0}));
+        QCOMPARE(archive.Slots[6], DrawRecord{});
+        QCOMPARE(int(archive.RecordCount), 6);
+    }
+
+    void unreadableFileLoadsAsEmpty() {
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("642.dat")));
+        writeFile(folder.path(), QStringLiteral("649.dat"), imageOf({{3, record(1960, 1, 1, {})}}));
+
+        RunState state;
+        LoadAllArchives(state, folder.path());
+        QCOMPARE(int(state.archive(GameKind::Game642).RecordCount), 0);
+        QCOMPARE(int(state.archive(GameKind::Game649).RecordCount), 4);
+    }
+
+    void saveWritesTheWholeImage_data() {
+        QTest::addColumn<QByteArray>("before"); // null: no file
+        QTest::addColumn<qsizetype>("sizeAfter");
+
+        QTest::newRow("no file") << QByteArray() << ArchiveImageSize;
+        QTest::newRow("short file") << QByteArray(100, '\x55') << ArchiveImageSize;
+        QTest::newRow("exact file") << QByteArray(ArchiveImageSize, '\x55') << ArchiveImageSize;
+        QTest::newRow("300000 bytes") << QByteArray(300000, '\x55') << qsizetype(300000);
+    }
+
+    void saveWritesTheWholeImage() {
+        QFETCH(QByteArray, before);
+        QFETCH(qsizetype, sizeAfter);
+
+        QTemporaryDir folder;
+        if (!before.isNull())
+            writeFile(folder.path(), QStringLiteral("642.dat"), before);
+
+        const std::map<int, DrawRecord> records = {{0, record(1995, 1, 1, {1, 2, 3, 4, 5, 42})},
+                                                 {15000, record(2026, 999, 4, {7, 8, 9, 10, 11, 12})}};
+        GameArchive archive;
+        for (const auto& [slot, r] : records)
+            archive.Slots[slot] = r;
+
+        const SaveResult result = SaveArchive(archive, GameKind::Game642, folder.path());
+        QVERIFY2(result, qPrintable(result.Error));
+
+        const QByteArray after = readFile(folder.path(), QStringLiteral("642.dat"));
+        QCOMPARE(after.size(), sizeAfter);
+        QCOMPARE(after.left(ArchiveImageSize), imageOf(records));
+        QCOMPARE(after.mid(ArchiveImageSize), before.mid(ArchiveImageSize)); // a longer file keeps its tail
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("642.dat")});
+    }
+
+    void failedSaveLeavesTheOldFileWhole() {
+        QTemporaryDir folder;
+        const QByteArray before = imageOf({{0, record(1989, 1, 1, {1, 2, 3, 4, 5, 0})}});
+        writeFile(folder.path(), QStringLiteral("535.dat"), before);
+
+        GameArchive archive = loaded(folder.path(), GameKind::Game535);
+        archive.Slots[1] = record(1989, 2, 1, {6, 7, 8, 9, 10, 0});
+        SaveResult result;
+        {
+            const FileSizeLimit fullDisk(1000);
+            result = SaveArchive(archive, GameKind::Game535, folder.path());
+        }
+        QVERIFY(!result);
+        QVERIFY2(result.Error.contains(QStringLiteral("535.dat")), qPrintable(result.Error));
+        QCOMPARE(readFile(folder.path(), QStringLiteral("535.dat")), before);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("535.dat")});
+    }
+
+    void saveIntoMissingFolderFails() {
+        QTemporaryDir parent;
+        const QDir missing(QDir(parent.path()).filePath(QStringLiteral("gone")));
+        const SaveResult result = SaveArchive(GameArchive{}, GameKind::Game649, missing);
+        QVERIFY(!result);
+        QVERIFY2(result.Error.contains(QStringLiteral("649.dat")), qPrintable(result.Error));
+    }
+
+    void realArchivesLoadAndSaveUnchanged() {
+        const QString sample = sampleDataFolder();
+        if (sample.isEmpty())
+            QSKIP("no real archives beside the project (../shared/data)");
+
+        RunState state;
+        LoadAllArchives(state, sample);
+        QCOMPARE(state.StatusTexts[0], QStringLiteral("6/49   9551 записа"));
+        QCOMPARE(state.StatusTexts[1], QStringLiteral("6/42   5561 записа"));
+        QCOMPARE(state.StatusTexts[2], QStringLiteral("5/35   7216 записа"));
+        QCOMPARE(int(state.archive(GameKind::Game649).Slots[0].Year), 1958);
+
+        QTemporaryDir copy;
+        for (GameKind game : AllGames) {
+            QVERIFY(SaveArchive(state.archive(game), game, copy.path()));
+            const QString name = QString::fromLatin1(gameInfo(game).FileName);
+            QCOMPARE(readFile(copy.path(), name), readFile(sample, name));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestArchiveFiles)
+#include "test_archive_files.moc"

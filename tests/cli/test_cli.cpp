@@ -1,0 +1,113 @@
+// kavro-cli: argument handling, exit statuses, and the status command end to end.
+#include "cli/cli.h"
+#include "support/archive_fixture.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kavro;
+using namespace kavro::test;
+
+namespace {
+
+struct Run {
+    int status;
+    QString out;
+    QString err;
+};
+
+Run runCli(const QStringList& arguments) {
+    Run run;
+    QTextStream out(&run.out);
+    QTextStream err(&run.err);
+    run.status = cli::runCli(arguments, out, err);
+    return run;
+}
+
+} // namespace
+
+class TestCli : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir folder_;
+
+private slots:
+    void initTestCase() {
+        writeFile(folder_.path(), QStringLiteral("649.dat"), imageOf(occupiedRange(0, 41)));
+        writeFile(folder_.path(), QStringLiteral("535.dat"), imageOf({{15000, record(2020, 1, 1, {})}}));
+    }
+
+    void statusPrintsTheThreeStatusTexts() {
+        const Run run = runCli({QStringLiteral("--dir"), folder_.path(), QStringLiteral("status")});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out, QStringLiteral("6/49   42 записа\n6/42   0 записа\n5/35   15001 записа\n"));
+        QVERIFY(run.err.isEmpty());
+
+        const Run same = runCli({QStringLiteral("--dir=") + folder_.path(), QStringLiteral("status")});
+        QCOMPARE(same.out, run.out);
+    }
+
+    void helpPrintsTheUsage() {
+        const Run run = runCli({QStringLiteral("--help")});
+        QCOMPARE(run.status, 0);
+        for (const char* command : {"status", "frequencies GAME", "year-drawings GAME YEAR", "search GAME TEXT...",
+                                    "store GAME SLOT YEAR DRAW DRAWING TEXT...", "delete GAME SLOT"})
+            QVERIFY2(run.out.contains(QLatin1String(command)), command);
+    }
+
+    // "@" stands for the fixture's folder.
+    void badArgumentsAreUsageErrors_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("nothing") << QStringList{} << "no command";
+        QTest::newRow("--dir without folder") << QStringList{"--dir"} << "--dir needs a folder";
+        QTest::newRow("only --dir") << QStringList{"--dir", "@"} << "no command";
+        QTest::newRow("missing folder") << QStringList{"--dir", "/no/such/folder", "status"} << "no such folder";
+        QTest::newRow("unknown command") << QStringList{"--dir", "@", "stats"} << "unknown command 'stats'";
+        QTest::newRow("no game") << QStringList{"--dir", "@", "frequencies"} << "needs a game";
+        QTest::newRow("unknown game") << QStringList{"--dir", "@", "general", "6/45"} << "unknown game '6/45'";
+        QTest::newRow("status with a game") << QStringList{"--dir", "@", "status", "6/49"} << "takes no arguments";
+        QTest::newRow("year missing") << QStringList{"--dir", "@", "year-drawings", "6/49"} << "takes GAME YEAR";
+        QTest::newRow("one too many") << QStringList{"--dir", "@", "delete", "5/35", "1", "2"} << "takes GAME SLOT";
+        QTest::newRow("store too short") << QStringList{"--dir", "@", "store", "6/49", "1", "2020", "1"}
+                                         << "takes GAME SLOT";
+        QTest::newRow("not built yet") << QStringList{"--dir", "@", "frequencies", "6/42"} << "not available yet";
+    }
+
+    void badArgumentsAreUsageErrors() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        arguments.replaceInStrings(QRegularExpression(QStringLiteral("^@$")), folder_.path());
+        const Run run = runCli(arguments);
+        QCOMPARE(run.status, 2);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QVERIFY(run.out.isEmpty());
+    }
+
+    void programPrintsUtf8WhateverTheLocale() {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(folder_.path());
+        process.start(QStringLiteral(KAVRO_CLI_PATH), {QStringLiteral("status")});
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(process.readAllStandardOutput(),
+                 QStringLiteral("6/49   42 записа\n6/42   0 записа\n5/35   15001 записа\n").toUtf8());
+    }
+
+    void realArchives() {
+        const QString sample = sampleDataFolder();
+        if (sample.isEmpty())
+            QSKIP("no real archives beside the project (../shared/data)");
+        const Run run = runCli({QStringLiteral("--dir"), sample, QStringLiteral("status")});
+        QCOMPARE(run.out, QStringLiteral("6/49   9551 записа\n6/42   5561 записа\n5/35   7216 записа\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "test_cli.moc"

@@ -1,0 +1,270 @@
+// The main window's wiring: initial state, start-up, panels, game switch, author note, web links and
+// the application's error report. Controls are found by name, as a user finds them by caption.
+#include "support/archive_fixture.h"
+#include "ui/error_report.h"
+#include "ui/kavro_application.h"
+#include "ui/main_window.h"
+#include "ui/message_box.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace kavro;
+using namespace kavro::test;
+using kavro::ui::TForm1;
+
+namespace {
+
+struct ShownBox {
+    QMessageBox::Icon icon;
+    QString title;
+    QString text;
+};
+
+class Thrower : public QObject {
+public:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::User)
+            throw std::runtime_error("Пробна грешка");
+        return QObject::event(event);
+    }
+};
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir folder_;
+    std::unique_ptr<TForm1> window_;
+    QList<QUrl> opened_;
+    QList<ShownBox> boxes_;
+
+    template <typename T> T* find(const char* name) {
+        T* child = window_->findChild<T*>(QLatin1String(name));
+        if (!child)
+            qFatal("no control named %s", name);
+        return child;
+    }
+    QStringList output() { return find<QPlainTextEdit>("Memo1")->toPlainText().split(u'\n'); }
+    bool shown(const char* name) { return !find<QWidget>(name)->isHidden(); }
+    void click(const char* name) { QTest::mouseClick(find<QAbstractButton>(name), Qt::LeftButton); }
+    void trigger(const char* name) { find<QAction>(name)->trigger(); }
+    void showWindow() {
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    }
+
+private slots:
+    void initTestCase() {
+        writeFile(folder_.path(), QStringLiteral("649.dat"), imageOf(occupiedRange(0, 99)));
+        writeFile(folder_.path(), QStringLiteral("642.dat"), imageOf(occupiedRange(0, 9)));
+        ui::MessageBox::setAnswerer([this](QMessageBox::Icon icon, const QString& title, const QString& text) {
+            boxes_.append({icon, title, text});
+            return QMessageBox::Ok;
+        });
+    }
+
+    void init() {
+        window_ = std::make_unique<TForm1>(QDir(folder_.path()));
+        window_->setUrlOpener([this](const QUrl& url) { opened_.append(url); });
+    }
+
+    void cleanup() {
+        window_.reset();
+        opened_.clear();
+        boxes_.clear();
+    }
+
+    void windowOpensInItsInitialState() {
+        QCOMPARE(window_->windowTitle(), QStringLiteral("KAVRO   ver. 1.2"));
+        QVERIFY(!window_->windowIcon().isNull());
+
+        const QStringList captions = {QStringLiteral("6/49"), QStringLiteral("6/42"), QStringLiteral("5/35")};
+        const char* selectors[] = {"ToolButton1", "ToolButton2", "ToolButton3"};
+        for (int i = 0; i < 3; ++i) {
+            auto* button = find<QToolButton>(selectors[i]);
+            QCOMPARE(button->text(), captions[i]);
+            QVERIFY(button->isCheckable() && !button->icon().isNull());
+            QCOMPARE(button->isChecked(), i == 0);
+        }
+        QCOMPARE(find<QToolButton>("ToolButton5")->text(), QStringLiteral("Търсене"));
+        QCOMPARE(find<QToolButton>("ToolButton6")->text(), QStringLiteral("Опитай"));
+        QVERIFY(!find<QToolButton>("ToolButton5")->icon().isNull());
+
+        QCOMPARE(output().size(), 13);
+        QVERIFY(find<QPlainTextEdit>("Memo1")->isReadOnly());
+        for (const char* panel : {"Panel1", "Panel2", "Panel3"})
+            QVERIFY2(!shown(panel), panel);
+        QVERIFY(shown("Edit6") && shown("Edit13"));
+        for (int i = 0; i < 5; ++i)
+            QVERIFY(window_->findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(i))->text().isEmpty());
+
+        // Spinners show their positions in their read-only fields.
+        const struct {
+            const char* spinner;
+            const char* field;
+            int lower, upper, position;
+        } spinners[] = {{"UpDown1", "Edit7", 0, 100, 0},
+                        {"UpDown2", "Edit14", 0, 15000, 8000},
+                        {"UpDown3", "Edit15", 1958, 2020, 2011},
+                        {"UpDown4", "Edit16", 0, 999, 1},
+                        {"UpDown5", "Edit17", 1, 4, 1}};
+        for (const auto& s : spinners) {
+            auto* box = find<QSpinBox>(s.spinner);
+            QCOMPARE(box->minimum(), s.lower);
+            QCOMPARE(box->maximum(), s.upper);
+            auto* field = find<QLineEdit>(s.field);
+            QCOMPARE(field->text(), QString::number(s.position));
+            QVERIFY(field->isReadOnly());
+        }
+        for (const char* edit : {"Edit1", "Edit6", "Edit8", "Edit13"}) {
+            QCOMPARE(find<QLineEdit>(edit)->maxLength(), 2);
+            QVERIFY(find<QLineEdit>(edit)->text().isEmpty());
+        }
+        QCOMPARE(find<QPushButton>("Button7")->text(), QStringLiteral("Запиши"));
+        QCOMPARE(find<QPushButton>("Button8")->text(), QStringLiteral("Изтрий"));
+    }
+
+    void menusHoldTheirItemsInOrder() {
+        QStringList menus;
+        QStringList items;
+        for (QAction* menu : window_->menuBar()->actions()) {
+            menus << menu->objectName() + u' ' + menu->text();
+            for (QAction* item : menu->menu()->actions())
+                items << item->objectName() + u' ' + item->text();
+        }
+        QCOMPARE(menus, (QStringList{"N8 Функции", "N1 Проверка", "N4 Редактор", "N6 Автор"}));
+        QCOMPARE(items, (QStringList{"N9 Статистика на числата", "N10 Статистика на числата сортирана",
+                                     "N11 Статистика Обща", "N12 Търсене на Тегления",
+                                     "N13 Търсене на повтарящи се тегления", "N14 Покажи тегленията",
+                                     "N2 Проверка на числата", "N3 Архив на стари тиражи",
+                                     "N5 Редактор на архива", "N7 за Автора"}));
+        for (QAction* item : window_->findChildren<QAction*>())
+            QVERIFY2(item->shortcut().isEmpty(), qPrintable(item->objectName()));
+    }
+
+    void startUpCountsTheArchives() {
+        const QStringList welcome = output();
+        showWindow();
+        const QStringList expected = {QStringLiteral("6/49   100 записа"), QStringLiteral("6/42   10 записа"),
+                                      QStringLiteral("5/35   0 записа"), QString(), QString()};
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(window_->findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(i))->text(), expected[i]);
+        QCOMPARE(find<QLineEdit>("Edit14")->text(), QStringLiteral("99"));
+        QCOMPARE(output(), welcome);
+        for (const char* panel : {"Panel1", "Panel2", "Panel3"})
+            QVERIFY2(!shown(panel), panel);
+    }
+
+    void panelsOpenAndCloseOnTheirOwn() {
+        showWindow();
+        const QStringList welcome = output();
+
+        click("ToolButton5");
+        QVERIFY(shown("Panel1"));
+        trigger("N14");
+        QVERIFY(shown("Panel1") && shown("Panel2"));
+        trigger("N12"); // already open: stays open
+        QVERIFY(shown("Panel1"));
+        click("Button1");
+        QVERIFY(!shown("Panel1") && shown("Panel2"));
+        click("Button3");
+        QVERIFY(!shown("Panel2"));
+        QCOMPARE(output(), welcome);
+    }
+
+    void gameSwitchFollowsTheSelectedGame() {
+        showWindow();
+        const QStringList welcome = output();
+        find<QLineEdit>("Edit1")->setText(QStringLiteral("7"));
+
+        click("ToolButton3");
+        QCOMPARE(window_->state().SelectedGame, GameKind::Game535);
+        QVERIFY(find<QToolButton>("ToolButton3")->isChecked());
+        QVERIFY(!find<QToolButton>("ToolButton1")->isChecked() && !find<QToolButton>("ToolButton2")->isChecked());
+        QVERIFY(!shown("Edit6") && !shown("Edit13"));
+
+        trigger("N12");
+        QVERIFY(shown("Panel1") && !shown("Edit6"));
+
+        click("ToolButton3"); // the selected game pressed again stays selected
+        QVERIFY(find<QToolButton>("ToolButton3")->isChecked());
+
+        click("ToolButton2");
+        QCOMPARE(window_->state().SelectedGame, GameKind::Game642);
+        QVERIFY(shown("Edit6") && shown("Edit13"));
+        QCOMPARE(find<QLineEdit>("Edit1")->text(), QStringLiteral("7"));
+        QCOMPARE(output(), welcome);
+    }
+
+    void authorNoteReplacesTheOutput() {
+        showWindow();
+        trigger("N7");
+        trigger("N7");
+        const QStringList note = output();
+        QCOMPARE(note.size(), 2);
+        QVERIFY(note[0].contains(QStringLiteral("авторите на KAVRO")));
+        QVERIFY(!note[1].isEmpty());
+    }
+
+    void webLinksLeaveEverythingAlone_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QUrl>("page");
+        QTest::newRow("home page") << "N2" << QUrl(QStringLiteral("https://www.toto.bg/"));
+        QTest::newRow("past draws") << "N3" << QUrl(QStringLiteral("https://www.toto.bg/index.php?lang=1&pid=6&sid=36"));
+    }
+
+    void webLinksLeaveEverythingAlone() {
+        QFETCH(QString, item);
+        QFETCH(QUrl, page);
+        showWindow();
+        click("ToolButton2");
+        trigger("N14");
+        const QStringList before = output();
+        const RunState stateBefore = window_->state();
+
+        trigger(qPrintable(item));
+        QCOMPARE(opened_, QList<QUrl>{page});
+        QCOMPARE(output(), before);
+        QCOMPARE(window_->state().SelectedGame, GameKind::Game642);
+        QCOMPARE(window_->state().StatusTexts, stateBefore.StatusTexts);
+        QVERIFY(shown("Panel2") && !shown("Panel1") && !shown("Panel3"));
+    }
+
+    void unhandledFailureIsReportedAndTheProgramGoesOn() {
+        showWindow();
+        Thrower thrower;
+        QEvent event(QEvent::User);
+        QCoreApplication::sendEvent(&thrower, &event);
+
+        QCOMPARE(boxes_.size(), 1);
+        QCOMPARE(boxes_[0].icon, QMessageBox::Critical);
+        QCOMPARE(boxes_[0].title, QStringLiteral("KAVRO"));
+        QCOMPARE(boxes_[0].text, QStringLiteral("Пробна грешка."));
+        QCOMPARE(ui::errorReportText(QStringLiteral("Вече има точка.")), QStringLiteral("Вече има точка."));
+
+        trigger("N7");
+        QCOMPARE(output().size(), 2);
+    }
+};
+
+int main(int argc, char** argv) {
+    kavro::ui::KavroApplication application(argc, argv);
+    TestMainWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_main_window.moc"
