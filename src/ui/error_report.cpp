@@ -19,8 +19,14 @@ void showErrorReport(const QString& message) {
                          errorReportText(message));
 }
 
-void showErrorReport(const std::exception& error) {
-    showErrorReport(QString::fromUtf8(error.what()));
+void showErrorReport(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+        showErrorReport(QString::fromUtf8(error.what()));
+    } catch (...) {
+        showErrorReport(QStringLiteral("Неизвестна грешка"));
+    }
 }
 
 } // namespace kavro::ui

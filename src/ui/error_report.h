@@ -14,6 +14,8 @@ QString errorReportText(const QString& message);
 
 // A critical message box titled "KAVRO" with the message; the program goes on afterwards.
 void showErrorReport(const QString& message);
-void showErrorReport(const std::exception& error);
+// The report of a failure caught with `catch (...)`: its message, or a general one for a non-standard
+// exception.
+void showErrorReport(std::exception_ptr failure);
 
 } // namespace kavro::ui

@@ -6,16 +6,16 @@
 namespace kavro::ui {
 
 KavroApplication::KavroApplication(int& argc, char** argv) : QApplication(argc, argv) {
-    setApplicationDisplayName(QString::fromLatin1(ApplicationTitle));
+    // The name the desktop shows for the running program. Not the display name: Qt would append that
+    // to the window's caption.
+    setApplicationName(QString::fromLatin1(ApplicationTitle));
 }
 
 bool KavroApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const std::exception& error) {
-        showErrorReport(error);
     } catch (...) {
-        showErrorReport(QStringLiteral("Неизвестна грешка"));
+        showErrorReport(std::current_exception());
     }
     return false;
 }

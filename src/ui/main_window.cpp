@@ -321,8 +321,8 @@ void TForm1::command(const std::function<void()>& body) {
     captureInput();
     try {
         body();
-    } catch (const std::exception& error) {
-        showErrorReport(error);
+    } catch (...) {
+        showErrorReport(std::current_exception());
     }
     render();
 }

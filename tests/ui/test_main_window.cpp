@@ -5,6 +5,7 @@
 #include "ui/kavro_application.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
+#include "ui/spinner_box.h"
 
 #include <QAction>
 #include <QFrame>
@@ -14,6 +15,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -184,6 +186,31 @@ private slots:
         click("Button3");
         QVERIFY(!shown("Panel2"));
         QCOMPARE(output(), welcome);
+    }
+
+    void spinnerStepsOneAtATimeAndTellsOnlyUserSteps() {
+        showWindow();
+        trigger("N14");
+        auto* year = find<ui::SpinnerBox>("UpDown1");
+        QSignalSpy steps(year, &ui::SpinnerBox::stepped);
+
+        QTest::keyClick(year, Qt::Key_Up);
+        QTest::keyClick(year, Qt::Key_PageUp); // one step too, not ten
+        QCOMPARE(year->value(), 2);
+        QCOMPARE(steps.count(), 2);
+
+        QTest::keyClicks(find<QLineEdit>("Edit7"), QStringLiteral("9"));
+        QCOMPARE(find<QLineEdit>("Edit7")->text(), QStringLiteral("2"));
+
+        QTest::keyClick(year, Qt::Key_Down);
+        QTest::keyClick(year, Qt::Key_Down);
+        QTest::keyClick(year, Qt::Key_Down); // at the lower bound: no change, no step
+        QCOMPARE(year->value(), 0);
+        QCOMPARE(steps.count(), 4);
+
+        year->mirror(Spinner(0, 100, 50)); // the program sets it: no step
+        QCOMPARE(year->value(), 50);
+        QCOMPARE(steps.count(), 4);
     }
 
     void gameSwitchFollowsTheSelectedGame() {
