@@ -2,6 +2,7 @@
 # Both install the Debian packages they need first.
 
 JOBS ?= 2
+MAKEFLAGS += --no-print-directory
 RELEASE_DIR := build/release
 TEST_DIR := build/test
 BENCH_DIR := build/bench
