@@ -16,7 +16,9 @@ const QTemporaryDir& fullArchiveFolder() {
         QTemporaryDir made;
         GameArchive archive;
         for (int slot = 0; slot < SlotCapacity; ++slot)
-            archive.Slots[slot] = DrawRecord{quint16(1958 + slot / 300), quint16(slot % 100 + 1), 1,
+            archive.Slots[slot] = DrawRecord{quint16(1958 + slot / 300),
+                                             quint16(slot % 100 + 1),
+                                             1,
                                              {1, 2, 3, 4, 5, quint16(6 + slot % 40)}};
         if (!SaveArchive(archive, GameKind::Game649, made.path()))
             std::abort();

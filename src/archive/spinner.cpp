@@ -8,7 +8,8 @@ namespace kavro {
 
 namespace {
 qint16 toInt16(int value) {
-    return qint16(std::clamp<int>(value, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()));
+    return qint16(
+        std::clamp<int>(value, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()));
 }
 } // namespace
 
@@ -18,9 +19,7 @@ void Spinner::setRange(int lower, int upper) {
     setPosition(position_);
 }
 
-void Spinner::setPosition(int position) {
-    position_ = qint16(std::clamp<int>(position, lower_, upper_));
-}
+void Spinner::setPosition(int position) { position_ = qint16(std::clamp<int>(position, lower_, upper_)); }
 
 bool Spinner::stepBy(int steps) {
     const qint16 before = position_;

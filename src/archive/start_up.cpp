@@ -14,8 +14,6 @@ void RunStartUp(RunState& state, const QDir& folder) {
     state.Editor.Slot.setPosition(state.rememberedSlot(GameKind::Game649));
 }
 
-void SelectGame(RunState& state, GameKind game) {
-    state.SelectedGame = game;
-}
+void SelectGame(RunState& state, GameKind game) { state.SelectedGame = game; }
 
 } // namespace kavro

@@ -61,7 +61,8 @@ const Command Commands[] = {
     {"repeated", "GAME", true, 0, 0, "the drawings whose numbers came out again later", nullptr},
     {"try", "GAME", true, 0, 0, "a random combination, and whether it came out", nullptr},
     {"show", "GAME SLOT", true, 1, 1, "the editor's fields for a slot", nullptr},
-    {"store", "GAME SLOT YEAR DRAW DRAWING TEXT...", true, 5, -1, "store a record into an empty slot", nullptr},
+    {"store", "GAME SLOT YEAR DRAW DRAWING TEXT...", true, 5, -1, "store a record into an empty slot",
+     nullptr},
     {"delete", "GAME SLOT", true, 1, 1, "delete the record of a slot", nullptr},
 };
 
@@ -92,13 +93,13 @@ QString usageText() {
         "\n"
         "commands:\n");
     for (const Command& command : Commands) {
-        const QString call = (QLatin1String(command.name) + u' ' + QLatin1String(command.arguments)).trimmed();
+        const QString call =
+            (QLatin1String(command.name) + u' ' + QLatin1String(command.arguments)).trimmed();
         text += QStringLiteral("  %1  %2\n").arg(call, -44).arg(QLatin1String(command.summary));
     }
-    text += QStringLiteral(
-        "\n"
-        "GAME is 6/49, 6/42 or 5/35.\n"
-        "exit status: 0 the command ran; 1 it refused its input; 2 usage error.\n");
+    text += QStringLiteral("\n"
+                           "GAME is 6/49, 6/42 or 5/35.\n"
+                           "exit status: 0 the command ran; 1 it refused its input; 2 usage error.\n");
     return text;
 }
 
@@ -136,16 +137,17 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err) {
             return usageError(err, QStringLiteral("%1 needs a game: 6/49, 6/42 or 5/35").arg(name));
         const std::optional<GameKind> named = gameByLabel(rest.first());
         if (!named)
-            return usageError(err, QStringLiteral("unknown game '%1': use 6/49, 6/42 or 5/35").arg(rest.first()));
+            return usageError(err,
+                              QStringLiteral("unknown game '%1': use 6/49, 6/42 or 5/35").arg(rest.first()));
         game = *named;
         rest.removeFirst();
     }
     const bool tooFew = rest.size() < command->minArguments;
     const bool tooMany = command->maxArguments >= 0 && rest.size() > command->maxArguments;
     if (tooFew || tooMany) {
-        return usageError(err, QStringLiteral("%1 takes %2")
-                                   .arg(name, QLatin1String(*command->arguments ? command->arguments
-                                                                                 : "no arguments")));
+        return usageError(
+            err, QStringLiteral("%1 takes %2")
+                     .arg(name, QLatin1String(*command->arguments ? command->arguments : "no arguments")));
     }
 
     if (!command->run) {

@@ -12,13 +12,13 @@
 namespace kavro {
 
 struct EditorState {
-    Spinner Slot{0, SlotCapacity - 1, 8000}; // UpDown2, shown in Edit14
-    Spinner Year{1958, 2020, 2011};          // UpDown3, shown in Edit15
-    Spinner Draw{0, 999, 1};                 // UpDown4, shown in Edit16
-    Spinner Drawing{1, 4, 1};                // UpDown5, shown in Edit17
+    Spinner Slot{0, SlotCapacity - 1, 8000};       // UpDown2, shown in Edit14
+    Spinner Year{1958, 2020, 2011};                // UpDown3, shown in Edit15
+    Spinner Draw{0, 999, 1};                       // UpDown4, shown in Edit16
+    Spinner Drawing{1, 4, 1};                      // UpDown5, shown in Edit17
     std::array<QString, NumberFieldCount> Numbers; // Edit8..Edit13, as typed
-    bool StoreEnabled = true;                // Button7 "Запиши"
-    bool DeleteEnabled = true;               // Button8 "Изтрий"
+    bool StoreEnabled = true;                      // Button7 "Запиши"
+    bool DeleteEnabled = true;                     // Button8 "Изтрий"
 };
 
 } // namespace kavro

@@ -34,8 +34,8 @@ void paintDie(QPainter& painter, qreal size) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(200, 30, 30));
     const qreal pip = size * 0.14;
-    for (const QPointF& at : {QPointF(0.3, 0.3), QPointF(0.5, 0.5), QPointF(0.7, 0.7), QPointF(0.7, 0.3),
-                              QPointF(0.3, 0.7)})
+    for (const QPointF& at :
+         {QPointF(0.3, 0.3), QPointF(0.5, 0.5), QPointF(0.7, 0.7), QPointF(0.7, 0.3), QPointF(0.3, 0.7)})
         painter.drawEllipse(QPointF(at.x() * size, at.y() * size), pip / 2, pip / 2);
 }
 
@@ -77,8 +77,6 @@ QIcon toolPicture(ToolPicture picture) {
     return {};
 }
 
-QIcon applicationIcon() {
-    return icon(paintBall, {16, 32, 48, 64});
-}
+QIcon applicationIcon() { return icon(paintBall, {16, 32, 48, 64}); }
 
 } // namespace kavro::ui

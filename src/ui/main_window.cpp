@@ -72,7 +72,8 @@ QLabel* createLabel(QWidget* panel, const char* name, const QString& caption, co
     return label;
 }
 
-SpinnerBox* createSpinner(QWidget* panel, const char* spinner, const char* field, const QRect& fieldAndArrows) {
+SpinnerBox* createSpinner(QWidget* panel, const char* spinner, const char* field,
+                          const QRect& fieldAndArrows) {
     auto* box = new SpinnerBox(QLatin1String(spinner), QLatin1String(field), panel);
     box->setGeometry(fieldAndArrows);
     return box;
@@ -119,9 +120,7 @@ TForm1::TForm1(const QDir& archiveFolder, QWidget* parent)
 
 TForm1::~TForm1() = default;
 
-void TForm1::setUrlOpener(UrlOpener opener) {
-    openUrl_ = std::move(opener);
-}
+void TForm1::setUrlOpener(UrlOpener opener) { openUrl_ = std::move(opener); }
 
 void TForm1::createMenu() {
     struct Item {
@@ -150,7 +149,10 @@ void TForm1::createMenu() {
          QStringLiteral("Проверка"),
          {{&N2, {"N2", QStringLiteral("Проверка на числата"), &TForm1::N2Click}},
           {&N3, {"N3", QStringLiteral("Архив на стари тиражи"), &TForm1::N3Click}}}},
-        {N4, "N4", QStringLiteral("Редактор"), {{&N5, {"N5", QStringLiteral("Редактор на архива"), &TForm1::N5Click}}}},
+        {N4,
+         "N4",
+         QStringLiteral("Редактор"),
+         {{&N5, {"N5", QStringLiteral("Редактор на архива"), &TForm1::N5Click}}}},
         {N6, "N6", QStringLiteral("Автор"), {{&N7, {"N7", QStringLiteral("за Автора"), &TForm1::N7Click}}}},
     };
 
@@ -193,8 +195,8 @@ void TForm1::createToolBar() {
     gameSelector_ = new QButtonGroup(this);
     gameSelector_->setExclusive(true);
     std::array<QToolButton**, GameCount> selectors = {&ToolButton1, &ToolButton2, &ToolButton3};
-    std::array<void (TForm1::*)(), GameCount> handlers = {&TForm1::ToolButton1Click, &TForm1::ToolButton2Click,
-                                                         &TForm1::ToolButton3Click};
+    std::array<void (TForm1::*)(), GameCount> handlers = {
+        &TForm1::ToolButton1Click, &TForm1::ToolButton2Click, &TForm1::ToolButton3Click};
     for (GameKind game : AllGames) {
         const GameInfo& info = gameInfo(game);
         QToolButton* button = toolButton(info.SelectorButton, gameLabel(game), ToolPicture::GameBall);
@@ -360,9 +362,7 @@ void TForm1::render() {
     Button8->setEnabled(state_.Editor.DeleteEnabled);
 }
 
-void TForm1::showOutput(const QStringList& lines) {
-    Memo1->setPlainText(lines.join(u'\n'));
-}
+void TForm1::showOutput(const QStringList& lines) { Memo1->setPlainText(lines.join(u'\n')); }
 
 void TForm1::switchGame(GameKind game) {
     command([&] { SelectGame(state_, game); });
@@ -408,21 +408,16 @@ void TForm1::N5Click() {}
 
 void TForm1::N7Click() {
     command([&] {
-        showOutput({QString::fromUtf8(settings::AuthorCreditLine), QString::fromUtf8(settings::AuthorContactLine)});
+        showOutput(
+            {QString::fromUtf8(settings::AuthorCreditLine), QString::fromUtf8(settings::AuthorContactLine)});
     });
 }
 
-void TForm1::ToolButton1Click() {
-    switchGame(GameKind::Game649);
-}
+void TForm1::ToolButton1Click() { switchGame(GameKind::Game649); }
 
-void TForm1::ToolButton2Click() {
-    switchGame(GameKind::Game642);
-}
+void TForm1::ToolButton2Click() { switchGame(GameKind::Game642); }
 
-void TForm1::ToolButton3Click() {
-    switchGame(GameKind::Game535);
-}
+void TForm1::ToolButton3Click() { switchGame(GameKind::Game535); }
 
 void TForm1::ToolButton6Click() {}
 

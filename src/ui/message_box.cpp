@@ -11,8 +11,6 @@ QMessageBox::StandardButton MessageBox::critical(QWidget* parent, const QString&
     return QMessageBox::critical(parent, title, text);
 }
 
-void MessageBox::setAnswerer(Answerer answerer) {
-    answerer_ = std::move(answerer);
-}
+void MessageBox::setAnswerer(Answerer answerer) { answerer_ = std::move(answerer); }
 
 } // namespace kavro::ui

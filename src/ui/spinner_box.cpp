@@ -6,7 +6,8 @@
 
 namespace kavro::ui {
 
-SpinnerBox::SpinnerBox(const QString& spinnerName, const QString& fieldName, QWidget* parent) : QSpinBox(parent) {
+SpinnerBox::SpinnerBox(const QString& spinnerName, const QString& fieldName, QWidget* parent)
+    : QSpinBox(parent) {
     setObjectName(spinnerName);
     lineEdit()->setObjectName(fieldName);
     lineEdit()->setReadOnly(true);

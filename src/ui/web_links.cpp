@@ -11,12 +11,8 @@ QUrl page(const char* path) {
 }
 } // namespace
 
-QUrl operatorHomePage() {
-    return page("/");
-}
+QUrl operatorHomePage() { return page("/"); }
 
-QUrl operatorArchivePage() {
-    return page("/index.php?lang=1&pid=6&sid=36");
-}
+QUrl operatorArchivePage() { return page("/index.php?lang=1&pid=6&sid=36"); }
 
 } // namespace kavro::ui

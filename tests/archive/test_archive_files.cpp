@@ -69,8 +69,8 @@ private slots:
         QTest::newRow("no file") << false << QByteArray() << 0;
         QTest::newRow("empty file") << true << QByteArray() << 0;
         QTest::newRow("one slot, year set") << true << recordBytes(record(1999, 0, 0, {})) << 1;
-        QTest::newRow("one slot, year 0, numbers set") << true << recordBytes(record(0, 5, 1, {1, 2, 3, 4, 5, 6}))
-                                                       << 0;
+        QTest::newRow("one slot, year 0, numbers set")
+            << true << recordBytes(record(0, 5, 1, {1, 2, 3, 4, 5, 6})) << 0;
         QTest::newRow("only slot 15000") << true << imageOf({{15000, drawing}}) << 15001;
         QTest::newRow("slots 0 and 10") << true << imageOf({{0, drawing}, {10, drawing}}) << 11;
         QTest::newRow("300000 bytes, tail ignored") << true << longFile << 15001;
@@ -140,7 +140,7 @@ private slots:
             writeFile(folder.path(), QStringLiteral("642.dat"), before);
 
         const std::map<int, DrawRecord> records = {{0, record(1995, 1, 1, {1, 2, 3, 4, 5, 42})},
-                                                 {15000, record(2026, 999, 4, {7, 8, 9, 10, 11, 12})}};
+                                                   {15000, record(2026, 999, 4, {7, 8, 9, 10, 11, 12})}};
         GameArchive archive;
         for (const auto& [slot, r] : records)
             archive.Slots[slot] = r;

@@ -52,8 +52,9 @@ private slots:
     void helpPrintsTheUsage() {
         const Run run = runCli({QStringLiteral("--help")});
         QCOMPARE(run.status, 0);
-        for (const char* command : {"status", "frequencies GAME", "year-drawings GAME YEAR", "search GAME TEXT...",
-                                    "store GAME SLOT YEAR DRAW DRAWING TEXT...", "delete GAME SLOT"})
+        for (const char* command :
+             {"status", "frequencies GAME", "year-drawings GAME YEAR", "search GAME TEXT...",
+              "store GAME SLOT YEAR DRAW DRAWING TEXT...", "delete GAME SLOT"})
             QVERIFY2(run.out.contains(QLatin1String(command)), command);
     }
 
@@ -65,16 +66,22 @@ private slots:
         QTest::newRow("nothing") << QStringList{} << "no command";
         QTest::newRow("--dir without folder") << QStringList{"--dir"} << "--dir needs a folder";
         QTest::newRow("only --dir") << QStringList{"--dir", "@"} << "no command";
-        QTest::newRow("missing folder") << QStringList{"--dir", "/no/such/folder", "status"} << "no such folder";
+        QTest::newRow("missing folder")
+            << QStringList{"--dir", "/no/such/folder", "status"} << "no such folder";
         QTest::newRow("unknown command") << QStringList{"--dir", "@", "stats"} << "unknown command 'stats'";
         QTest::newRow("no game") << QStringList{"--dir", "@", "frequencies"} << "needs a game";
-        QTest::newRow("unknown game") << QStringList{"--dir", "@", "general", "6/45"} << "unknown game '6/45'";
-        QTest::newRow("status with a game") << QStringList{"--dir", "@", "status", "6/49"} << "takes no arguments";
-        QTest::newRow("year missing") << QStringList{"--dir", "@", "year-drawings", "6/49"} << "takes GAME YEAR";
-        QTest::newRow("one too many") << QStringList{"--dir", "@", "delete", "5/35", "1", "2"} << "takes GAME SLOT";
-        QTest::newRow("store too short") << QStringList{"--dir", "@", "store", "6/49", "1", "2020", "1"}
-                                         << "takes GAME SLOT";
-        QTest::newRow("not built yet") << QStringList{"--dir", "@", "frequencies", "6/42"} << "not available yet";
+        QTest::newRow("unknown game")
+            << QStringList{"--dir", "@", "general", "6/45"} << "unknown game '6/45'";
+        QTest::newRow("status with a game")
+            << QStringList{"--dir", "@", "status", "6/49"} << "takes no arguments";
+        QTest::newRow("year missing")
+            << QStringList{"--dir", "@", "year-drawings", "6/49"} << "takes GAME YEAR";
+        QTest::newRow("one too many")
+            << QStringList{"--dir", "@", "delete", "5/35", "1", "2"} << "takes GAME SLOT";
+        QTest::newRow("store too short")
+            << QStringList{"--dir", "@", "store", "6/49", "1", "2020", "1"} << "takes GAME SLOT";
+        QTest::newRow("not built yet")
+            << QStringList{"--dir", "@", "frequencies", "6/42"} << "not available yet";
     }
 
     void badArgumentsAreUsageErrors() {

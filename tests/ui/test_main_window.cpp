@@ -73,10 +73,11 @@ private slots:
     void initTestCase() {
         writeFile(folder_.path(), QStringLiteral("649.dat"), imageOf(occupiedRange(0, 99)));
         writeFile(folder_.path(), QStringLiteral("642.dat"), imageOf(occupiedRange(0, 9)));
-        ui::MessageBox::setAnswerer([this](QMessageBox::Icon icon, const QString& title, const QString& text) {
-            boxes_.append({icon, title, text});
-            return QMessageBox::Ok;
-        });
+        ui::MessageBox::setAnswerer(
+            [this](QMessageBox::Icon icon, const QString& title, const QString& text) {
+                boxes_.append({icon, title, text});
+                return QMessageBox::Ok;
+            });
     }
 
     void init() {
@@ -164,7 +165,8 @@ private slots:
         const QStringList expected = {QStringLiteral("6/49   100 записа"), QStringLiteral("6/42   10 записа"),
                                       QStringLiteral("5/35   0 записа"), QString(), QString()};
         for (int i = 0; i < 5; ++i)
-            QCOMPARE(window_->findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(i))->text(), expected[i]);
+            QCOMPARE(window_->findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(i))->text(),
+                     expected[i]);
         QCOMPARE(find<QLineEdit>("Edit14")->text(), QStringLiteral("99"));
         QCOMPARE(output(), welcome);
         for (const char* panel : {"Panel1", "Panel2", "Panel3"})
@@ -221,7 +223,8 @@ private slots:
         click("ToolButton3");
         QCOMPARE(window_->state().SelectedGame, GameKind::Game535);
         QVERIFY(find<QToolButton>("ToolButton3")->isChecked());
-        QVERIFY(!find<QToolButton>("ToolButton1")->isChecked() && !find<QToolButton>("ToolButton2")->isChecked());
+        QVERIFY(!find<QToolButton>("ToolButton1")->isChecked() &&
+                !find<QToolButton>("ToolButton2")->isChecked());
         QVERIFY(!shown("Edit6") && !shown("Edit13"));
 
         trigger("N12");
@@ -251,7 +254,9 @@ private slots:
         QTest::addColumn<QString>("item");
         QTest::addColumn<QUrl>("page");
         QTest::newRow("home page") << "N2" << QUrl(QStringLiteral("https://www.toto.bg/"));
-        QTest::newRow("past draws") << "N3" << QUrl(QStringLiteral("https://www.toto.bg/index.php?lang=1&pid=6&sid=36"));
+        QTest::newRow("past draws") << "N3"
+                                    << QUrl(QStringLiteral(
+                                           "https://www.toto.bg/index.php?lang=1&pid=6&sid=36"));
     }
 
     void webLinksLeaveEverythingAlone() {
