@@ -12,8 +12,12 @@ QString archiveFilePath(GameKind game, const QDir& folder) {
 }
 
 void LoadArchive(GameArchive& archive, GameKind game, const QDir& folder) {
-    QFile file(archiveFilePath(game, folder));
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+    // Only a regular file is read: a pipe or a device of that name could block or never end.
+    const QString path = archiveFilePath(game, folder);
+    if (!QFileInfo(path).isFile())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
         return;
     const QByteArray bytes = file.read(ArchiveImageSize);
     overlayArchiveImage(archive, bytes);
@@ -25,42 +29,51 @@ SaveResult failed(const QString& path, const QString& why) {
     return {false, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), why)};
 }
 
-// What an existing file holds beyond the archive's image; the save must not drop it.
-bool readTail(const QString& path, QByteArray& tail, QString& error) {
+// Copies what an existing file holds beyond the archive's image to the end of `to`, piece by piece,
+// so that a save never drops it however large it is.
+bool copyTail(const QString& path, QSaveFile& to, QString& error) {
     const QFileInfo info(path);
-    if (!info.exists() || info.size() <= ArchiveImageSize)
+    if (!info.isFile() || info.size() <= ArchiveImageSize)
         return true;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(ArchiveImageSize)) {
-        error = file.errorString();
+    QFile from(path);
+    if (!from.open(QIODevice::ReadOnly) || !from.seek(ArchiveImageSize)) {
+        error = from.errorString();
         return false;
     }
-    tail = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        error = file.errorString();
-        return false;
+    char buffer[64 * 1024];
+    for (;;) {
+        const qint64 length = from.read(buffer, sizeof buffer);
+        if (length < 0) {
+            error = from.errorString();
+            return false;
+        }
+        if (length == 0)
+            return true;
+        if (to.write(buffer, length) != length) {
+            error = to.errorString();
+            return false;
+        }
     }
-    return true;
 }
 
 } // namespace
 
 SaveResult SaveArchive(const GameArchive& archive, GameKind game, const QDir& folder) {
     const QString path = archiveFilePath(game, folder);
-
-    QByteArray tail;
-    QString error;
-    if (!readTail(path, tail, error))
-        return failed(path, error);
-
-    const QByteArray content = archiveImage(archive) + tail;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return failed(path, file.errorString());
-    if (file.write(content) != content.size()) {
-        const QString why = file.errorString();
+
+    const QByteArray image = archiveImage(archive);
+    QString error;
+    bool written = file.write(image) == image.size();
+    if (!written)
+        error = file.errorString();
+    else
+        written = copyTail(path, file, error);
+    if (!written) {
         file.cancelWriting();
-        return failed(path, why);
+        return failed(path, error);
     }
     if (!file.commit())
         return failed(path, file.errorString());

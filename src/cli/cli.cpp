@@ -31,15 +31,21 @@ struct Command {
     const char* arguments; // as the usage shows them
     bool takesGame;
     int minArguments; // after GAME
-    int maxArguments; // after GAME; -1 for any number
+    int maxArguments; // after GAME
     const char* summary;
     Handler run; // null until the command is available
 };
 
-int printLines(QTextStream& out, const QStringList& lines) {
+// Output that could not be written is a failure, never a success.
+int printLines(Invocation& call, const QStringList& lines) {
     for (const QString& line : lines)
-        out << line << '\n';
-    out.flush();
+        call.out << line << '\n';
+    call.out.flush();
+    if (call.out.status() != QTextStream::Ok) {
+        call.err << "kavro-cli: cannot write the output\n";
+        call.err.flush();
+        return Refused;
+    }
     return Ran;
 }
 
@@ -47,7 +53,7 @@ int status(Invocation& call) {
     QStringList lines;
     for (GameKind game : AllGames)
         lines << call.state.StatusTexts[gameIndex(game)];
-    return printLines(call.out, lines);
+    return printLines(call, lines);
 }
 
 const Command Commands[] = {
@@ -57,12 +63,12 @@ const Command Commands[] = {
     {"general", "GAME", true, 0, 0, "general statistics", nullptr},
     {"year-drawings", "GAME YEAR", true, 1, 1, "the drawings of a year", nullptr},
     {"year-frequencies", "GAME YEAR", true, 1, 1, "how often each number came out in a year", nullptr},
-    {"search", "GAME TEXT...", true, 1, -1, "the drawings that hold a combination", nullptr},
+    {"search", "GAME TEXT...", true, 1, NumberFieldCount, "the drawings that hold a combination", nullptr},
     {"repeated", "GAME", true, 0, 0, "the drawings whose numbers came out again later", nullptr},
     {"try", "GAME", true, 0, 0, "a random combination, and whether it came out", nullptr},
     {"show", "GAME SLOT", true, 1, 1, "the editor's fields for a slot", nullptr},
-    {"store", "GAME SLOT YEAR DRAW DRAWING TEXT...", true, 5, -1, "store a record into an empty slot",
-     nullptr},
+    {"store", "GAME SLOT YEAR DRAW DRAWING TEXT...", true, 5, 4 + NumberFieldCount,
+     "store a record into an empty slot", nullptr},
     {"delete", "GAME SLOT", true, 1, 1, "delete the record of a slot", nullptr},
 };
 
@@ -79,6 +85,18 @@ int usageError(QTextStream& err, const QString& problem) {
         << "usage: kavro-cli [--dir FOLDER] COMMAND [ARGUMENTS]; 'kavro-cli --help' lists the commands\n";
     err.flush();
     return UsageError;
+}
+
+bool isHelp(const QString& argument) {
+    return argument == QLatin1String("--help") || argument == QLatin1String("-h");
+}
+
+// "6/49, 6/42 or 5/35"
+QString gameChoices() {
+    QStringList labels;
+    for (GameKind game : AllGames)
+        labels << gameLabel(game);
+    return labels.mid(0, GameCount - 1).join(QStringLiteral(", ")) + QStringLiteral(" or ") + labels.last();
 }
 
 } // namespace
@@ -104,12 +122,6 @@ QString usageText() {
 }
 
 int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err) {
-    if (arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"))) {
-        out << usageText();
-        out.flush();
-        return Ran;
-    }
-
     QStringList rest = arguments;
     QString folderPath = QDir::currentPath();
     if (!rest.isEmpty() && rest.first() == QLatin1String("--dir")) {
@@ -120,6 +132,12 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     } else if (!rest.isEmpty() && rest.first().startsWith(QLatin1String("--dir="))) {
         folderPath = rest.first().mid(6);
         rest = rest.mid(1);
+    }
+    // Help is asked for in the command's place; after the command, "--help" is a TEXT like any other.
+    if (!arguments.isEmpty() && (isHelp(arguments.first()) || (!rest.isEmpty() && isHelp(rest.first())))) {
+        out << usageText();
+        out.flush();
+        return Ran;
     }
     if (rest.isEmpty())
         return usageError(err, QStringLiteral("no command given"));
@@ -134,7 +152,7 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     GameKind game = GameKind::Game649;
     if (command->takesGame) {
         if (rest.isEmpty())
-            return usageError(err, QStringLiteral("%1 needs a game: 6/49, 6/42 or 5/35").arg(name));
+            return usageError(err, QStringLiteral("%1 needs a game: %2").arg(name, gameChoices()));
         const std::optional<GameKind> named = gameByLabel(rest.first());
         if (!named)
             return usageError(err,
@@ -143,7 +161,7 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err) {
         rest.removeFirst();
     }
     const bool tooFew = rest.size() < command->minArguments;
-    const bool tooMany = command->maxArguments >= 0 && rest.size() > command->maxArguments;
+    const bool tooMany = rest.size() > command->maxArguments;
     if (tooFew || tooMany) {
         return usageError(
             err, QStringLiteral("%1 takes %2")

@@ -3,9 +3,54 @@
 
 #include "ui/error_report.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
 namespace kavro::ui {
 
+namespace {
+
+struct HeldMessage {
+    QtMsgType type;
+    QString category;
+    QString text;
+};
+
+QtMessageHandler passOn = nullptr;
+std::vector<HeldMessage> held;
+
+void holdBack(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type != QtFatalMsg) {
+        held.push_back({type, QString::fromLatin1(context.category ? context.category : ""), text});
+        return;
+    }
+    const bool displayNamed =
+        !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    std::fputs(displayNamed
+                   ? "kavro: the display cannot be reached, so no window can be opened\n"
+                   : "kavro: no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n",
+               stderr);
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+} // namespace
+
+WindowSystemStartGuard::WindowSystemStartGuard() { passOn = qInstallMessageHandler(holdBack); }
+
+void WindowSystemStartGuard::windowSystemReached() {
+    qInstallMessageHandler(passOn);
+    for (const HeldMessage& message : held) {
+        const QByteArray category = message.category.toLatin1();
+        const QMessageLogContext context(nullptr, 0, nullptr, category.constData());
+        qt_message_output(message.type, context, message.text);
+    }
+    held.clear();
+}
+
 KavroApplication::KavroApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    windowSystemReached();
     // The name the desktop shows for the running program. Not the display name: Qt would append that
     // to the window's caption.
     setApplicationName(QString::fromLatin1(ApplicationTitle));
@@ -16,14 +61,6 @@ bool KavroApplication::notify(QObject* receiver, QEvent* event) {
         return QApplication::notify(receiver, event);
     } catch (...) {
         showErrorReport(std::current_exception());
-    }
-    return false;
-}
-
-bool KavroApplication::displayAvailable() {
-    for (const char* variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
-        if (!qEnvironmentVariableIsEmpty(variable))
-            return true;
     }
     return false;
 }

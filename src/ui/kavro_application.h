@@ -5,15 +5,21 @@
 
 namespace kavro::ui {
 
-class KavroApplication : public QApplication {
+// Holds back Qt's messages while the window system is being reached. Where it cannot be reached, Qt
+// would abort with a page of advice; this says so in one line and ends the program with status 1.
+class WindowSystemStartGuard {
+protected:
+    WindowSystemStartGuard();
+    // The window system is there: messages held back are passed on, and from now on go straight out.
+    void windowSystemReached();
+};
+
+class KavroApplication : private WindowSystemStartGuard, public QApplication {
 public:
     KavroApplication(int& argc, char** argv);
 
     // Delivers the event; a failure that its handler leaves unhandled is shown and the loop goes on.
     bool notify(QObject* receiver, QEvent* event) override;
-
-    // Whether a window can be opened at all: a platform was named, or an X11 or Wayland display is set.
-    static bool displayAvailable();
 };
 
 } // namespace kavro::ui

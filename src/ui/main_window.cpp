@@ -223,7 +223,9 @@ void TForm1::createOutputArea() {
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setUndoRedoEnabled(false);
-    Memo1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    QFont fixedPitch = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixedPitch.setPixelSize(12);
+    Memo1->setFont(fixedPitch);
     Memo1->setPlainText(welcomeText().join(u'\n'));
 }
 
@@ -311,10 +313,6 @@ void TForm1::setFocusOrder() {
            UpDown5});
 }
 
-std::array<QLineEdit*, NumberFieldCount> TForm1::searchFields() const {
-    return {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6};
-}
-
 std::array<QLineEdit*, NumberFieldCount> TForm1::editorNumberFields() const {
     return {Edit8, Edit9, Edit10, Edit11, Edit12, Edit13};
 }
@@ -355,9 +353,12 @@ void TForm1::render() {
     UpDown3->mirror(state_.Editor.Year);
     UpDown4->mirror(state_.Editor.Draw);
     UpDown5->mirror(state_.Editor.Drawing);
+    // A field whose text is already right keeps its cursor and undo history.
     const auto fields = editorNumberFields();
-    for (int i = 0; i < NumberFieldCount; ++i)
-        fields[i]->setText(state_.Editor.Numbers[i]);
+    for (int i = 0; i < NumberFieldCount; ++i) {
+        if (fields[i]->text() != state_.Editor.Numbers[i])
+            fields[i]->setText(state_.Editor.Numbers[i]);
+    }
     Button7->setEnabled(state_.Editor.StoreEnabled);
     Button8->setEnabled(state_.Editor.DeleteEnabled);
 }

@@ -92,7 +92,6 @@ private:
     void showOutput(const QStringList& lines);
     void switchGame(GameKind game);
 
-    std::array<QLineEdit*, NumberFieldCount> searchFields() const;
     std::array<QLineEdit*, NumberFieldCount> editorNumberFields() const;
 
     RunState state_;

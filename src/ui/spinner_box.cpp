@@ -1,8 +1,10 @@
 // Spinner widget.
 #include "ui/spinner_box.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QWheelEvent>
 
 namespace kavro::ui {
 
@@ -22,11 +24,24 @@ void SpinnerBox::mirror(const Spinner& spinner) {
 }
 
 void SpinnerBox::stepBy(int steps) {
-    // Page keys and a Ctrl-wheel would jump by ten; the spinner moves one at a time.
     const int before = value();
-    QSpinBox::stepBy(steps > 0 ? 1 : -1);
+    QSpinBox::stepBy(steps);
     if (value() != before)
         emit stepped();
+}
+
+void SpinnerBox::keyPressEvent(QKeyEvent* event) {
+    // Page keys would jump by ten; only the arrow keys step.
+    if (event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown) {
+        event->ignore();
+        return;
+    }
+    QSpinBox::keyPressEvent(event);
+}
+
+void SpinnerBox::wheelEvent(QWheelEvent* event) {
+    // A wheel turned while scrolling past the panel must not move the editor to another slot.
+    event->ignore();
 }
 
 } // namespace kavro::ui

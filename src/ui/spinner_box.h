@@ -1,4 +1,5 @@
-// A spinner with its bound read-only field: the user changes it only with the arrows, one step at a time.
+// A spinner with its bound read-only field: the user changes it only with the arrow buttons or the up
+// and down keys, one step at a time.
 #pragma once
 
 #include "archive/spinner.h"
@@ -21,6 +22,10 @@ public:
 signals:
     // A step of the user changed the position; a press at a bound does not fire it.
     void stepped();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 };
 
 } // namespace kavro::ui

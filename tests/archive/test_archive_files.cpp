@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace kavro;
 using namespace kavro::test;
@@ -113,11 +114,16 @@ private slots:
     void unreadableFileLoadsAsEmpty() {
         QTemporaryDir folder;
         QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("642.dat")));
+        QCOMPARE(
+            mkfifo(QFile::encodeName(QDir(folder.path()).filePath(QStringLiteral("535.dat"))).constData(),
+                   0600),
+            0); // reading a pipe with no writer would block
         writeFile(folder.path(), QStringLiteral("649.dat"), imageOf({{3, record(1960, 1, 1, {})}}));
 
         RunState state;
         LoadAllArchives(state, folder.path());
         QCOMPARE(int(state.archive(GameKind::Game642).RecordCount), 0);
+        QCOMPARE(int(state.archive(GameKind::Game535).RecordCount), 0);
         QCOMPARE(int(state.archive(GameKind::Game649).RecordCount), 4);
     }
 
@@ -129,6 +135,10 @@ private slots:
         QTest::newRow("short file") << QByteArray(100, '\x55') << ArchiveImageSize;
         QTest::newRow("exact file") << QByteArray(ArchiveImageSize, '\x55') << ArchiveImageSize;
         QTest::newRow("300000 bytes") << QByteArray(300000, '\x55') << qsizetype(300000);
+        QByteArray longTail(ArchiveImageSize + 200000, '\0');
+        for (qsizetype i = ArchiveImageSize; i < longTail.size(); ++i)
+            longTail[i] = char(i % 251);
+        QTest::newRow("tail of 200000 bytes") << longTail << longTail.size();
     }
 
     void saveWritesTheWholeImage() {

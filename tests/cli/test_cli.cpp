@@ -50,6 +50,7 @@ private slots:
     }
 
     void helpPrintsTheUsage() {
+        QCOMPARE(runCli({"--dir", "/no/such/folder", "-h"}).out, cli::usageText());
         const Run run = runCli({QStringLiteral("--help")});
         QCOMPARE(run.status, 0);
         for (const char* command :
@@ -78,6 +79,10 @@ private slots:
             << QStringList{"--dir", "@", "year-drawings", "6/49"} << "takes GAME YEAR";
         QTest::newRow("one too many")
             << QStringList{"--dir", "@", "delete", "5/35", "1", "2"} << "takes GAME SLOT";
+        QTest::newRow("seven search fields")
+            << QStringList{"search", "6/49", "1", "2", "3", "4", "5", "6", "7"} << "takes GAME TEXT...";
+        QTest::newRow("--help as a TEXT")
+            << QStringList{"--dir", "@", "search", "6/49", "--help"} << "not available yet";
         QTest::newRow("store too short")
             << QStringList{"--dir", "@", "store", "6/49", "1", "2020", "1"} << "takes GAME SLOT";
         QTest::newRow("not built yet")
@@ -92,6 +97,18 @@ private slots:
         QCOMPARE(run.status, 2);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QVERIFY(run.out.isEmpty());
+    }
+
+    void outputThatCannotBeWrittenFails() {
+        QFile full(QStringLiteral("/dev/full"));
+        if (!full.open(QIODevice::WriteOnly))
+            QSKIP("no /dev/full here");
+        QTextStream out(&full);
+        QString errors;
+        QTextStream err(&errors);
+        QCOMPARE(cli::runCli({QStringLiteral("--dir"), folder_.path(), QStringLiteral("status")}, out, err),
+                 1);
+        QVERIFY(errors.contains(QStringLiteral("cannot write")));
     }
 
     void programPrintsUtf8WhateverTheLocale() {

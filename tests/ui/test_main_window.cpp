@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <memory>
 
@@ -197,7 +198,11 @@ private slots:
         QSignalSpy steps(year, &ui::SpinnerBox::stepped);
 
         QTest::keyClick(year, Qt::Key_Up);
-        QTest::keyClick(year, Qt::Key_PageUp); // one step too, not ten
+        QTest::keyClick(year, Qt::Key_Up);
+        QTest::keyClick(year, Qt::Key_PageUp); // only the arrows step
+        QWheelEvent wheel(QPointF(5, 5), year->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(year, &wheel);
         QCOMPARE(year->value(), 2);
         QCOMPARE(steps.count(), 2);
 
