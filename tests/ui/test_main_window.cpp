@@ -134,12 +134,22 @@ private slots:
             QCOMPARE(field->text(), QString::number(s.position));
             QVERIFY(field->isReadOnly());
         }
-        for (const char* edit : {"Edit1", "Edit6", "Edit8", "Edit13"}) {
+        for (const char* edit : {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit8", "Edit9",
+                                 "Edit10", "Edit11", "Edit12", "Edit13"}) {
             QCOMPARE(find<QLineEdit>(edit)->maxLength(), 2);
-            QVERIFY(find<QLineEdit>(edit)->text().isEmpty());
+            QVERIFY2(find<QLineEdit>(edit)->text().isEmpty() && shown(edit), edit);
         }
-        QCOMPARE(find<QPushButton>("Button7")->text(), QStringLiteral("Запиши"));
-        QCOMPARE(find<QPushButton>("Button8")->text(), QStringLiteral("Изтрий"));
+
+        const struct {
+            const char* name;
+            QString caption;
+        } panelCaptions[] = {{"Button1", "X"},      {"Button2", "Търсене"},    {"Button3", "X"},
+                             {"Button4", "Покажи"}, {"Button5", "Статистика"}, {"Button6", "X"},
+                             {"Button7", "Запиши"}, {"Button8", "Изтрий"},     {"Label1", "Запис"},
+                             {"Label2", "Година"},  {"Label3", "Тираж"},       {"Label4", "Теглене"},
+                             {"Label5", "Числа"}};
+        for (const auto& [name, caption] : panelCaptions)
+            QCOMPARE(find<QWidget>(name)->property("text").toString(), caption);
     }
 
     void menusHoldTheirItemsInOrder() {
