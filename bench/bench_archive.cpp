@@ -1,6 +1,11 @@
-// Reading a full archive file (15001 occupied slots) and recounting the three archives.
+// Reading a full archive file (15001 occupied slots) in one block, against reading it slot by slot, and
+// recounting the three archives.
 #include "archive/archive_files.h"
 #include "archive/archive_store.h"
+#include "bench_ratio.h"
+
+#include <QDataStream>
+#include <QFile>
 
 #include <QTemporaryDir>
 
@@ -38,6 +43,27 @@ void BM_LoadArchive(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadArchive);
 
+// The straightforward way: one 18-byte read per slot, each field through a little-endian stream.
+void BM_LoadArchiveSlotBySlot(benchmark::State& state) {
+    const QString path = archiveFilePath(GameKind::Game649, QDir(fullArchiveFolder().path()));
+    for (auto _ : state) {
+        GameArchive archive;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            std::abort();
+        for (DrawRecord& slot : archive.Slots) {
+            QDataStream in(file.read(DrawRecordSize));
+            in.setByteOrder(QDataStream::LittleEndian);
+            in >> slot.Year >> slot.DrawNo >> slot.DrawingNo;
+            for (quint16& number : slot.Numbers)
+                in >> number;
+        }
+        benchmark::DoNotOptimize(archive.Slots.data());
+    }
+    state.SetBytesProcessed(state.iterations() * ArchiveImageSize);
+}
+BENCHMARK(BM_LoadArchiveSlotBySlot);
+
 void BM_RecountEmptyArchives(benchmark::State& state) {
     RunState run; // the slowest case: every slot of every game is tested
     for (auto _ : state) {
@@ -49,4 +75,6 @@ BENCHMARK(BM_RecountEmptyArchives);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return kavro::bench::runWithRatios(argc, argv, {{"BM_LoadArchiveSlotBySlot", "BM_LoadArchive"}});
+}
