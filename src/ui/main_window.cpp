@@ -381,17 +381,10 @@ void TForm1::FormShow() {
     command([&] { RunStartUp(state_, archiveFolder_); });
 }
 
-// Reports of the number statistics and the general statistics come with their own features.
-void TForm1::N9Click() {}
-void TForm1::N10Click() {}
-void TForm1::N11Click() {}
-
 void TForm1::N12Click() {
     // Edit6 follows the selected game when the state is shown again.
     command([&] { Panel1->show(); });
 }
-
-void TForm1::N13Click() {}
 
 void TForm1::N14Click() {
     command([&] { Panel2->show(); });
@@ -404,8 +397,6 @@ void TForm1::N2Click() {
 void TForm1::N3Click() {
     command([&] { openUrl_(operatorArchivePage()); });
 }
-
-void TForm1::N5Click() {}
 
 void TForm1::N7Click() {
     command([&] {
@@ -420,25 +411,28 @@ void TForm1::ToolButton2Click() { switchGame(GameKind::Game642); }
 
 void TForm1::ToolButton3Click() { switchGame(GameKind::Game535); }
 
-void TForm1::ToolButton6Click() {}
-
 void TForm1::Button1Click() {
     command([&] { Panel1->hide(); });
 }
-
-void TForm1::Button2Click() {}
 
 void TForm1::Button3Click() {
     command([&] { Panel2->hide(); });
 }
 
-void TForm1::Button4Click() {}
-void TForm1::Button5Click() {}
-
 void TForm1::Button6Click() {
     command([&] { Panel3->hide(); });
 }
 
+// Commands whose routines are not built yet do nothing.
+void TForm1::N9Click() {}
+void TForm1::N10Click() {}
+void TForm1::N11Click() {}
+void TForm1::N13Click() {}
+void TForm1::N5Click() {}
+void TForm1::ToolButton6Click() {}
+void TForm1::Button2Click() {}
+void TForm1::Button4Click() {}
+void TForm1::Button5Click() {}
 void TForm1::Button7Click() {}
 void TForm1::Button8Click() {}
 void TForm1::UpDown2Click() {}
