@@ -17,7 +17,6 @@ namespace {
 // button had been pressed in the window.
 struct Invocation {
     RunState& state;
-    QDir folder;
     GameKind game;
     QStringList arguments; // after GAME
     QTextStream& out;
@@ -179,7 +178,7 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     RunStartUp(state, folder);
     if (command->takesGame)
         SelectGame(state, game);
-    Invocation call{state, folder, game, rest, out, err};
+    Invocation call{state, game, rest, out, err};
     return command->run(call);
 }
 
