@@ -2,11 +2,17 @@
 #include "archive/start_up.h"
 
 #include "archive/archive_store.h"
+#include "reports/year_view.h"
 
 namespace kavro {
 
 void RunStartUp(RunState& state, const QDir& folder) {
     LoadAllArchives(state, folder);
+
+    // Each game in turn: the chooser is left on the range of the last one until a game is selected or
+    // the year panel is opened, both of which set it for the selected game.
+    for (GameKind game : AllGames)
+        UpdateYearRange(state, game);
 
     // In 16 bits an empty archive remembers -1, which the slot spinner brings to slot 0.
     for (GameKind game : AllGames)
@@ -14,6 +20,9 @@ void RunStartUp(RunState& state, const QDir& folder) {
     state.Editor.Slot.setPosition(state.rememberedSlot(GameKind::Game649));
 }
 
-void SelectGame(RunState& state, GameKind game) { state.SelectedGame = game; }
+void SelectGame(RunState& state, GameKind game) {
+    state.SelectedGame = game;
+    UpdateYearRange(state, game);
+}
 
 } // namespace kavro

@@ -3,6 +3,9 @@
 
 #include "archive/run_state.h"
 #include "archive/start_up.h"
+#include "reports/frequency_reports.h"
+#include "reports/general_statistics.h"
+#include "reports/year_view.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,6 +38,13 @@ struct Command {
     Handler run; // null until the command is available
 };
 
+int usageError(QTextStream& err, const QString& problem) {
+    err << "kavro-cli: " << problem << '\n'
+        << "usage: kavro-cli [--dir FOLDER] COMMAND [ARGUMENTS]; 'kavro-cli --help' lists the commands\n";
+    err.flush();
+    return UsageError;
+}
+
 // Output that could not be written is a failure, never a success.
 int printLines(Invocation& call, const QStringList& lines) {
     for (const QString& line : lines)
@@ -55,13 +65,51 @@ int status(Invocation& call) {
     return printLines(call, lines);
 }
 
+int frequencies(Invocation& call) {
+    return printLines(call, ReportFrequencies(call.game, call.state.archive(call.game)));
+}
+
+int sortedFrequencies(Invocation& call) {
+    return printLines(call, ReportSortedFrequencies(call.game, call.state.archive(call.game)));
+}
+
+int general(Invocation& call) {
+    return printLines(call, ReportGeneralStatistics(call.game, call.state.archive(call.game)));
+}
+
+// A year as stored in a record: any 16-bit value, taken as given.
+std::optional<quint16> parseYear(Invocation& call) {
+    bool ok = false;
+    const uint year = call.arguments.first().toUInt(&ok);
+    if (!ok || year > 0xFFFF) {
+        usageError(call.err, QStringLiteral("YEAR must be a whole number from 0 to 65535"));
+        return std::nullopt;
+    }
+    return quint16(year);
+}
+
+int yearDrawings(Invocation& call) {
+    const std::optional<quint16> year = parseYear(call);
+    if (!year)
+        return UsageError;
+    return printLines(call, ReportYearDrawings(call.game, call.state.archive(call.game), *year));
+}
+
+int yearFrequencies(Invocation& call) {
+    const std::optional<quint16> year = parseYear(call);
+    if (!year)
+        return UsageError;
+    return printLines(call, ReportYearFrequencies(call.game, call.state.archive(call.game), *year));
+}
+
 const Command Commands[] = {
     {"status", "", false, 0, 0, "the three status texts, in panel order", status},
-    {"frequencies", "GAME", true, 0, 0, "how often each number came out, in number order", nullptr},
-    {"sorted-frequencies", "GAME", true, 0, 0, "the same, least drawn first", nullptr},
-    {"general", "GAME", true, 0, 0, "general statistics", nullptr},
-    {"year-drawings", "GAME YEAR", true, 1, 1, "the drawings of a year", nullptr},
-    {"year-frequencies", "GAME YEAR", true, 1, 1, "how often each number came out in a year", nullptr},
+    {"frequencies", "GAME", true, 0, 0, "how often each number came out, in number order", frequencies},
+    {"sorted-frequencies", "GAME", true, 0, 0, "the same, least drawn first", sortedFrequencies},
+    {"general", "GAME", true, 0, 0, "general statistics", general},
+    {"year-drawings", "GAME YEAR", true, 1, 1, "the drawings of a year", yearDrawings},
+    {"year-frequencies", "GAME YEAR", true, 1, 1, "how often each number came out in a year",
+     yearFrequencies},
     {"search", "GAME TEXT...", true, 1, NumberFieldCount, "the drawings that hold a combination", nullptr},
     {"repeated", "GAME", true, 0, 0, "the drawings whose numbers came out again later", nullptr},
     {"try", "GAME", true, 0, 0, "a random combination, and whether it came out", nullptr},
@@ -77,13 +125,6 @@ const Command* findCommand(const QString& name) {
             return &command;
     }
     return nullptr;
-}
-
-int usageError(QTextStream& err, const QString& problem) {
-    err << "kavro-cli: " << problem << '\n'
-        << "usage: kavro-cli [--dir FOLDER] COMMAND [ARGUMENTS]; 'kavro-cli --help' lists the commands\n";
-    err.flush();
-    return UsageError;
 }
 
 bool isHelp(const QString& argument) {

@@ -2,6 +2,9 @@
 #include "ui/main_window.h"
 
 #include "archive/start_up.h"
+#include "reports/frequency_reports.h"
+#include "reports/general_statistics.h"
+#include "reports/year_view.h"
 #include "ui/build_settings.h"
 #include "ui/error_report.h"
 #include "ui/icons.h"
@@ -365,6 +368,8 @@ void TForm1::render() {
 
 void TForm1::showOutput(const QStringList& lines) { Memo1->setPlainText(lines.join(u'\n')); }
 
+const GameArchive& TForm1::selectedArchive() const { return state_.archive(state_.SelectedGame); }
+
 void TForm1::switchGame(GameKind game) {
     command([&] { SelectGame(state_, game); });
 }
@@ -387,7 +392,22 @@ void TForm1::N12Click() {
 }
 
 void TForm1::N14Click() {
-    command([&] { Panel2->show(); });
+    command([&] {
+        Panel2->show();
+        UpdateYearRange(state_, state_.SelectedGame);
+    });
+}
+
+void TForm1::N9Click() {
+    command([&] { showOutput(ReportFrequencies(state_.SelectedGame, selectedArchive())); });
+}
+
+void TForm1::N10Click() {
+    command([&] { showOutput(ReportSortedFrequencies(state_.SelectedGame, selectedArchive())); });
+}
+
+void TForm1::N11Click() {
+    command([&] { showOutput(ReportGeneralStatistics(state_.SelectedGame, selectedArchive())); });
 }
 
 void TForm1::N2Click() {
@@ -419,20 +439,30 @@ void TForm1::Button3Click() {
     command([&] { Panel2->hide(); });
 }
 
+// The chooser's bounds come from 16-bit years, so its position is never negative.
+void TForm1::Button4Click() {
+    command([&] {
+        showOutput(ReportYearDrawings(state_.SelectedGame, selectedArchive(),
+                                      quint16(state_.YearChooser.position())));
+    });
+}
+
+void TForm1::Button5Click() {
+    command([&] {
+        showOutput(ReportYearFrequencies(state_.SelectedGame, selectedArchive(),
+                                         quint16(state_.YearChooser.position())));
+    });
+}
+
 void TForm1::Button6Click() {
     command([&] { Panel3->hide(); });
 }
 
 // Commands whose routines are not built yet do nothing.
-void TForm1::N9Click() {}
-void TForm1::N10Click() {}
-void TForm1::N11Click() {}
 void TForm1::N13Click() {}
 void TForm1::N5Click() {}
 void TForm1::ToolButton6Click() {}
 void TForm1::Button2Click() {}
-void TForm1::Button4Click() {}
-void TForm1::Button5Click() {}
 void TForm1::Button7Click() {}
 void TForm1::Button8Click() {}
 void TForm1::UpDown2Click() {}

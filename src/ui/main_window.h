@@ -91,6 +91,7 @@ private:
     // Replaces the output area's text with `lines`, in one update.
     void showOutput(const QStringList& lines);
     void switchGame(GameKind game);
+    const GameArchive& selectedArchive() const;
 
     std::array<QLineEdit*, NumberFieldCount> editorNumberFields() const;
 

@@ -85,8 +85,11 @@ private slots:
             << QStringList{"--dir", "@", "search", "6/49", "--help"} << "not available yet";
         QTest::newRow("store too short")
             << QStringList{"--dir", "@", "store", "6/49", "1", "2020", "1"} << "takes GAME SLOT";
-        QTest::newRow("not built yet")
-            << QStringList{"--dir", "@", "frequencies", "6/42"} << "not available yet";
+        QTest::newRow("year not a number")
+            << QStringList{"--dir", "@", "year-drawings", "6/49", "1990a"} << "YEAR must be";
+        QTest::newRow("year beyond 16 bits")
+            << QStringList{"--dir", "@", "year-frequencies", "5/35", "65536"} << "YEAR must be";
+        QTest::newRow("not built yet") << QStringList{"--dir", "@", "show", "6/42", "1"} << "not available yet";
     }
 
     void badArgumentsAreUsageErrors() {

@@ -205,6 +205,7 @@ private slots:
         showWindow();
         trigger("N14");
         auto* year = find<ui::SpinnerBox>("UpDown1");
+        year->mirror(Spinner(0, 100, 0));
         QSignalSpy steps(year, &ui::SpinnerBox::stepped);
 
         QTest::keyClick(year, Qt::Key_Up);
