@@ -127,6 +127,27 @@ private slots:
         }
         QCOMPARE(state.SelectedGame, GameKind::Game649);
     }
+
+    // Start-up sets the year chooser for each game in turn and so leaves it on the range of 5/35; a
+    // game switch puts it on the range of the game selected, even the game already selected.
+    void yearChooserFollowsTheSelectedGame() {
+        QTemporaryDir folder;
+        writeFile(folder.path(), QStringLiteral("649.dat"),
+                  imageOf({{0, record(1958, 1, 1, {})}, {1, record(2021, 1, 1, {})}}));
+        writeFile(folder.path(), QStringLiteral("535.dat"),
+                  imageOf({{0, record(1989, 1, 1, {})}, {1, record(1990, 1, 1, {})}}));
+
+        RunState state;
+        RunStartUp(state, folder.path());
+        QCOMPARE(state.YearChooser, Spinner(1989, 1990, 1990));
+        SelectGame(state, GameKind::Game642);
+        QCOMPARE(state.YearChooser, Spinner(0, 0, 0));
+        SelectGame(state, GameKind::Game649);
+        QCOMPARE(state.YearChooser, Spinner(1958, 2021, 2021));
+        state.YearChooser.setPosition(1990);
+        SelectGame(state, GameKind::Game649);
+        QCOMPARE(state.YearChooser.position(), 2021);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestRunState)

@@ -3,6 +3,7 @@
 
 #include "archive/draw_record.h"
 #include "archive/game_archive.h"
+#include "archive/spinner.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -11,6 +12,16 @@
 
 #include <array>
 #include <map>
+
+namespace kavro {
+
+// Spinners that differ are shown by their bounds and position.
+inline char* toString(const Spinner& spinner) {
+    return QTest::toString(
+        QStringLiteral("%1..%2 at %3").arg(spinner.lower()).arg(spinner.upper()).arg(spinner.position()));
+}
+
+} // namespace kavro
 
 namespace kavro::test {
 

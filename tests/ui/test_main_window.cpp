@@ -256,6 +256,40 @@ private slots:
         QCOMPARE(output(), welcome);
     }
 
+    // The fixture's 6/49 holds 100 drawings of 1..6 in 2000, its 6/42 ten, and there is no 5/35 file.
+    void reportsReplaceTheOutput() {
+        showWindow();
+        trigger("N9");
+        QCOMPARE(output().size(), 3 + 49);
+        QCOMPARE(output()[0], QStringLiteral("Статистика на числата от 6/49"));
+        QCOMPARE(output()[3], QStringLiteral("1 - 100"));
+        trigger("N10");
+        QCOMPARE(output()[0], QStringLiteral("Статистика на числата от 6/49 сортирана"));
+        QCOMPARE(output()[3], QStringLiteral("7 - 0"));
+        trigger("N11");
+        QCOMPARE(output()[5], QStringLiteral("100 тегления"));
+
+        // Start-up left the chooser on the (empty) range of 5/35; the panel opens on that of 6/49.
+        trigger("N14");
+        QVERIFY(shown("Panel2"));
+        QCOMPARE(find<QLineEdit>("Edit7")->text(), QStringLiteral("2000"));
+        QCOMPARE(find<QSpinBox>("UpDown1")->minimum(), 2000);
+
+        click("ToolButton2");
+        click("Button4");
+        QCOMPARE(output().size(), 2 + 10);
+        QCOMPARE(output()[0], QStringLiteral("Преглед на тиражите от 6/42 от 2000 година"));
+        QCOMPARE(output()[2], QStringLiteral("0 тираж 1 теглене - 1,2,3,4,5,6"));
+        click("Button5");
+        QCOMPARE(output().size(), 2 + 42);
+        QCOMPARE(output()[2], QStringLiteral("1 - 10"));
+
+        click("ToolButton3");
+        QCOMPARE(find<QLineEdit>("Edit7")->text(), QStringLiteral("0"));
+        click("Button5");
+        QCOMPARE(output()[0], QStringLiteral("Статистика на числата 5/35 за 0 година"));
+    }
+
     void authorNoteReplacesTheOutput() {
         showWindow();
         trigger("N7");
