@@ -3,34 +3,17 @@
 #include "archive/archive_files.h"
 #include "archive/archive_store.h"
 #include "bench_ratio.h"
+#include "full_archive.h"
 
 #include <QDataStream>
 #include <QFile>
 
-#include <QTemporaryDir>
-
 #include <benchmark/benchmark.h>
 
 using namespace kavro;
+using kavro::bench::fullArchiveFolder;
 
 namespace {
-
-// A folder holding a "6/49" file whose every slot is occupied.
-const QTemporaryDir& fullArchiveFolder() {
-    static const QTemporaryDir folder = [] {
-        QTemporaryDir made;
-        GameArchive archive;
-        for (int slot = 0; slot < SlotCapacity; ++slot)
-            archive.Slots[slot] = DrawRecord{quint16(1958 + slot / 300),
-                                             quint16(slot % 100 + 1),
-                                             1,
-                                             {1, 2, 3, 4, 5, quint16(6 + slot % 40)}};
-        if (!SaveArchive(archive, GameKind::Game649, made.path()))
-            std::abort();
-        return made;
-    }();
-    return folder;
-}
 
 void BM_LoadArchive(benchmark::State& state) {
     const QDir folder(fullArchiveFolder().path());
