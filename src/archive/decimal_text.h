@@ -1,7 +1,11 @@
-// Numbers as the program writes them: plain decimal, no grouping, no leading zeros.
+// Numbers as the program writes them (plain decimal, no grouping, no leading zeros) and as it reads
+// them from a typed field.
 #pragma once
 
 #include <QString>
+#include <QStringView>
+
+#include <optional>
 
 namespace kavro {
 
@@ -15,5 +19,9 @@ inline void appendDecimal(QString& text, quint32 value) {
     } while (value != 0);
     text.append(digits + first, 10 - first);
 }
+
+// A typed whole number: optional blanks, an optional sign, decimal digits, optional blanks, and nothing
+// else; the value must fit in 32 bits. "07" is 7; "", "ab", "-" and "1 2" are not numbers.
+std::optional<qint32> parseInteger(QStringView text);
 
 } // namespace kavro

@@ -2,6 +2,7 @@
 #include "archive/start_up.h"
 
 #include "archive/archive_store.h"
+#include "editor/record_editor.h"
 #include "reports/year_view.h"
 
 namespace kavro {
@@ -18,11 +19,14 @@ void RunStartUp(RunState& state, const QDir& folder) {
     for (GameKind game : AllGames)
         state.rememberedSlot(game) = qint16(int(state.archive(game).RecordCount) - 1);
     state.Editor.Slot.setPosition(state.rememberedSlot(GameKind::Game649));
+    ShowEditorSlot(state, GameKind::Game649);
 }
 
 void SelectGame(RunState& state, GameKind game) {
     state.SelectedGame = game;
     UpdateYearRange(state, game);
+    state.Editor.Slot.setPosition(state.rememberedSlot(game));
+    ShowEditorSlot(state, game);
 }
 
 } // namespace kavro

@@ -1,8 +1,10 @@
 // Argument handling and the table of commands of kavro-cli.
 #include "cli/cli.h"
 
+#include "archive/decimal_text.h"
 #include "archive/run_state.h"
 #include "archive/start_up.h"
+#include "editor/record_editor.h"
 #include "reports/frequency_reports.h"
 #include "reports/general_statistics.h"
 #include "reports/year_view.h"
@@ -22,6 +24,7 @@ struct Invocation {
     RunState& state;
     GameKind game;
     QStringList arguments; // after GAME
+    QDir folder;           // where the archive files are read and saved
     QTextStream& out;
     QTextStream& err;
 };
@@ -102,6 +105,110 @@ int yearFrequencies(Invocation& call) {
     return printLines(call, ReportYearFrequencies(call.game, call.state.archive(call.game), *year));
 }
 
+// Refuses the command's input: a message on standard error and exit status 1.
+int refuse(Invocation& call, const QString& message) {
+    call.err << "kavro-cli: " << message << '\n';
+    call.err.flush();
+    return Refused;
+}
+
+// A whole-number argument; `what` names it in the usage error.
+std::optional<int> parseWholeNumber(Invocation& call, int index, const char* what) {
+    const std::optional<qint32> value = parseInteger(call.arguments.at(index));
+    if (!value)
+        usageError(call.err, QStringLiteral("%1 must be a whole number").arg(QLatin1String(what)));
+    return value;
+}
+
+// Puts the editor on SLOT, as stepping the slot spinner there would. A slot outside the spinner's range
+// is refused rather than brought to the nearer bound.
+std::optional<int> showSlot(Invocation& call, int& status) {
+    const std::optional<int> slot = parseWholeNumber(call, 0, "SLOT");
+    if (!slot) {
+        status = UsageError;
+        return std::nullopt;
+    }
+    const Spinner& spinner = call.state.Editor.Slot;
+    if (*slot < spinner.lower() || *slot > spinner.upper()) {
+        status = refuse(
+            call, QStringLiteral("SLOT must be from %1 to %2").arg(spinner.lower()).arg(spinner.upper()));
+        return std::nullopt;
+    }
+    call.state.Editor.Slot.setPosition(*slot);
+    ShowEditorSlot(call.state, call.game);
+    return slot;
+}
+
+int show(Invocation& call) {
+    int status = Ran;
+    const std::optional<int> slot = showSlot(call, status);
+    if (!slot)
+        return status;
+    const EditorState& editor = call.state.Editor;
+    const QStringList numbers(editor.Numbers.begin(),
+                              editor.Numbers.begin() + gameInfo(call.game).NumbersPerDrawing);
+    return printLines(call,
+                      {QStringLiteral("Запис ") + QString::number(*slot) +
+                           (editor.DeleteEnabled ? QStringLiteral(" (зает)") : QStringLiteral(" (празен)")),
+                       QStringLiteral("Година ") + QString::number(editor.Year.position()),
+                       QStringLiteral("Тираж ") + QString::number(editor.Draw.position()),
+                       QStringLiteral("Теглене ") + QString::number(editor.Drawing.position()),
+                       QStringLiteral("Числа ") + numbers.join(u',')});
+}
+
+// The lines of a store or delete; a change that reached memory but not the file is no success.
+int printEditResult(Invocation& call, const EditResult& result) {
+    const int printed = result.Output ? printLines(call, *result.Output) : Ran;
+    return result.Outcome == EditOutcome::Done ? printed : Refused;
+}
+
+int store(Invocation& call) {
+    int status = Ran;
+    const std::optional<int> slot = showSlot(call, status);
+    if (!slot)
+        return status;
+    EditorState& editor = call.state.Editor;
+    if (!editor.StoreEnabled)
+        return refuse(call,
+                      QStringLiteral("slot %1 holds a record; delete it before storing another").arg(*slot));
+
+    const struct {
+        const char* name;
+        Spinner& spinner;
+    } fields[] = {{"YEAR", editor.Year}, {"DRAW", editor.Draw}, {"DRAWING", editor.Drawing}};
+    for (int i = 0; i < 3; ++i) {
+        const std::optional<int> value = parseWholeNumber(call, 1 + i, fields[i].name);
+        if (!value)
+            return UsageError;
+        const Spinner& spinner = fields[i].spinner;
+        if (*value < spinner.lower() || *value > spinner.upper())
+            return refuse(call, QStringLiteral("%1 must be from %2 to %3")
+                                    .arg(QLatin1String(fields[i].name))
+                                    .arg(spinner.lower())
+                                    .arg(spinner.upper()));
+        fields[i].spinner.setPosition(*value);
+    }
+    // TEXTs fill the number fields in order; a field without a TEXT is left empty.
+    for (int i = 0; i < NumberFieldCount; ++i)
+        editor.Numbers[i] = 4 + i < call.arguments.size() ? call.arguments.at(4 + i) : QString();
+
+    try {
+        return printEditResult(call, SaveEditorSlot(call.state, call.game, call.folder));
+    } catch (const NotAnInteger& error) {
+        return refuse(call, QString::fromUtf8(error.what()) + u'.');
+    }
+}
+
+int remove(Invocation& call) {
+    int status = Ran;
+    const std::optional<int> slot = showSlot(call, status);
+    if (!slot)
+        return status;
+    if (!call.state.Editor.DeleteEnabled)
+        return refuse(call, QStringLiteral("slot %1 is empty; there is nothing to delete").arg(*slot));
+    return printEditResult(call, DeleteEditorSlot(call.state, call.game, call.folder));
+}
+
 const Command Commands[] = {
     {"status", "", false, 0, 0, "the three status texts, in panel order", status},
     {"frequencies", "GAME", true, 0, 0, "how often each number came out, in number order", frequencies},
@@ -113,10 +220,10 @@ const Command Commands[] = {
     {"search", "GAME TEXT...", true, 1, NumberFieldCount, "the drawings that hold a combination", nullptr},
     {"repeated", "GAME", true, 0, 0, "the drawings whose numbers came out again later", nullptr},
     {"try", "GAME", true, 0, 0, "a random combination, and whether it came out", nullptr},
-    {"show", "GAME SLOT", true, 1, 1, "the editor's fields for a slot", nullptr},
+    {"show", "GAME SLOT", true, 1, 1, "the editor's fields for a slot", show},
     {"store", "GAME SLOT YEAR DRAW DRAWING TEXT...", true, 5, 4 + NumberFieldCount,
-     "store a record into an empty slot", nullptr},
-    {"delete", "GAME SLOT", true, 1, 1, "delete the record of a slot", nullptr},
+     "store a record into an empty slot", store},
+    {"delete", "GAME SLOT", true, 1, 1, "delete the record of a slot", remove},
 };
 
 const Command* findCommand(const QString& name) {
@@ -219,7 +326,7 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     RunStartUp(state, folder);
     if (command->takesGame)
         SelectGame(state, game);
-    Invocation call{state, game, rest, out, err};
+    Invocation call{state, game, rest, folder, out, err};
     return command->run(call);
 }
 

@@ -5,15 +5,26 @@
 #include "archive/game_archive.h"
 #include "archive/spinner.h"
 
+#include <QDate>
 #include <QString>
 
 #include <array>
 
 namespace kavro {
 
+inline constexpr int FirstEditableYear = 1958;
+
+// The archive is kept current, so this year's draws must be accepted: the year spinner reaches the
+// current calendar year, and never less than 2020.
+constexpr int latestEditableYear(int currentYear) { return currentYear > 2020 ? currentYear : 2020; }
+
 struct EditorState {
+    // `today` decides the year spinner's upper bound.
+    explicit EditorState(QDate today = QDate::currentDate())
+        : Year{FirstEditableYear, latestEditableYear(today.year()), 2011} {}
+
     Spinner Slot{0, SlotCapacity - 1, 8000};       // UpDown2, shown in Edit14
-    Spinner Year{1958, 2020, 2011};                // UpDown3, shown in Edit15
+    Spinner Year;                                  // UpDown3, shown in Edit15
     Spinner Draw{0, 999, 1};                       // UpDown4, shown in Edit16
     Spinner Drawing{1, 4, 1};                      // UpDown5, shown in Edit17
     std::array<QString, NumberFieldCount> Numbers; // Edit8..Edit13, as typed

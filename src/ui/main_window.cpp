@@ -2,6 +2,7 @@
 #include "ui/main_window.h"
 
 #include "archive/start_up.h"
+#include "editor/record_editor.h"
 #include "reports/frequency_reports.h"
 #include "reports/general_statistics.h"
 #include "reports/year_view.h"
@@ -368,6 +369,11 @@ void TForm1::render() {
 
 void TForm1::showOutput(const QStringList& lines) { Memo1->setPlainText(lines.join(u'\n')); }
 
+void TForm1::showEditResult(const EditResult& result) {
+    if (result.Output)
+        showOutput(*result.Output);
+}
+
 const GameArchive& TForm1::selectedArchive() const { return state_.archive(state_.SelectedGame); }
 
 void TForm1::switchGame(GameKind game) {
@@ -458,13 +464,28 @@ void TForm1::Button6Click() {
     command([&] { Panel3->hide(); });
 }
 
+void TForm1::N5Click() {
+    command([&] {
+        Panel3->show();
+        showOutput(EditorHelpText());
+    });
+}
+
+void TForm1::UpDown2Click() {
+    command([&] { ShowEditorSlot(state_, state_.SelectedGame); });
+}
+
+void TForm1::Button7Click() {
+    command([&] { showEditResult(SaveEditorSlot(state_, state_.SelectedGame, archiveFolder_)); });
+}
+
+void TForm1::Button8Click() {
+    command([&] { showEditResult(DeleteEditorSlot(state_, state_.SelectedGame, archiveFolder_)); });
+}
+
 // Commands whose routines are not built yet do nothing.
 void TForm1::N13Click() {}
-void TForm1::N5Click() {}
 void TForm1::ToolButton6Click() {}
 void TForm1::Button2Click() {}
-void TForm1::Button7Click() {}
-void TForm1::Button8Click() {}
-void TForm1::UpDown2Click() {}
 
 } // namespace kavro::ui

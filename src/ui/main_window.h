@@ -3,6 +3,7 @@
 #pragma once
 
 #include "archive/run_state.h"
+#include "editor/record_editor.h"
 
 #include <QDir>
 #include <QMainWindow>
@@ -90,6 +91,8 @@ private:
 
     // Replaces the output area's text with `lines`, in one update.
     void showOutput(const QStringList& lines);
+    // A store or delete writes to the output area only when it has something to say.
+    void showEditResult(const EditResult& result);
     void switchGame(GameKind game);
     const GameArchive& selectedArchive() const;
 

@@ -95,12 +95,12 @@ private slots:
         std::map<int, DrawRecord> gapped = occupiedRange(0, 9);
         gapped[20] = record(2001, 1, 1, {1, 2, 3, 4, 5, 6});
 
-        QTest::newRow("no files") << QByteArray() << QByteArray() << 0 << QList<int>{-1, -1, -1}
+        QTest::newRow("no files") << QByteArray() << QByteArray() << 0 << QList<int>{0, -1, -1}
                                   << QList<int>{0, 0, 0};
         QTest::newRow("6/49 slots 0..99") << imageOf(occupiedRange(0, 99)) << QByteArray() << 99
                                           << QList<int>{99, -1, -1} << QList<int>{100, 0, 0};
         QTest::newRow("6/42 slots 0..9 and 20")
-            << QByteArray() << imageOf(gapped) << 0 << QList<int>{-1, 20, -1} << QList<int>{0, 21, 0};
+            << QByteArray() << imageOf(gapped) << 0 << QList<int>{0, 20, -1} << QList<int>{0, 21, 0};
         QTest::newRow("6/49 only slot 15000")
             << imageOf({{15000, record(2020, 1, 1, {})}}) << QByteArray() << 15000
             << QList<int>{15000, -1, -1} << QList<int>{15001, 0, 0};

@@ -89,7 +89,7 @@ private slots:
             << QStringList{"--dir", "@", "year-drawings", "6/49", "1990a"} << "YEAR must be";
         QTest::newRow("year beyond 16 bits")
             << QStringList{"--dir", "@", "year-frequencies", "5/35", "65536"} << "YEAR must be";
-        QTest::newRow("not built yet") << QStringList{"--dir", "@", "show", "6/42", "1"} << "not available yet";
+        QTest::newRow("not built yet") << QStringList{"--dir", "@", "try", "6/42"} << "not available yet";
     }
 
     void badArgumentsAreUsageErrors() {

@@ -123,7 +123,7 @@ private slots:
             int lower, upper, position;
         } spinners[] = {{"UpDown1", "Edit7", 0, 100, 0},
                         {"UpDown2", "Edit14", 0, 15000, 8000},
-                        {"UpDown3", "Edit15", 1958, 2020, 2011},
+                        {"UpDown3", "Edit15", 1958, latestEditableYear(QDate::currentDate().year()), 2011},
                         {"UpDown4", "Edit16", 0, 999, 1},
                         {"UpDown5", "Edit17", 1, 4, 1}};
         for (const auto& s : spinners) {
