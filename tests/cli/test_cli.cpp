@@ -1,5 +1,6 @@
 // kavro-cli: argument handling, exit statuses, and the status command end to end.
 #include "cli/cli.h"
+#include "editor/editor_state.h"
 #include "support/archive_fixture.h"
 
 #include <QProcess>
@@ -125,6 +126,56 @@ private slots:
         QCOMPARE(process.exitCode(), 0);
         QCOMPARE(process.readAllStandardOutput(),
                  QStringLiteral("6/49   42 записа\n6/42   0 записа\n5/35   15001 записа\n").toUtf8());
+    }
+
+    // show, store and delete on a folder of their own, one after the other as a user would run them.
+    void editorCommandsChangeTheFile() {
+        QTemporaryDir folder;
+        const auto expect = [&](const QStringList& arguments, int status, const QString& out,
+                                const QString& errPart = QString()) {
+            const Run run = runCli(QStringList{QStringLiteral("--dir"), folder.path()} + arguments);
+            QCOMPARE(run.status, status);
+            QCOMPARE(run.out, out);
+            QVERIFY2(errPart.isEmpty() ? run.err.isEmpty() : run.err.contains(errPart), qPrintable(run.err));
+        };
+        const QString thisYear = QString::number(latestEditableYear(QDate::currentDate().year()));
+        const QString nextYear = QString::number(thisYear.toInt() + 1);
+
+        expect({"show", "6/49", "0"}, 0,
+               "Запис 0 (празен)\nГодина 1958\nТираж 0\nТеглене 1\nЧисла 0,0,0,0,0,0\n");
+        expect({"store", "6/49", "0", thisYear, "5", "1", "1", "2", "3", "4", "5", "6"}, 0,
+               "Записът беше добавен\n");
+        expect({"show", "6/49", "0"}, 0,
+               "Запис 0 (зает)\nГодина " + thisYear + "\nТираж 5\nТеглене 1\nЧисла 1,2,3,4,5,6\n");
+        expect({"store", "6/49", "0", thisYear, "5", "2", "1", "2", "3", "4", "5", "6"}, 1, "",
+               "holds a record");
+        expect({"store", "6/49", "1", thisYear, "5", "2", "1", "2", "3", "4", "5", "50"}, 1,
+               "Въвели сте грешно число\n");
+        expect({"store", "6/49", "1", thisYear, "5", "2", "50", "ab"}, 1, "", "„ab“ не е цяло число.");
+        expect({"store", "6/49", "1", "1957", "5", "2", "1"}, 1, "", "YEAR must be from 1958 to " + thisYear);
+        expect({"store", "6/49", "1", nextYear, "5", "2", "1"}, 1, "", "YEAR must be from 1958");
+        expect({"store", "6/49", "1", thisYear, "1000", "2", "1"}, 1, "", "DRAW must be from 0 to 999");
+        expect({"store", "6/49", "1", thisYear, "5", "5", "1"}, 1, "", "DRAWING must be from 1 to 4");
+        expect({"store", "6/49", "15001", thisYear, "5", "1", "1"}, 1, "", "SLOT must be from 0 to 15000");
+        expect({"store", "6/49", "x", thisYear, "5", "1", "1"}, 2, "", "SLOT must be a whole number");
+        expect({"store", "5/35", "2", "2021", "1", "1", "31", "32", "33", "34", "35", "ab"}, 0,
+               "Записът беше добавен\n");
+        expect({"show", "5/35", "2"}, 0,
+               "Запис 2 (зает)\nГодина 2021\nТираж 1\nТеглене 1\nЧисла 31,32,33,34,35\n");
+        expect({"status"}, 0, "6/49   1 записа\n6/42   0 записа\n5/35   3 записа\n");
+
+        expect({"delete", "6/49", "1"}, 1, "", "slot 1 is empty");
+        expect({"delete", "6/49", "0"}, 0, "");
+        QCOMPARE(readFile(folder.path(), QStringLiteral("649.dat")), QByteArray(ArchiveImageSize, '\0'));
+
+        // A 6/42 "file" that is a folder cannot be replaced: the store is reported as not saved.
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("642.dat")));
+        const Run blocked = runCli(
+            {"--dir", folder.path(), "store", "6/42", "0", "2021", "1", "1", "1", "2", "3", "4", "5", "6"});
+        QCOMPARE(blocked.status, 1);
+        QVERIFY2(blocked.out.contains(QStringLiteral("само в паметта")) &&
+                     blocked.out.contains(QStringLiteral("642.dat")),
+                 qPrintable(blocked.out));
     }
 
     void realArchives() {

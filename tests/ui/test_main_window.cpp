@@ -290,6 +290,68 @@ private slots:
         QCOMPARE(output()[0], QStringLiteral("Статистика на числата 5/35 за 0 година"));
     }
 
+    // As a user: open the editor, step to the first empty slot, type, store, delete, switch games.
+    void editorStoresAndDeletesAsTheUserWalksIt() {
+        showWindow();
+        const auto typeNumbers = [this](const QStringList& texts) {
+            const char* fields[] = {"Edit8", "Edit9", "Edit10", "Edit11", "Edit12", "Edit13"};
+            for (int i = 0; i < texts.size(); ++i) {
+                find<QLineEdit>(fields[i])->clear();
+                QTest::keyClicks(find<QLineEdit>(fields[i]), texts[i]);
+            }
+        };
+        auto* slot = find<ui::SpinnerBox>("UpDown2");
+        QCOMPARE(slot->value(), 99);
+        QCOMPARE(find<QLineEdit>("Edit8")->text(), QStringLiteral("1"));
+
+        trigger("N5");
+        QVERIFY(shown("Panel3"));
+        QCOMPARE(output().size(), 7);
+        QCOMPARE(output()[0], QStringLiteral("Редактор"));
+
+        QTest::keyClick(slot, Qt::Key_Up);
+        QCOMPARE(find<QLineEdit>("Edit14")->text(), QStringLiteral("100"));
+        QCOMPARE(find<QLineEdit>("Edit15")->text(), QStringLiteral("2000"));
+        QCOMPARE(find<QLineEdit>("Edit8")->text(), QStringLiteral("0"));
+        QVERIFY(find<QPushButton>("Button7")->isEnabled() && !find<QPushButton>("Button8")->isEnabled());
+
+        typeNumbers({"123", "2", "3", "4", "5", "6"}); // two characters at most
+        QCOMPARE(find<QLineEdit>("Edit8")->text(), QStringLiteral("12"));
+        typeNumbers({"1"});
+        click("Button7");
+        QCOMPARE(output(), QStringList{QStringLiteral("Записът беше добавен")});
+        QCOMPARE(find<QLabel>("StatusPanel0")->text(), QStringLiteral("6/49   101 записа"));
+        QVERIFY(!find<QPushButton>("Button7")->isEnabled() && find<QPushButton>("Button8")->isEnabled());
+
+        click("Button8");
+        QCOMPARE(output(), QStringList{QStringLiteral("Записът беше добавен")}); // a delete writes nothing
+        QCOMPARE(find<QLabel>("StatusPanel0")->text(), QStringLiteral("6/49   100 записа"));
+        QVERIFY(find<QPushButton>("Button7")->isEnabled());
+        QCOMPARE(readFile(folder_.path(), QStringLiteral("649.dat")), imageOf(occupiedRange(0, 99)));
+
+        click("ToolButton2");
+        QCOMPARE(slot->value(), 9);
+        click("ToolButton1"); // the stored and deleted slot is remembered
+        QCOMPARE(slot->value(), 100);
+        click("Button6");
+        QVERIFY(!shown("Panel3"));
+    }
+
+    void notANumberInTheEditorEndsWithTheErrorReport() {
+        showWindow();
+        click("ToolButton3"); // no 5/35 file: the editor is on the empty slot 0
+        trigger("N9");
+        const QStringList before = output();
+        find<QLineEdit>("Edit8")->setText(QStringLiteral("ab"));
+        click("Button7");
+        QCOMPARE(boxes_.size(), 1);
+        QCOMPARE(boxes_[0].icon, QMessageBox::Critical);
+        QCOMPARE(boxes_[0].text, QStringLiteral("„ab“ не е цяло число."));
+        QCOMPARE(output(), before);
+        QCOMPARE(find<QLineEdit>("Edit8")->text(), QStringLiteral("ab"));
+        QVERIFY(find<QPushButton>("Button7")->isEnabled());
+    }
+
     void authorNoteReplacesTheOutput() {
         showWindow();
         trigger("N7");
