@@ -28,6 +28,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QValidator>
 
 namespace kavro::ui {
 
@@ -60,10 +61,18 @@ QPushButton* createCloseButton(QWidget* panel, const char* name) {
     return button;
 }
 
+// Holds back what the user types or pastes beyond two characters. Unlike a maximum length it leaves
+// the program's own text whole: a damaged record's 123 is shown as 123, not as 12.
+class TwoCharacterValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override { return input.size() <= 2 ? Acceptable : Invalid; }
+};
+
 QLineEdit* createNumberField(QWidget* panel, const char* name, const QPoint& at) {
     auto* field = new QLineEdit(panel);
     field->setObjectName(QLatin1String(name));
-    field->setMaxLength(2);
+    field->setValidator(new TwoCharacterValidator(field));
     field->setGeometry(QRect(at, QSize(27, 21)));
     return field;
 }

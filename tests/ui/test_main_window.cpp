@@ -136,8 +136,11 @@ private slots:
         }
         for (const char* edit : {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit8", "Edit9",
                                  "Edit10", "Edit11", "Edit12", "Edit13"}) {
-            QCOMPARE(find<QLineEdit>(edit)->maxLength(), 2);
-            QVERIFY2(find<QLineEdit>(edit)->text().isEmpty() && shown(edit), edit);
+            auto* field = find<QLineEdit>(edit);
+            QVERIFY2(field->text().isEmpty() && shown(edit), edit);
+            QTest::keyClicks(field, QStringLiteral("123"));
+            QCOMPARE(field->text(), QStringLiteral("12"));
+            field->clear();
         }
 
         const struct {
@@ -335,6 +338,16 @@ private slots:
         QCOMPARE(slot->value(), 100);
         click("Button6");
         QVERIFY(!shown("Panel3"));
+    }
+
+    // The two-character limit holds for typing only: a damaged record's number is shown whole.
+    void editorShowsAStoredNumberWhole() {
+        QTemporaryDir folder;
+        writeFile(folder.path(), QStringLiteral("649.dat"),
+                  imageOf({{0, record(2000, 1, 1, {123, 2, 3, 4, 5, 6})}}));
+        TForm1 window(QDir(folder.path()));
+        window.FormShow();
+        QCOMPARE(window.findChild<QLineEdit*>(QStringLiteral("Edit8"))->text(), QStringLiteral("123"));
     }
 
     void notANumberInTheEditorEndsWithTheErrorReport() {
