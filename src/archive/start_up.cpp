@@ -7,6 +7,7 @@ namespace kavro {
 
 void RunStartUp(RunState& state, const QDir& folder) {
     LoadAllArchives(state, folder);
+    state.Random.seedFromClock();
 
     // In 16 bits an empty archive remembers -1, which the slot spinner brings to slot 0.
     for (GameKind game : AllGames)

@@ -3,6 +3,9 @@
 
 #include "archive/run_state.h"
 #include "archive/start_up.h"
+#include "search/combination_search.h"
+#include "search/random_trial.h"
+#include "search/repeated_search.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -55,6 +58,26 @@ int status(Invocation& call) {
     return printLines(call, lines);
 }
 
+// The TEXTs stand for Edit1.. in order; fields not given are empty.
+int search(Invocation& call) {
+    SearchFields fields;
+    for (int i = 0; i < call.arguments.size(); ++i)
+        fields[i] = call.arguments[i];
+    const int printed = printLines(call, SearchCombination(call.state.archive(call.game), call.game, fields));
+    if (printed != Ran)
+        return printed;
+    return ReadSearchEntries(call.game, fields) ? Ran : Refused;
+}
+
+int repeated(Invocation& call) {
+    return printLines(call, SearchRepeatedDrawings(call.state.archive(call.game), call.game));
+}
+
+int tryCombination(Invocation& call) {
+    return printLines(call,
+                      TryRandomCombination(call.state.archive(call.game), call.game, call.state.Random));
+}
+
 const Command Commands[] = {
     {"status", "", false, 0, 0, "the three status texts, in panel order", status},
     {"frequencies", "GAME", true, 0, 0, "how often each number came out, in number order", nullptr},
@@ -62,9 +85,9 @@ const Command Commands[] = {
     {"general", "GAME", true, 0, 0, "general statistics", nullptr},
     {"year-drawings", "GAME YEAR", true, 1, 1, "the drawings of a year", nullptr},
     {"year-frequencies", "GAME YEAR", true, 1, 1, "how often each number came out in a year", nullptr},
-    {"search", "GAME TEXT...", true, 1, NumberFieldCount, "the drawings that hold a combination", nullptr},
-    {"repeated", "GAME", true, 0, 0, "the drawings whose numbers came out again later", nullptr},
-    {"try", "GAME", true, 0, 0, "a random combination, and whether it came out", nullptr},
+    {"search", "GAME TEXT...", true, 1, NumberFieldCount, "the drawings that hold a combination", search},
+    {"repeated", "GAME", true, 0, 0, "the drawings whose numbers came out again later", repeated},
+    {"try", "GAME", true, 0, 0, "a random combination, and whether it came out", tryCombination},
     {"show", "GAME SLOT", true, 1, 1, "the editor's fields for a slot", nullptr},
     {"store", "GAME SLOT YEAR DRAW DRAWING TEXT...", true, 5, 4 + NumberFieldCount,
      "store a record into an empty slot", nullptr},

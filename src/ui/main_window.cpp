@@ -2,6 +2,9 @@
 #include "ui/main_window.h"
 
 #include "archive/start_up.h"
+#include "search/combination_search.h"
+#include "search/random_trial.h"
+#include "search/repeated_search.h"
 #include "ui/build_settings.h"
 #include "ui/error_report.h"
 #include "ui/icons.h"
@@ -411,6 +414,27 @@ void TForm1::ToolButton2Click() { switchGame(GameKind::Game642); }
 
 void TForm1::ToolButton3Click() { switchGame(GameKind::Game535); }
 
+void TForm1::Button2Click() {
+    command([&] {
+        const SearchFields fields = {Edit1->text(), Edit2->text(), Edit3->text(),
+                                     Edit4->text(), Edit5->text(), Edit6->text()};
+        showOutput(SearchCombination(state_.archive(state_.SelectedGame), state_.SelectedGame, fields));
+    });
+}
+
+void TForm1::N13Click() {
+    command([&] {
+        showOutput(SearchRepeatedDrawings(state_.archive(state_.SelectedGame), state_.SelectedGame));
+    });
+}
+
+void TForm1::ToolButton6Click() {
+    command([&] {
+        showOutput(
+            TryRandomCombination(state_.archive(state_.SelectedGame), state_.SelectedGame, state_.Random));
+    });
+}
+
 void TForm1::Button1Click() {
     command([&] { Panel1->hide(); });
 }
@@ -427,10 +451,7 @@ void TForm1::Button6Click() {
 void TForm1::N9Click() {}
 void TForm1::N10Click() {}
 void TForm1::N11Click() {}
-void TForm1::N13Click() {}
 void TForm1::N5Click() {}
-void TForm1::ToolButton6Click() {}
-void TForm1::Button2Click() {}
 void TForm1::Button4Click() {}
 void TForm1::Button5Click() {}
 void TForm1::Button7Click() {}

@@ -1,0 +1,31 @@
+// The repeated drawings search done the straightforward way, every pair of slots through CountMatches:
+// the reference that the indexed search is held against in the tests and the benchmark.
+#pragma once
+
+#include "archive/game_archive.h"
+#include "search/match_count.h"
+
+#include <QStringList>
+
+namespace kavro::test {
+
+inline QStringList PairwiseRepeatedDrawings(const GameArchive& archive, GameKind game) {
+    QStringList lines{QStringLiteral("Търсене на повтарящи се тегления в ") + gameLabel(game)};
+    const int count = archive.RecordCount;
+    for (int earlier = 0; earlier + 1 < count; ++earlier) {
+        const Combination probes = ComparedNumbers(archive.Slots[earlier], game);
+        bool written = false;
+        for (int later = earlier + 1; later < count; ++later) {
+            if (CountMatches(probes, ComparedNumbers(archive.Slots[later], game)) != FullMatch)
+                continue;
+            if (!written) {
+                lines << QString() << FormatDrawingLine(archive.Slots[earlier], game);
+                written = true;
+            }
+            lines << FormatDrawingLine(archive.Slots[later], game);
+        }
+    }
+    return lines;
+}
+
+} // namespace kavro::test
