@@ -34,10 +34,11 @@ quint16 randomNumber(QRandomGenerator& random) {
     return Alphabet[random.bounded(int(std::size(Alphabet)))];
 }
 
-GameArchive randomArchive(quint32 seed) {
+// Fills the slots of `archive` below its new RecordCount; one archive serves every seed.
+void fillRandomArchive(GameArchive& archive, quint32 seed) {
     QRandomGenerator random(seed);
     const int count = random.bounded(0, 120);
-    Records records(count);
+    std::vector<DrawRecord>& records = archive.Slots;
     for (int slot = 0; slot < count; ++slot) {
         DrawRecord& r = records[slot];
         r = record(quint16(random.bounded(1958, 2023)), quint16(random.bounded(1000)),
@@ -60,7 +61,7 @@ GameArchive randomArchive(quint32 seed) {
                 n = randomNumber(random);
         }
     }
-    return archiveOf(records);
+    archive.RecordCount = quint16(count);
 }
 
 } // namespace
@@ -128,9 +129,10 @@ private slots:
     }
 
     void indexedSearchWritesThePairwiseLines() {
-        for (GameKind game : AllGames) {
-            for (quint32 seed = 1; seed <= 100; ++seed) {
-                const GameArchive archive = randomArchive(seed);
+        GameArchive archive;
+        for (quint32 seed = 1; seed <= 100; ++seed) {
+            fillRandomArchive(archive, seed);
+            for (GameKind game : AllGames) {
                 const QStringList indexed = SearchRepeatedDrawings(archive, game);
                 const QStringList pairwise = PairwiseRepeatedDrawings(archive, game);
                 if (indexed != pairwise) {

@@ -7,16 +7,20 @@
 
 #include <QStringList>
 
+#include <vector>
+
 namespace kavro::test {
 
 inline QStringList PairwiseRepeatedDrawings(const GameArchive& archive, GameKind game) {
     QStringList lines{QStringLiteral("Търсене на повтарящи се тегления в ") + gameLabel(game)};
     const int count = archive.RecordCount;
+    std::vector<Combination> numbers(count);
+    for (int slot = 0; slot < count; ++slot)
+        numbers[slot] = ComparedNumbers(archive.Slots[slot], game);
     for (int earlier = 0; earlier + 1 < count; ++earlier) {
-        const Combination probes = ComparedNumbers(archive.Slots[earlier], game);
         bool written = false;
         for (int later = earlier + 1; later < count; ++later) {
-            if (CountMatches(probes, ComparedNumbers(archive.Slots[later], game)) != FullMatch)
+            if (CountMatches(numbers[earlier], numbers[later]) != FullMatch)
                 continue;
             if (!written) {
                 lines << QString() << FormatDrawingLine(archive.Slots[earlier], game);
