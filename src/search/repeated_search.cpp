@@ -1,18 +1,18 @@
-// The repeated drawings search through an index of number sets.
+// The repeated drawings search through an index of value sets.
 //
 // CountMatches(p, r) is 6 exactly when every probe value is among the references: the set of p's
 // values is a subset of the set of r's values. Repeats inside a combination do not matter, and neither
 // does order, but the relation is not symmetric: 1,1,2,3,4,5 matches 1,2,3,4,5,6 and not the other way
 // round. So each earlier slot looks up its value set, and each later slot is filed under every subset
-// of its value set that some earlier slot has; a set holds at most six values, so that is at most 63
-// subsets per slot, and usually one or a few.
+// of its value set whose size some earlier set has; a set holds at most six values, so that is at most
+// 63 subsets per slot, and for drawings of distinct numbers usually just the set itself.
 #include "search/repeated_search.h"
 
 #include "search/match_count.h"
 
 #include <algorithm>
 #include <bit>
-#include <unordered_map>
+#include <numeric>
 #include <vector>
 
 namespace kavro {
@@ -35,30 +35,89 @@ ValueSet valueSetOf(const Combination& numbers) {
     return set;
 }
 
-// A value set packed into two words, the size included, so that equal keys are equal sets.
+// A set of values packed with its size into two words: equal keys are equal sets.
 struct SetKey {
-    quint64 low = 0;
-    quint64 high = 0;
+    quint64 low = 0;  // the first four values
+    quint64 high = 0; // the last two values and the size
     friend bool operator==(const SetKey&, const SetKey&) = default;
 };
 
-struct SetKeyHash {
-    size_t operator()(const SetKey& key) const noexcept {
-        return size_t((key.low * 0x9E3779B97F4A7C15ull) ^ (key.high + (key.low >> 29)));
-    }
-};
-
-SetKey keyOf(const quint16* values, int size) {
+// The values of `set` that `mask` picks (bit i: the i-th smallest), as a key.
+SetKey keyOf(const ValueSet& set, unsigned mask) {
     SetKey key;
-    for (int i = 0; i < size; ++i) {
-        if (i < 4)
-            key.low |= quint64(values[i]) << (16 * i);
-        else
-            key.high |= quint64(values[i]) << (16 * (i - 4));
+    int size = 0;
+    for (int bit = 0; bit < set.size; ++bit) {
+        if (!(mask & (1u << bit)))
+            continue;
+        quint64& word = size < 4 ? key.low : key.high;
+        word |= quint64(set.values[bit]) << (16 * (size % 4));
+        ++size;
     }
     key.high |= quint64(size) << 32;
     return key;
 }
+
+// The masks 1..63 ordered by how many values they pick, and where each count begins; computed once
+// by the compiler, so the search never counts bits.
+struct MasksBySize {
+    std::array<quint8, 63> masks{};
+    std::array<int, NumberFieldCount + 2> begin{};
+};
+
+constexpr MasksBySize masksBySize() {
+    MasksBySize table;
+    int at = 0;
+    for (int size = 0; size <= NumberFieldCount + 1; ++size) {
+        table.begin[size] = at;
+        for (unsigned mask = 1; mask < 64; ++mask) {
+            if (std::popcount(mask) == size)
+                table.masks[at++] = quint8(mask);
+        }
+    }
+    return table;
+}
+
+constexpr MasksBySize SubsetMasks = masksBySize();
+
+// The value sets of the earlier slots, each a group numbered from 0: open addressing in a table at
+// least twice as large as the sets it may hold.
+class GroupIndex {
+public:
+    explicit GroupIndex(int mostSets) : entries_(std::bit_ceil(size_t(2 * mostSets))) {}
+
+    // The group of `key`; a new set gets the next number.
+    int insert(const SetKey& key) {
+        Entry& entry = entries_[positionOf(key)];
+        if (entry.group < 0)
+            entry = Entry{key, groups_++};
+        return entry.group;
+    }
+
+    // The group of `key`, or -1 when no earlier slot has that set.
+    int find(const SetKey& key) const { return entries_[positionOf(key)].group; }
+
+    int groups() const { return groups_; }
+
+private:
+    struct Entry {
+        SetKey key;
+        int group = -1;
+    };
+
+    // Where `key` stands, or the free place where it would.
+    size_t positionOf(const SetKey& key) const {
+        const size_t mask = entries_.size() - 1;
+        quint64 hash = (key.low ^ (key.high * 0x9E3779B97F4A7C15ull)) * 0xBF58476D1CE4E5B9ull;
+        hash ^= hash >> 31;
+        size_t position = size_t(hash) & mask;
+        while (entries_[position].group >= 0 && !(entries_[position].key == key))
+            position = (position + 1) & mask;
+        return position;
+    }
+
+    std::vector<Entry> entries_;
+    int groups_ = 0;
+};
 
 QString repeatedHeading(GameKind game) {
     return QStringLiteral("Търсене на повтарящи се тегления в ") + gameLabel(game);
@@ -76,37 +135,47 @@ QStringList SearchRepeatedDrawings(const GameArchive& archive, GameKind game) {
     for (int slot = 0; slot < count; ++slot)
         sets[slot] = valueSetOf(ComparedNumbers(archive.Slots[slot], game));
 
-    // Earlier slots with the same value set share one list of later holders.
-    std::unordered_map<SetKey, int, SetKeyHash> groupOfSet;
+    // Earlier slots with the same value set share one group and so one list of later holders.
+    GroupIndex index(count - 1);
     std::vector<int> groupOfSlot(count - 1);
     unsigned earlierSizes = 0; // bit k: some earlier slot's set has k values
     for (int slot = 0; slot + 1 < count; ++slot) {
         const ValueSet& set = sets[slot];
-        const int nextGroup = int(groupOfSet.size());
-        groupOfSlot[slot] =
-            groupOfSet.try_emplace(keyOf(set.values.data(), set.size), nextGroup).first->second;
+        groupOfSlot[slot] = index.insert(keyOf(set, (1u << set.size) - 1));
         earlierSizes |= 1u << set.size;
     }
 
-    // Every subset of one set is a different set, so a slot joins a group's list at most once, and the
-    // lists come out in ascending slot order.
-    std::vector<std::vector<int>> holders(groupOfSet.size());
+    // (group, later slot) in ascending slot order. The subsets of one set are different sets, so a
+    // slot is filed under a group at most once.
+    std::vector<std::pair<int, int>> filings;
+    filings.reserve(size_t(count));
     for (int slot = 1; slot < count; ++slot) {
         const ValueSet& set = sets[slot];
-        for (unsigned mask = 1; mask < (1u << set.size); ++mask) {
-            if (!(earlierSizes & (1u << std::popcount(mask))))
+        const unsigned within = 1u << set.size;
+        for (int size = 1; size <= set.size; ++size) {
+            if (!(earlierSizes & (1u << size)))
                 continue;
-            std::array<quint16, NumberFieldCount> picked{};
-            int size = 0;
-            for (int bit = 0; bit < set.size; ++bit) {
-                if (mask & (1u << bit))
-                    picked[size++] = set.values[bit];
+            for (int at = SubsetMasks.begin[size]; at < SubsetMasks.begin[size + 1]; ++at) {
+                const unsigned mask = SubsetMasks.masks[at];
+                if (mask >= within)
+                    break; // the masks of one size ascend
+                const int group = index.find(keyOf(set, mask));
+                if (group >= 0)
+                    filings.emplace_back(group, slot);
             }
-            const auto group = groupOfSet.find(keyOf(picked.data(), size));
-            if (group != groupOfSet.end())
-                holders[group->second].push_back(slot);
         }
     }
+
+    // The filings sorted by group, keeping slot order: holders[begin[g] .. begin[g + 1]) are the
+    // slots that hold every value of group g.
+    std::vector<int> begin(size_t(index.groups()) + 1, 0);
+    for (const auto& [group, slot] : filings)
+        ++begin[group + 1];
+    std::partial_sum(begin.begin(), begin.end(), begin.begin());
+    std::vector<int> holders(filings.size());
+    std::vector<int> next(begin.begin(), begin.end() - 1);
+    for (const auto& [group, slot] : filings)
+        holders[next[group]++] = slot;
 
     // A slot may be written in many groups; its line is built once.
     std::vector<QString> lineOfSlot(count);
@@ -116,13 +185,14 @@ QStringList SearchRepeatedDrawings(const GameArchive& archive, GameKind game) {
         return lineOfSlot[slot];
     };
     for (int earlier = 0; earlier + 1 < count; ++earlier) {
-        const std::vector<int>& later = holders[groupOfSlot[earlier]];
-        auto next = std::upper_bound(later.begin(), later.end(), earlier);
-        if (next == later.end())
+        const int group = groupOfSlot[earlier];
+        const auto last = holders.begin() + begin[group + 1];
+        auto later = std::upper_bound(holders.begin() + begin[group], last, earlier);
+        if (later == last)
             continue;
         lines << QString() << line(earlier);
-        for (; next != later.end(); ++next)
-            lines << line(*next);
+        for (; later != last; ++later)
+            lines << line(*later);
     }
     return lines;
 }
