@@ -12,13 +12,6 @@ using namespace kavro::test;
 
 namespace {
 
-GameArchive archiveOf(const std::vector<DrawRecord>& records) {
-    GameArchive archive;
-    std::copy(records.begin(), records.end(), archive.Slots.begin());
-    archive.RecordCount = quint16(records.size());
-    return archive;
-}
-
 // Slot 1 is deleted inside the occupied range; slot 5 holds a five-number game's record with a stray
 // value in its unused sixth field.
 const GameArchive& fixture() {

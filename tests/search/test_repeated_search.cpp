@@ -19,14 +19,6 @@ Q_DECLARE_METATYPE(Records)
 
 namespace {
 
-// Slots 0.. in the given order; the archive's RecordCount covers them all.
-GameArchive archiveOf(const Records& records) {
-    GameArchive archive;
-    std::copy(records.begin(), records.end(), archive.Slots.begin());
-    archive.RecordCount = quint16(records.size());
-    return archive;
-}
-
 // Numbers from a small alphabet, so that equal and overlapping sets, repeats inside a drawing, zeros
 // and values above 50 all come up often.
 quint16 randomNumber(QRandomGenerator& random) {
