@@ -112,6 +112,6 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     Window shown;
     shownWindow = &shown;
-    return kavro::bench::runWithRatios(argc, argv,
-                                       {{"BM_RepeatedReportLineByLine", "BM_RepeatedReportInMemo1"}});
+    return kavro::bench::runWithRatios(
+        argc, argv, {{"BM_RepeatedReportLineByLine/iterations:1", "BM_RepeatedReportInMemo1"}});
 }
