@@ -1,29 +1,44 @@
-// Reading a typed whole number.
+// Strict decimal conversion of a typed text: no hexadecimal prefix, no digit grouping, no digits of
+// other scripts.
 #include "archive/decimal_text.h"
 
 #include <limits>
 
 namespace kavro {
 
-std::optional<qint32> parseInteger(QStringView text) {
-    text = text.trimmed();
+namespace {
+
+bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+
+} // namespace
+
+std::optional<qint32> TextToInteger(QStringView text) {
+    qsizetype at = 0;
+    qsizetype end = text.size();
+    while (at < end && isBlank(text[at]))
+        ++at;
+    while (end > at && isBlank(text[end - 1]))
+        --end;
+
     bool negative = false;
-    if (!text.isEmpty() && (text.front() == u'+' || text.front() == u'-')) {
-        negative = text.front() == u'-';
-        text = text.mid(1);
+    if (at < end && (text[at] == u'+' || text[at] == u'-')) {
+        negative = text[at] == u'-';
+        ++at;
     }
-    if (text.isEmpty())
+    if (at == end)
         return std::nullopt;
-    qint64 value = 0;
-    for (QChar c : text) {
+
+    constexpr qint64 Limit = qint64(1) << 31; // the magnitude of the lowest 32-bit value
+    qint64 magnitude = 0;
+    for (; at < end; ++at) {
+        const char16_t c = text[at].unicode();
         if (c < u'0' || c > u'9')
             return std::nullopt;
-        value = value * 10 + (c.unicode() - u'0');
-        if (value > qint64(std::numeric_limits<qint32>::max()) + 1)
+        magnitude = magnitude * 10 + (c - u'0');
+        if (magnitude > Limit)
             return std::nullopt;
     }
-    if (negative)
-        value = -value;
+    const qint64 value = negative ? -magnitude : magnitude;
     if (value > std::numeric_limits<qint32>::max())
         return std::nullopt;
     return qint32(value);

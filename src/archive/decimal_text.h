@@ -20,8 +20,9 @@ inline void appendDecimal(QString& text, quint32 value) {
     text.append(digits + first, 10 - first);
 }
 
-// A typed whole number: optional blanks, an optional sign, decimal digits, optional blanks, and nothing
-// else; the value must fit in 32 bits. "07" is 7; "", "ab", "-" and "1 2" are not numbers.
-std::optional<qint32> parseInteger(QStringView text);
+// A typed whole number: optional blanks, an optional sign, decimal digits and optional blanks, and
+// nothing else; nullopt for any other text and for a value beyond 32 bits. "07" is 7; "", "ab", "-"
+// and "1 2" are not numbers.
+std::optional<qint32> TextToInteger(QStringView text);
 
 } // namespace kavro

@@ -4,6 +4,7 @@
 
 #include "archive/game_archive.h"
 #include "archive/game_info.h"
+#include "archive/random_generator.h"
 #include "archive/spinner.h"
 #include "editor/editor_state.h"
 
@@ -24,6 +25,7 @@ struct RunState {
     std::array<QString, StatusPanelCount> StatusTexts;
     Spinner YearChooser{0, 100, 0}; // UpDown1, shown in Edit7
     EditorState Editor;
+    ClockSeededGenerator Random; // seeded at start-up and again by every random trial
 
     GameArchive& archive(GameKind game) { return Archives[gameIndex(game)]; }
     const GameArchive& archive(GameKind game) const { return Archives[gameIndex(game)]; }

@@ -9,6 +9,7 @@ namespace kavro {
 
 void RunStartUp(RunState& state, const QDir& folder) {
     LoadAllArchives(state, folder);
+    state.Random.seedFromClock();
 
     // Each game in turn: the chooser is left on the range of the last one until a game is selected or
     // the year panel is opened, both of which set it for the selected game.

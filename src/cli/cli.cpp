@@ -8,6 +8,9 @@
 #include "reports/frequency_reports.h"
 #include "reports/general_statistics.h"
 #include "reports/year_view.h"
+#include "search/combination_search.h"
+#include "search/random_trial.h"
+#include "search/repeated_search.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -38,7 +41,7 @@ struct Command {
     int minArguments; // after GAME
     int maxArguments; // after GAME
     const char* summary;
-    Handler run; // null until the command is available
+    Handler run;
 };
 
 int usageError(QTextStream& err, const QString& problem) {
@@ -114,7 +117,7 @@ int refuse(Invocation& call, const QString& message) {
 
 // A whole-number argument; `what` names it in the usage error.
 std::optional<int> parseWholeNumber(Invocation& call, int index, const char* what) {
-    const std::optional<qint32> value = parseInteger(call.arguments.at(index));
+    const std::optional<qint32> value = TextToInteger(call.arguments.at(index));
     if (!value)
         usageError(call.err, QStringLiteral("%1 must be a whole number").arg(QLatin1String(what)));
     return value;
@@ -209,6 +212,26 @@ int remove(Invocation& call) {
     return printEditResult(call, DeleteEditorSlot(call.state, call.game, call.folder));
 }
 
+// The TEXTs stand for Edit1.. in order; fields not given are empty.
+int search(Invocation& call) {
+    SearchFields fields;
+    for (int i = 0; i < call.arguments.size(); ++i)
+        fields[i] = call.arguments[i];
+    const int printed = printLines(call, SearchCombination(call.state.archive(call.game), call.game, fields));
+    if (printed != Ran)
+        return printed;
+    return ReadSearchEntries(call.game, fields) ? Ran : Refused;
+}
+
+int repeated(Invocation& call) {
+    return printLines(call, SearchRepeatedDrawings(call.state.archive(call.game), call.game));
+}
+
+int tryCombination(Invocation& call) {
+    return printLines(call,
+                      TryRandomCombination(call.state.archive(call.game), call.game, call.state.Random));
+}
+
 const Command Commands[] = {
     {"status", "", false, 0, 0, "the three status texts, in panel order", status},
     {"frequencies", "GAME", true, 0, 0, "how often each number came out, in number order", frequencies},
@@ -217,9 +240,9 @@ const Command Commands[] = {
     {"year-drawings", "GAME YEAR", true, 1, 1, "the drawings of a year", yearDrawings},
     {"year-frequencies", "GAME YEAR", true, 1, 1, "how often each number came out in a year",
      yearFrequencies},
-    {"search", "GAME TEXT...", true, 1, NumberFieldCount, "the drawings that hold a combination", nullptr},
-    {"repeated", "GAME", true, 0, 0, "the drawings whose numbers came out again later", nullptr},
-    {"try", "GAME", true, 0, 0, "a random combination, and whether it came out", nullptr},
+    {"search", "GAME TEXT...", true, 1, NumberFieldCount, "the drawings that hold a combination", search},
+    {"repeated", "GAME", true, 0, 0, "the drawings whose numbers came out again later", repeated},
+    {"try", "GAME", true, 0, 0, "a random combination, and whether it came out", tryCombination},
     {"show", "GAME SLOT", true, 1, 1, "the editor's fields for a slot", show},
     {"store", "GAME SLOT YEAR DRAW DRAWING TEXT...", true, 5, 4 + NumberFieldCount,
      "store a record into an empty slot", store},
@@ -313,12 +336,6 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err) {
         return usageError(
             err, QStringLiteral("%1 takes %2")
                      .arg(name, QLatin1String(*command->arguments ? command->arguments : "no arguments")));
-    }
-
-    if (!command->run) {
-        err << "kavro-cli: " << name << ": not available yet\n";
-        err.flush();
-        return UsageError;
     }
 
     const QDir folder(folderPath);

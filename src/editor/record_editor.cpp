@@ -50,7 +50,7 @@ EditResult SaveEditorSlot(RunState& state, GameKind game, const QDir& folder) {
 
     std::array<qint32, NumberFieldCount> numbers{};
     for (int i = 0; i < info.NumbersPerDrawing; ++i) {
-        const std::optional<qint32> number = parseInteger(editor.Numbers[i]);
+        const std::optional<qint32> number = TextToInteger(editor.Numbers[i]);
         if (!number)
             throw NotAnInteger(editor.Numbers[i]);
         numbers[i] = *number;

@@ -6,6 +6,9 @@
 #include "reports/frequency_reports.h"
 #include "reports/general_statistics.h"
 #include "reports/year_view.h"
+#include "search/combination_search.h"
+#include "search/random_trial.h"
+#include "search/repeated_search.h"
 #include "ui/build_settings.h"
 #include "ui/error_report.h"
 #include "ui/icons.h"
@@ -446,6 +449,27 @@ void TForm1::ToolButton2Click() { switchGame(GameKind::Game642); }
 
 void TForm1::ToolButton3Click() { switchGame(GameKind::Game535); }
 
+void TForm1::Button2Click() {
+    command([&] {
+        const SearchFields fields = {Edit1->text(), Edit2->text(), Edit3->text(),
+                                     Edit4->text(), Edit5->text(), Edit6->text()};
+        showOutput(SearchCombination(state_.archive(state_.SelectedGame), state_.SelectedGame, fields));
+    });
+}
+
+void TForm1::N13Click() {
+    command([&] {
+        showOutput(SearchRepeatedDrawings(state_.archive(state_.SelectedGame), state_.SelectedGame));
+    });
+}
+
+void TForm1::ToolButton6Click() {
+    command([&] {
+        showOutput(
+            TryRandomCombination(state_.archive(state_.SelectedGame), state_.SelectedGame, state_.Random));
+    });
+}
+
 void TForm1::Button1Click() {
     command([&] { Panel1->hide(); });
 }
@@ -491,10 +515,5 @@ void TForm1::Button7Click() {
 void TForm1::Button8Click() {
     command([&] { showEditResult(DeleteEditorSlot(state_, state_.SelectedGame, archiveFolder_)); });
 }
-
-// Commands whose routines are not built yet do nothing.
-void TForm1::N13Click() {}
-void TForm1::ToolButton6Click() {}
-void TForm1::Button2Click() {}
 
 } // namespace kavro::ui

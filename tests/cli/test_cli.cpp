@@ -1,4 +1,4 @@
-// kavro-cli: argument handling, exit statuses, and the status command end to end.
+// kavro-cli: argument handling, exit statuses, and the status and search commands end to end.
 #include "cli/cli.h"
 #include "editor/editor_state.h"
 #include "support/archive_fixture.h"
@@ -82,15 +82,12 @@ private slots:
             << QStringList{"--dir", "@", "delete", "5/35", "1", "2"} << "takes GAME SLOT";
         QTest::newRow("seven search fields")
             << QStringList{"search", "6/49", "1", "2", "3", "4", "5", "6", "7"} << "takes GAME TEXT...";
-        QTest::newRow("--help as a TEXT")
-            << QStringList{"--dir", "@", "search", "6/49", "--help"} << "not available yet";
         QTest::newRow("store too short")
             << QStringList{"--dir", "@", "store", "6/49", "1", "2020", "1"} << "takes GAME SLOT";
         QTest::newRow("year not a number")
             << QStringList{"--dir", "@", "year-drawings", "6/49", "1990a"} << "YEAR must be";
         QTest::newRow("year beyond 16 bits")
             << QStringList{"--dir", "@", "year-frequencies", "5/35", "65536"} << "YEAR must be";
-        QTest::newRow("not built yet") << QStringList{"--dir", "@", "try", "6/42"} << "not available yet";
     }
 
     void badArgumentsAreUsageErrors() {
@@ -101,6 +98,39 @@ private slots:
         QCOMPARE(run.status, 2);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QVERIFY(run.out.isEmpty());
+    }
+
+    // "@" stands for the fixture's folder: 42 equal "6/49" records, no "6/42" record.
+    void searches_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("firstLine");
+        QTest::addColumn<int>("lineCount");
+
+        QTest::newRow("search") << QStringList{"--dir", "@", "search", "6/49", "6", "5", "4", "3", "2", "1"}
+                                << 0 << "Търсене 6/49" << 1 + 42 + 2;
+        QTest::newRow("search with fields missing")
+            << QStringList{"--dir", "@", "search", "6/49", "1", "2", "3"} << 1
+            << "Моля въведете правилно 6 числа от 1 до 49" << 1;
+        QTest::newRow("--help as a TEXT") << QStringList{"--dir", "@", "search", "5/35", "--help"} << 1
+                                          << "Моля въведете правилно 5 числа от 1 до 35" << 1;
+        QTest::newRow("repeated, no records") << QStringList{"--dir", "@", "repeated", "6/42"} << 0
+                                              << "Търсене на повтарящи се тегления в 6/42" << 1;
+        QTest::newRow("repeated") << QStringList{"--dir", "@", "repeated", "6/49"} << 0
+                                  << "Търсене на повтарящи се тегления в 6/49" << 1 + 41 + (42 + 2) * 41 / 2;
+        QTest::newRow("try") << QStringList{"--dir", "@", "try", "5/35"} << 0 << "Опитайте числата" << 3;
+    }
+
+    void searches() {
+        QFETCH(QStringList, arguments);
+        arguments.replaceInStrings(QRegularExpression(QStringLiteral("^@$")), folder_.path());
+        const Run run = runCli(arguments);
+        QTEST(run.status, "status");
+        QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+        QVERIFY(run.out.endsWith(u'\n'));
+        const QStringList lines = run.out.chopped(1).split(u'\n');
+        QTEST(lines.first(), "firstLine");
+        QTEST(int(lines.size()), "lineCount");
     }
 
     void outputThatCannotBeWrittenFails() {

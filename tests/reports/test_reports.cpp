@@ -17,16 +17,6 @@ Q_DECLARE_METATYPE(kavro::GameKind)
 
 namespace {
 
-// An archive holding `records` from slot 0 on, counted as loading counts it.
-GameArchive archiveOf(const std::vector<DrawRecord>& records) {
-    GameArchive archive;
-    std::copy(records.begin(), records.end(), archive.Slots.begin());
-    archive.RecordCount = quint16(records.size());
-    while (archive.RecordCount > 0 && !archive.Slots[archive.RecordCount - 1].isOccupied())
-        --archive.RecordCount;
-    return archive;
-}
-
 // Drawings of 6/49 in which number n comes out counts[n - 1] times; zeros fill the last drawing.
 GameArchive archiveWithCounts(const std::vector<int>& counts) {
     std::vector<quint16> drawn;

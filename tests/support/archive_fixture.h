@@ -10,8 +10,10 @@
 #include <QFile>
 #include <QTest>
 
+#include <algorithm>
 #include <array>
 #include <map>
+#include <vector>
 
 namespace kavro {
 
@@ -56,6 +58,14 @@ inline std::map<int, DrawRecord> occupiedRange(int first, int last, quint16 year
     for (int slot = first; slot <= last; ++slot)
         records[slot] = record(year, quint16(slot % 1000), 1, {1, 2, 3, 4, 5, 6});
     return records;
+}
+
+// An archive whose slots 0.. hold `records` in order, its RecordCount covering them all.
+inline GameArchive archiveOf(const std::vector<DrawRecord>& records) {
+    GameArchive archive;
+    std::copy(records.begin(), records.end(), archive.Slots.begin());
+    archive.RecordCount = quint16(records.size());
+    return archive;
 }
 
 inline void writeFile(const QDir& folder, const QString& name, const QByteArray& bytes) {

@@ -1,5 +1,5 @@
-// The main window's wiring: initial state, start-up, panels, game switch, author note, web links and
-// the application's error report. Controls are found by name, as a user finds them by caption.
+// The main window's wiring: initial state, start-up, panels, game switch, searches, author note, web
+// links and the application's error report. Controls are found by name, as a user finds them by caption.
 #include "support/archive_fixture.h"
 #include "ui/error_report.h"
 #include "ui/kavro_application.h"
@@ -363,6 +363,51 @@ private slots:
         QCOMPARE(output(), before);
         QCOMPARE(find<QLineEdit>("Edit8")->text(), QStringLiteral("ab"));
         QVERIFY(find<QPushButton>("Button7")->isEnabled());
+    }
+
+    void searchesRunForTheSelectedGame() {
+        showWindow();
+        click("ToolButton2");
+        click("ToolButton5");
+        QVERIFY(shown("Panel1") && shown("Edit6"));
+        const char* fields[] = {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6"};
+        for (int i = 0; i < 6; ++i)
+            QTest::keyClicks(find<QLineEdit>(fields[i]), QString::number(6 - i));
+
+        click("Button2");
+        QStringList lines = output();
+        QCOMPARE(lines.size(), 13);
+        QCOMPARE(lines.first(), QStringLiteral("Търсене 6/42"));
+        QCOMPARE(lines[1], QStringLiteral("2000 година 0 тираж 1 теглене  1,2,3,4,5,6"));
+        QCOMPARE(lines.last(), QStringLiteral("намерени 10 записа"));
+
+        find<QLineEdit>("Edit1")->setText(QStringLiteral("ab"));
+        click("Button2");
+        QCOMPARE(output(), QStringList{QStringLiteral("Моля въведете правилно 6 числа от 1 до 42")});
+
+        // Ten equal drawings: nine groups, of 10, 9, .. 2 drawings.
+        trigger("N13");
+        lines = output();
+        QCOMPARE(lines.first(), QStringLiteral("Търсене на повтарящи се тегления в 6/42"));
+        QCOMPARE(lines.size(), 1 + 9 + (10 + 2) * 9 / 2);
+
+        click("ToolButton6");
+        lines = output();
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines.first(), QStringLiteral("Опитайте числата"));
+        QCOMPARE(lines[1].split(u',').size(), 6);
+        QVERIFY(lines[2] == QStringLiteral("вече са се падали") ||
+                lines[2] == QStringLiteral("още не са се падали"));
+
+        // 5/35 has no records, and its search never reads the hidden sixth field.
+        click("ToolButton3");
+        find<QLineEdit>("Edit1")->setText(QStringLiteral("1"));
+        find<QLineEdit>("Edit6")->setText(QStringLiteral("ab"));
+        click("Button2");
+        QCOMPARE(output(), (QStringList{"Търсене 5/35", "", "намерени 0 записа"}));
+        click("ToolButton6");
+        QCOMPARE(output().value(2), QStringLiteral("още не са се падали"));
+        QCOMPARE(output().value(1).split(u',').size(), 5);
     }
 
     void authorNoteReplacesTheOutput() {

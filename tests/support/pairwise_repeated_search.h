@@ -1,0 +1,35 @@
+// The repeated drawings search done the straightforward way, every pair of slots through CountMatches:
+// the reference that the indexed search is held against in the tests and the benchmark.
+#pragma once
+
+#include "archive/game_archive.h"
+#include "search/match_count.h"
+
+#include <QStringList>
+
+#include <vector>
+
+namespace kavro::test {
+
+inline QStringList PairwiseRepeatedDrawings(const GameArchive& archive, GameKind game) {
+    QStringList lines{QStringLiteral("Търсене на повтарящи се тегления в ") + gameLabel(game)};
+    const int count = archive.RecordCount;
+    std::vector<Combination> numbers(count);
+    for (int slot = 0; slot < count; ++slot)
+        numbers[slot] = ComparedNumbers(archive.Slots[slot], game);
+    for (int earlier = 0; earlier + 1 < count; ++earlier) {
+        bool written = false;
+        for (int later = earlier + 1; later < count; ++later) {
+            if (CountMatches(numbers[earlier], numbers[later]) != FullMatch)
+                continue;
+            if (!written) {
+                lines << QString() << FormatDrawingLine(archive.Slots[earlier], game);
+                written = true;
+            }
+            lines << FormatDrawingLine(archive.Slots[later], game);
+        }
+    }
+    return lines;
+}
+
+} // namespace kavro::test
