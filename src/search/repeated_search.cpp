@@ -125,6 +125,10 @@ QString repeatedHeading(GameKind game) {
 
 } // namespace
 
+QString RepeatedReportCutLine() {
+    return QStringLiteral("... списъкът е прекъснат след %1 реда").arg(RepeatedReportLineLimit);
+}
+
 QStringList SearchRepeatedDrawings(const GameArchive& archive, GameKind game) {
     QStringList lines{repeatedHeading(game)};
     const int count = archive.RecordCount;
@@ -191,8 +195,13 @@ QStringList SearchRepeatedDrawings(const GameArchive& archive, GameKind game) {
         if (later == last)
             continue;
         lines << QString() << line(earlier);
-        for (; later != last; ++later)
+        for (; later != last; ++later) {
+            if (lines.size() >= RepeatedReportLineLimit) {
+                lines << RepeatedReportCutLine();
+                return lines;
+            }
             lines << line(*later);
+        }
     }
     return lines;
 }

@@ -12,6 +12,13 @@ namespace kavro {
 // drawing and each matching later drawing in slot order. Slot i matches a later slot j when
 // CountMatches of their compared numbers is 6, as for every pair of slots in the occupied range,
 // empty slots included; the pairs are found through an index, not by comparing them all.
+//
+// A "5/35" archive with many deleted slots asks for up to 112 million lines, more than memory holds:
+// the report stops after RepeatedReportLineLimit lines and says so in one more line.
+inline constexpr qsizetype RepeatedReportLineLimit = 200'000;
 QStringList SearchRepeatedDrawings(const GameArchive& archive, GameKind game);
+
+// The line that ends a report cut at RepeatedReportLineLimit lines.
+QString RepeatedReportCutLine();
 
 } // namespace kavro

@@ -135,6 +135,19 @@ private slots:
         }
     }
 
+    // Only slot 15000 of 5/35 holds a record: each deleted slot before it would list every later one.
+    void reportTooLargeForMemoryIsCut() {
+        GameArchive archive;
+        archive.Slots[15000] = record(2021, 1, 1, {1, 2, 3, 4, 5, 0});
+        archive.RecordCount = SlotCapacity;
+        const QStringList lines = SearchRepeatedDrawings(archive, GameKind::Game535);
+        QCOMPARE(lines.size(), RepeatedReportLineLimit + 1);
+        QCOMPARE(lines.mid(1, 3), (QStringList{"", "0 година 0 тираж 0 теглене  0,0,0,0,0",
+                                               "0 година 0 тираж 0 теглене  0,0,0,0,0"}));
+        QCOMPARE(lines.last(), RepeatedReportCutLine());
+        QCOMPARE(lines.last(), QStringLiteral("... списъкът е прекъснат след 200000 реда"));
+    }
+
     void realArchivesHoldRepeats_data() {
         QTest::addColumn<GameKind>("game");
         QTest::addColumn<int>("groups");
