@@ -165,6 +165,22 @@ int printEditResult(Invocation& call, const EditResult& result) {
     return result.Outcome == EditOutcome::Done ? printed : Refused;
 }
 
+// A number field holds what a user can type into it: two characters at most.
+constexpr qsizetype NumberFieldLength = 2;
+
+// Refuses TEXTs from `first` on that no number field could hold.
+bool numberTextsFit(Invocation& call, int first) {
+    for (int i = first; i < call.arguments.size(); ++i) {
+        if (call.arguments[i].size() > NumberFieldLength) {
+            refuse(call, QStringLiteral("'%1': a number field holds at most %2 characters")
+                             .arg(call.arguments[i])
+                             .arg(NumberFieldLength));
+            return false;
+        }
+    }
+    return true;
+}
+
 int store(Invocation& call) {
     int status = Ran;
     const std::optional<int> slot = showSlot(call, status);
@@ -191,6 +207,8 @@ int store(Invocation& call) {
                                     .arg(spinner.upper()));
         fields[i].spinner.setPosition(*value);
     }
+    if (!numberTextsFit(call, 4))
+        return Refused;
     // TEXTs fill the number fields in order; a field without a TEXT is left empty.
     for (int i = 0; i < NumberFieldCount; ++i)
         editor.Numbers[i] = 4 + i < call.arguments.size() ? call.arguments.at(4 + i) : QString();
@@ -214,6 +232,8 @@ int remove(Invocation& call) {
 
 // The TEXTs stand for Edit1.. in order; fields not given are empty.
 int search(Invocation& call) {
+    if (!numberTextsFit(call, 0))
+        return Refused;
     SearchFields fields;
     for (int i = 0; i < call.arguments.size(); ++i)
         fields[i] = call.arguments[i];

@@ -112,8 +112,8 @@ private slots:
         QTest::newRow("search with fields missing")
             << QStringList{"--dir", "@", "search", "6/49", "1", "2", "3"} << 1
             << "Моля въведете правилно 6 числа от 1 до 49" << 1;
-        QTest::newRow("--help as a TEXT") << QStringList{"--dir", "@", "search", "5/35", "--help"} << 1
-                                          << "Моля въведете правилно 5 числа от 1 до 35" << 1;
+        QTest::newRow("-h as a TEXT") << QStringList{"--dir", "@", "search", "5/35", "-h"} << 1
+                                      << "Моля въведете правилно 5 числа от 1 до 35" << 1;
         QTest::newRow("repeated, no records") << QStringList{"--dir", "@", "repeated", "6/42"} << 0
                                               << "Търсене на повтарящи се тегления в 6/42" << 1;
         QTest::newRow("repeated") << QStringList{"--dir", "@", "repeated", "6/49"} << 0
@@ -187,6 +187,9 @@ private slots:
         expect({"store", "6/49", "1", thisYear, "1000", "2", "1"}, 1, "", "DRAW must be from 0 to 999");
         expect({"store", "6/49", "1", thisYear, "5", "5", "1"}, 1, "", "DRAWING must be from 1 to 4");
         expect({"store", "6/49", "15001", thisYear, "5", "1", "1"}, 1, "", "SLOT must be from 0 to 15000");
+        expect({"store", "6/49", "1", thisYear, "5", "1", "1", "2", "3", "4", "5", "007"}, 1, "",
+               "'007': a number field holds at most 2 characters");
+        expect({"search", "6/49", "1", "2", "3", "4", "5", "+06"}, 1, "", "'+06'");
         expect({"store", "6/49", "x", thisYear, "5", "1", "1"}, 2, "", "SLOT must be a whole number");
         expect({"store", "5/35", "2", "2021", "1", "1", "31", "32", "33", "34", "35", "ab"}, 0,
                "Записът беше добавен\n");
