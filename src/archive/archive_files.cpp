@@ -56,15 +56,34 @@ bool copyTail(const QString& path, QSaveFile& to, QString& error) {
     }
 }
 
+// Overwrites the image's bytes at the start of an existing file in place, leaving what lies beyond
+// them. Not atomic, but the only way to save a writable file in a folder where no new file can be
+// made.
+SaveResult overwriteInPlace(const QString& path, const QByteArray& image) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return failed(path, file.errorString());
+    if (file.write(image) != image.size() || !file.flush())
+        return failed(path, file.errorString());
+    file.close();
+    if (file.error() != QFileDevice::NoError)
+        return failed(path, file.errorString());
+    return {true, {}};
+}
+
 } // namespace
 
 SaveResult SaveArchive(const GameArchive& archive, GameKind game, const QDir& folder) {
     const QString path = archiveFilePath(game, folder);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return failed(path, file.errorString());
-
     const QByteArray image = archiveImage(archive);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        const QFileInfo existing(path);
+        if (existing.isFile() && existing.isWritable() && !QFileInfo(existing.absolutePath()).isWritable())
+            return overwriteInPlace(path, image);
+        return failed(path, file.errorString());
+    }
+
     QString error;
     bool written = file.write(image) == image.size();
     if (!written)

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace kavro;
 using namespace kavro::test;
@@ -189,6 +190,24 @@ private slots:
         const SaveResult result = SaveArchive(GameArchive{}, GameKind::Game649, missing);
         QVERIFY(!result);
         QVERIFY2(result.Error.contains(QStringLiteral("649.dat")), qPrintable(result.Error));
+    }
+
+    // A writable file in a folder where no new file can be made is written in place, tail and all.
+    // Root may make files anywhere, so this runs for other users only.
+    void writableFileInAReadOnlyFolderIsSavedInPlace() {
+        if (geteuid() == 0)
+            QSKIP("root can write into any folder");
+        QTemporaryDir folder;
+        const QByteArray tail("beyond the image");
+        writeFile(folder.path(), QStringLiteral("649.dat"), imageOf({}) + tail);
+        QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner));
+
+        GameArchive archive;
+        archive.Slots[2] = record(2021, 5, 1, {1, 2, 3, 4, 5, 6});
+        const SaveResult result = SaveArchive(archive, GameKind::Game649, folder.path());
+        QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY2(result, qPrintable(result.Error));
+        QCOMPARE(readFile(folder.path(), QStringLiteral("649.dat")), archiveImage(archive) + tail);
     }
 
     void realArchivesLoadAndSaveUnchanged() {
