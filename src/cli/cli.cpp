@@ -85,13 +85,12 @@ int general(Invocation& call) {
 
 // A year as stored in a record: any 16-bit value, taken as given.
 std::optional<quint16> parseYear(Invocation& call) {
-    bool ok = false;
-    const uint year = call.arguments.first().toUInt(&ok);
-    if (!ok || year > 0xFFFF) {
+    const std::optional<qint32> year = TextToInteger(call.arguments.first());
+    if (!year || *year < 0 || *year > 0xFFFF) {
         usageError(call.err, QStringLiteral("YEAR must be a whole number from 0 to 65535"));
         return std::nullopt;
     }
-    return quint16(year);
+    return quint16(*year);
 }
 
 int yearDrawings(Invocation& call) {
@@ -123,6 +122,17 @@ std::optional<int> parseWholeNumber(Invocation& call, int index, const char* wha
     return value;
 }
 
+// A value the spinner can hold; any other is refused rather than brought to the nearer bound.
+bool withinSpinner(Invocation& call, const char* name, const Spinner& spinner, int value) {
+    if (value >= spinner.lower() && value <= spinner.upper())
+        return true;
+    refuse(call, QStringLiteral("%1 must be from %2 to %3")
+                     .arg(QLatin1String(name))
+                     .arg(spinner.lower())
+                     .arg(spinner.upper()));
+    return false;
+}
+
 // Puts the editor on SLOT, as stepping the slot spinner there would. A slot outside the spinner's range
 // is refused rather than brought to the nearer bound.
 std::optional<int> showSlot(Invocation& call, int& status) {
@@ -131,10 +141,8 @@ std::optional<int> showSlot(Invocation& call, int& status) {
         status = UsageError;
         return std::nullopt;
     }
-    const Spinner& spinner = call.state.Editor.Slot;
-    if (*slot < spinner.lower() || *slot > spinner.upper()) {
-        status = refuse(
-            call, QStringLiteral("SLOT must be from %1 to %2").arg(spinner.lower()).arg(spinner.upper()));
+    if (!withinSpinner(call, "SLOT", call.state.Editor.Slot, *slot)) {
+        status = Refused;
         return std::nullopt;
     }
     call.state.Editor.Slot.setPosition(*slot);
@@ -199,12 +207,8 @@ int store(Invocation& call) {
         const std::optional<int> value = parseWholeNumber(call, 1 + i, fields[i].name);
         if (!value)
             return UsageError;
-        const Spinner& spinner = fields[i].spinner;
-        if (*value < spinner.lower() || *value > spinner.upper())
-            return refuse(call, QStringLiteral("%1 must be from %2 to %3")
-                                    .arg(QLatin1String(fields[i].name))
-                                    .arg(spinner.lower())
-                                    .arg(spinner.upper()));
+        if (!withinSpinner(call, fields[i].name, fields[i].spinner, *value))
+            return Refused;
         fields[i].spinner.setPosition(*value);
     }
     if (!numberTextsFit(call, 4))
