@@ -6,6 +6,7 @@
 #include "reports/frequency_reports.h"
 #include "reports/general_statistics.h"
 #include "reports/year_view.h"
+#include "session/year_range.h"
 
 #include <benchmark/benchmark.h>
 

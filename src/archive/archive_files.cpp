@@ -26,7 +26,7 @@ void LoadArchive(GameArchive& archive, GameKind game, const QDir& folder) {
 namespace {
 
 SaveResult failed(const QString& path, const QString& why) {
-    return {false, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), why)};
+    return {false, false, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), why)};
 }
 
 // Copies what an existing file holds beyond the archive's image to the end of `to`, piece by piece,
@@ -68,7 +68,7 @@ SaveResult overwriteInPlace(const QString& path, const QByteArray& image) {
     file.close();
     if (file.error() != QFileDevice::NoError)
         return failed(path, file.errorString());
-    return {true, {}};
+    return {true, false, {}};
 }
 
 } // namespace
@@ -96,7 +96,17 @@ SaveResult SaveArchive(const GameArchive& archive, GameKind game, const QDir& fo
     }
     if (!file.commit())
         return failed(path, file.errorString());
-    return {true, {}};
+    return {true, false, {}};
+}
+
+SaveResult SaveArchiveChange(GameKind game, const QDir& folder, const ArchiveChange& change) {
+    GameArchive current;
+    LoadArchive(current, game, folder);
+    RecountRecords(current);
+    const QString declined = change(current);
+    if (!declined.isEmpty())
+        return {false, true, declined};
+    return SaveArchive(current, game, folder);
 }
 
 } // namespace kavro

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QString>
 
+#include <functional>
+
 namespace kavro {
 
 QString archiveFilePath(GameKind game, const QDir& folder);
@@ -17,7 +19,8 @@ void LoadArchive(GameArchive& archive, GameKind game, const QDir& folder);
 
 struct SaveResult {
     bool Saved = false;
-    QString Error; // why the file was left as it was, when not saved
+    bool Declined = false; // the change itself declined, on the file's current image
+    QString Error;         // why the file was left as it was, when not saved
 
     explicit operator bool() const { return Saved; }
 };
@@ -25,5 +28,14 @@ struct SaveResult {
 // Replaces the game's file with the archive's image in one step: either the new file is there whole
 // or the old one is left untouched. Bytes that a longer file held beyond the image are kept.
 SaveResult SaveArchive(const GameArchive& archive, GameKind game, const QDir& folder);
+
+// A change to one game's file, applied to the file's image as it stands when the save runs (its
+// RecordCount counted). It returns an empty text to go on, or why it declines: the file is then left
+// as it was.
+using ArchiveChange = std::function<QString(GameArchive& current)>;
+
+// Every write of an archive file goes through here: reads the game's file afresh, applies `change` to
+// it and replaces the file with the result in one step.
+SaveResult SaveArchiveChange(GameKind game, const QDir& folder, const ArchiveChange& change);
 
 } // namespace kavro

@@ -30,4 +30,14 @@ void overlayArchiveImage(GameArchive& archive, QByteArrayView bytes) {
     }
 }
 
+void RecountRecords(GameArchive& archive) {
+    archive.RecordCount = 0;
+    for (int slot = SlotCapacity - 1; slot >= 0; --slot) {
+        if (archive.Slots[slot].isOccupied()) {
+            archive.RecordCount = quint16(slot + 1);
+            return;
+        }
+    }
+}
+
 } // namespace kavro

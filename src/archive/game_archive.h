@@ -19,6 +19,9 @@ struct GameArchive {
     quint16 RecordCount = 0;
 };
 
+// Sets RecordCount from the slots: the highest occupied slot + 1, or 0.
+void RecountRecords(GameArchive& archive);
+
 // The whole archive as it stands in a file: slot 0 first, no header.
 QByteArray archiveImage(const GameArchive& archive);
 

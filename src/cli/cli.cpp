@@ -1,10 +1,12 @@
 // Argument handling and the table of commands of kavro-cli.
 #include "cli/cli.h"
 
+#include "cli/command.h"
+
 #include "archive/decimal_text.h"
-#include "archive/run_state.h"
-#include "archive/start_up.h"
-#include "editor/record_editor.h"
+#include "session/run_state.h"
+#include "session/start_up.h"
+#include "session/editor_commands.h"
 #include "reports/frequency_reports.h"
 #include "reports/general_statistics.h"
 #include "reports/year_view.h"
@@ -16,53 +18,11 @@
 #include <QFileInfo>
 
 #include <optional>
+#include <span>
 
 namespace kavro::cli {
 
 namespace {
-
-// What a command works on: the run state after start-up, with the command's game selected as if its
-// button had been pressed in the window.
-struct Invocation {
-    RunState& state;
-    GameKind game;
-    QStringList arguments; // after GAME
-    QDir folder;           // where the archive files are read and saved
-    QTextStream& out;
-    QTextStream& err;
-};
-
-using Handler = int (*)(Invocation&);
-
-struct Command {
-    const char* name;
-    const char* arguments; // as the usage shows them
-    bool takesGame;
-    int minArguments; // after GAME
-    int maxArguments; // after GAME
-    const char* summary;
-    Handler run;
-};
-
-int usageError(QTextStream& err, const QString& problem) {
-    err << "kavro-cli: " << problem << '\n'
-        << "usage: kavro-cli [--dir FOLDER] COMMAND [ARGUMENTS]; 'kavro-cli --help' lists the commands\n";
-    err.flush();
-    return UsageError;
-}
-
-// Output that could not be written is a failure, never a success.
-int printLines(Invocation& call, const QStringList& lines) {
-    for (const QString& line : lines)
-        call.out << line << '\n';
-    call.out.flush();
-    if (call.out.status() != QTextStream::Ok) {
-        call.err << "kavro-cli: cannot write the output\n";
-        call.err.flush();
-        return Refused;
-    }
-    return Ran;
-}
 
 int status(Invocation& call) {
     QStringList lines;
@@ -105,21 +65,6 @@ int yearFrequencies(Invocation& call) {
     if (!year)
         return UsageError;
     return printLines(call, ReportYearFrequencies(call.game, call.state.archive(call.game), *year));
-}
-
-// Refuses the command's input: a message on standard error and exit status 1.
-int refuse(Invocation& call, const QString& message) {
-    call.err << "kavro-cli: " << message << '\n';
-    call.err.flush();
-    return Refused;
-}
-
-// A whole-number argument; `what` names it in the usage error.
-std::optional<int> parseWholeNumber(Invocation& call, int index, const char* what) {
-    const std::optional<qint32> value = TextToInteger(call.arguments.at(index));
-    if (!value)
-        usageError(call.err, QStringLiteral("%1 must be a whole number").arg(QLatin1String(what)));
-    return value;
 }
 
 // A value the spinner can hold; any other is refused rather than brought to the nearer bound.
@@ -256,7 +201,7 @@ int tryCombination(Invocation& call) {
                       TryRandomCombination(call.state.archive(call.game), call.game, call.state.Random));
 }
 
-const Command Commands[] = {
+const Command BaseCommands[] = {
     {"status", "", false, 0, 0, "the three status texts, in panel order", status},
     {"frequencies", "GAME", true, 0, 0, "how often each number came out, in number order", frequencies},
     {"sorted-frequencies", "GAME", true, 0, 0, "the same, least drawn first", sortedFrequencies},
@@ -273,10 +218,17 @@ const Command Commands[] = {
     {"delete", "GAME SLOT", true, 1, 1, "delete the record of a slot", remove},
 };
 
+// Every command the tool knows, table after table, in the order the usage lists them.
+const std::span<const Command> CommandTables[] = {
+    BaseCommands,
+};
+
 const Command* findCommand(const QString& name) {
-    for (const Command& command : Commands) {
-        if (name == QLatin1String(command.name))
-            return &command;
+    for (std::span<const Command> table : CommandTables) {
+        for (const Command& command : table) {
+            if (name == QLatin1String(command.name))
+                return &command;
+        }
     }
     return nullptr;
 }
@@ -304,10 +256,12 @@ QString usageText() {
         "output area would hold after the same command.\n"
         "\n"
         "commands:\n");
-    for (const Command& command : Commands) {
-        const QString call =
-            (QLatin1String(command.name) + u' ' + QLatin1String(command.arguments)).trimmed();
-        text += QStringLiteral("  %1  %2\n").arg(call, -44).arg(QLatin1String(command.summary));
+    for (std::span<const Command> table : CommandTables) {
+        for (const Command& command : table) {
+            const QString call =
+                (QLatin1String(command.name) + u' ' + QLatin1String(command.arguments)).trimmed();
+            text += QStringLiteral("  %1  %2\n").arg(call, -44).arg(QLatin1String(command.summary));
+        }
     }
     text += QStringLiteral("\n"
                            "GAME is 6/49, 6/42 or 5/35.\n"

@@ -1,10 +1,10 @@
-// The record editor: shows the slot under the slot spinner, stores the typed record into an empty
-// slot and deletes a stored one. Every store and delete rewrites the game's file at once.
+// The record editor's fields: what a slot shows in them, and the record that the typed fields make.
 #pragma once
 
-#include "archive/run_state.h"
+#include "archive/game_archive.h"
+#include "archive/game_info.h"
+#include "editor/editor_state.h"
 
-#include <QDir>
 #include <QStringList>
 
 #include <optional>
@@ -19,30 +19,16 @@ public:
     explicit NotAnInteger(const QString& text);
 };
 
-enum class EditOutcome {
-    Done,     // stored or deleted, and saved
-    Refused,  // a number out of range: nothing changed
-    NotSaved, // changed in memory, but the file could not be written
-};
-
-struct EditResult {
-    EditOutcome Outcome = EditOutcome::Done;
-    std::optional<QStringList> Output; // the output area's new lines; none: it keeps its text
-};
-
 // The seven lines that opening the editor writes.
 QStringList EditorHelpText();
 
-// Loads the slot at the slot spinner into the editor's spinners and fields, remembers it for the game
-// and enables "Запиши" on an empty slot, "Изтрий" on an occupied one. An empty slot shows the game's
-// highest year, draw 0, drawing 1 and "0" in every number field.
-void ShowEditorSlot(RunState& state, GameKind game);
+// Loads `record` into the editor's spinners and fields and enables "Запиши" on an empty slot,
+// "Изтрий" on an occupied one. An empty slot shows `emptyYear`, draw 0, drawing 1 and "0" in every
+// number field.
+void ShowRecordInEditor(EditorState& editor, const DrawRecord& record, quint16 emptyYear);
 
-// Stores the editor's fields into the slot at the slot spinner and saves the game's file in `folder`.
-// Every field is converted before any is tested: a field that is not a number throws NotAnInteger.
-EditResult SaveEditorSlot(RunState& state, GameKind game, const QDir& folder);
-
-// Empties the slot at the slot spinner, shows it, and saves the game's file in `folder` last.
-EditResult DeleteEditorSlot(RunState& state, GameKind game, const QDir& folder);
+// The record that the editor's spinners and fields describe. Every field is converted before any is
+// tested: a field that is not a number throws NotAnInteger; a number out of the game's range gives none.
+std::optional<DrawRecord> RecordFromEditor(const EditorState& editor, GameKind game);
 
 } // namespace kavro

@@ -18,12 +18,6 @@ YearSpan ArchiveYearSpan(const GameArchive& archive) {
     return span;
 }
 
-void UpdateYearRange(RunState& state, GameKind game) {
-    const YearSpan span = ArchiveYearSpan(state.archive(game));
-    state.YearChooser.setRange(span.Lowest, span.Highest);
-    state.YearChooser.setPosition(span.Highest);
-}
-
 QStringList ReportYearDrawings(GameKind game, const GameArchive& archive, quint16 year) {
     const int perDrawing = gameInfo(game).NumbersPerDrawing;
     QStringList lines{QStringLiteral("Преглед на тиражите от ") + gameLabel(game) + QStringLiteral(" от ") +

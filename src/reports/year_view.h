@@ -4,7 +4,6 @@
 
 #include "archive/game_archive.h"
 #include "archive/game_info.h"
-#include "archive/run_state.h"
 
 #include <QStringList>
 
@@ -18,10 +17,6 @@ struct YearSpan {
 // The lowest and highest Year of the slots below RecordCount, empty slots included (their Year 0 is
 // the lowest then); both are the Year of slot 0 when RecordCount is 0.
 YearSpan ArchiveYearSpan(const GameArchive& archive);
-
-// Puts the year chooser's bounds on the game's span of years and its position on the highest year. A
-// year that a 16-bit spinner cannot hold becomes its nearest bound.
-void UpdateYearRange(RunState& state, GameKind game);
 
 // The drawings whose Year is `year`, in slot order: "12 тираж 1 теглене - 3,11,17,25,38,44".
 QStringList ReportYearDrawings(GameKind game, const GameArchive& archive, quint16 year);

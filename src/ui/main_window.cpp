@@ -1,11 +1,12 @@
 // The main window's controls in their initial state, and its event handlers.
 #include "ui/main_window.h"
 
-#include "archive/start_up.h"
-#include "editor/record_editor.h"
+#include "session/start_up.h"
+#include "session/editor_commands.h"
 #include "reports/frequency_reports.h"
 #include "reports/general_statistics.h"
 #include "reports/year_view.h"
+#include "session/year_range.h"
 #include "search/combination_search.h"
 #include "search/random_trial.h"
 #include "search/repeated_search.h"

@@ -2,8 +2,8 @@
 // handler copies what the user set into the run state, runs a core command and shows the state again.
 #pragma once
 
-#include "archive/run_state.h"
-#include "editor/record_editor.h"
+#include "session/run_state.h"
+#include "session/editor_commands.h"
 
 #include <QDir>
 #include <QMainWindow>

@@ -1,6 +1,6 @@
 // Archive files: the record layout, loading damaged and foreign files, and saves that never tear a file.
 #include "archive/archive_files.h"
-#include "archive/archive_store.h"
+#include "session/archive_store.h"
 #include "support/archive_fixture.h"
 
 #include <QTemporaryDir>

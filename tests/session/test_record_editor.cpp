@@ -1,9 +1,9 @@
 // The record editor over the run state: showing a slot, storing and deleting with the file rewritten
 // at once, the refusals, and the remembered slots that follow a change.
 #include "archive/archive_files.h"
-#include "archive/archive_store.h"
-#include "archive/start_up.h"
-#include "editor/record_editor.h"
+#include "session/archive_store.h"
+#include "session/start_up.h"
+#include "session/editor_commands.h"
 #include "support/archive_fixture.h"
 
 #include <QTemporaryDir>

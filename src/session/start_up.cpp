@@ -1,9 +1,9 @@
 // Start-up and game switch over the run state.
-#include "archive/start_up.h"
+#include "session/start_up.h"
 
-#include "archive/archive_store.h"
-#include "editor/record_editor.h"
-#include "reports/year_view.h"
+#include "session/archive_store.h"
+#include "session/editor_commands.h"
+#include "session/year_range.h"
 
 namespace kavro {
 

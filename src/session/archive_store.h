@@ -1,7 +1,7 @@
 // The three archives together: loading them all, recounting them, and the status texts.
 #pragma once
 
-#include "archive/run_state.h"
+#include "session/run_state.h"
 
 #include <QDir>
 #include <QString>

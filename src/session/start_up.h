@@ -1,7 +1,7 @@
 // The sequence that runs once, when the main window is first shown, and the game switch.
 #pragma once
 
-#include "archive/run_state.h"
+#include "session/run_state.h"
 
 #include <QDir>
 

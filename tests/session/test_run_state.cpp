@@ -1,6 +1,6 @@
 // The run state: spinner clamping, recounting with remembered slots, and the start-up sequence.
-#include "archive/archive_store.h"
-#include "archive/start_up.h"
+#include "session/archive_store.h"
+#include "session/start_up.h"
 #include "support/archive_fixture.h"
 
 #include <QTemporaryDir>

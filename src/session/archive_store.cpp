@@ -1,5 +1,5 @@
 // Record counts and status texts of the three archives.
-#include "archive/archive_store.h"
+#include "session/archive_store.h"
 
 #include "archive/archive_files.h"
 
@@ -12,14 +12,9 @@ QString StatusText(GameKind game, quint16 recordCount) {
 void RecountArchives(RunState& state) {
     for (GameKind game : AllGames) {
         GameArchive& archive = state.archive(game);
-        archive.RecordCount = 0;
-        for (int slot = SlotCapacity - 1; slot >= 0; --slot) {
-            if (archive.Slots[slot].isOccupied()) {
-                archive.RecordCount = quint16(slot + 1);
-                state.rememberedSlot(game) = qint16(slot);
-                break;
-            }
-        }
+        RecountRecords(archive);
+        if (archive.RecordCount > 0)
+            state.rememberedSlot(game) = qint16(archive.RecordCount - 1);
     }
     for (GameKind game : AllGames)
         state.StatusTexts[gameIndex(game)] = StatusText(game, state.archive(game).RecordCount);

@@ -1,0 +1,40 @@
+// The helpers that every command of kavro-cli shares.
+#include "cli/command.h"
+
+#include "archive/decimal_text.h"
+
+namespace kavro::cli {
+
+int usageError(QTextStream& err, const QString& problem) {
+    err << "kavro-cli: " << problem << '\n'
+        << "usage: kavro-cli [--dir FOLDER] COMMAND [ARGUMENTS]; 'kavro-cli --help' lists the commands\n";
+    err.flush();
+    return UsageError;
+}
+
+int printLines(Invocation& call, const QStringList& lines) {
+    for (const QString& line : lines)
+        call.out << line << '\n';
+    call.out.flush();
+    if (call.out.status() != QTextStream::Ok) {
+        call.err << "kavro-cli: cannot write the output\n";
+        call.err.flush();
+        return Refused;
+    }
+    return Ran;
+}
+
+int refuse(Invocation& call, const QString& message) {
+    call.err << "kavro-cli: " << message << '\n';
+    call.err.flush();
+    return Refused;
+}
+
+std::optional<int> parseWholeNumber(Invocation& call, int index, const char* what) {
+    const std::optional<qint32> value = TextToInteger(call.arguments.at(index));
+    if (!value)
+        usageError(call.err, QStringLiteral("%1 must be a whole number").arg(QLatin1String(what)));
+    return value;
+}
+
+} // namespace kavro::cli
