@@ -1,9 +1,9 @@
 // Reading a full archive file (15001 occupied slots) in one block, against reading it slot by slot, and
 // recounting the three archives.
 #include "archive/archive_files.h"
-#include "session/archive_store.h"
 #include "bench_ratio.h"
 #include "full_archive.h"
+#include "session/archive_store.h"
 
 #include <QDataStream>
 #include <QFile>

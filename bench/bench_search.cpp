@@ -1,8 +1,8 @@
 // The repeated drawings search through its index against the pairwise search, on a full archive of
 // random drawings and on the real archives beside the project: both must write the same lines.
-#include "session/archive_store.h"
 #include "bench_ratio.h"
 #include "search/repeated_search.h"
+#include "session/archive_store.h"
 #include "support/pairwise_repeated_search.h"
 
 #include <QDir>

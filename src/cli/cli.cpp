@@ -4,15 +4,15 @@
 #include "cli/command.h"
 
 #include "archive/decimal_text.h"
-#include "session/run_state.h"
-#include "session/start_up.h"
-#include "session/editor_commands.h"
 #include "reports/frequency_reports.h"
 #include "reports/general_statistics.h"
 #include "reports/year_view.h"
 #include "search/combination_search.h"
 #include "search/random_trial.h"
 #include "search/repeated_search.h"
+#include "session/editor_commands.h"
+#include "session/run_state.h"
+#include "session/start_up.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,15 +1,15 @@
 // The main window's controls in their initial state, and its event handlers.
 #include "ui/main_window.h"
 
-#include "session/start_up.h"
-#include "session/editor_commands.h"
 #include "reports/frequency_reports.h"
 #include "reports/general_statistics.h"
 #include "reports/year_view.h"
-#include "session/year_range.h"
 #include "search/combination_search.h"
 #include "search/random_trial.h"
 #include "search/repeated_search.h"
+#include "session/editor_commands.h"
+#include "session/start_up.h"
+#include "session/year_range.h"
 #include "ui/build_settings.h"
 #include "ui/error_report.h"
 #include "ui/icons.h"

@@ -2,8 +2,8 @@
 // handler copies what the user set into the run state, runs a core command and shows the state again.
 #pragma once
 
-#include "session/run_state.h"
 #include "session/editor_commands.h"
+#include "session/run_state.h"
 
 #include <QDir>
 #include <QMainWindow>

@@ -1,9 +1,9 @@
 // The frequency reports, the general statistics and the year view, on small archives built for each
 // case, damaged ones among them, and on the real archives where they are present.
-#include "session/archive_store.h"
 #include "reports/frequency_reports.h"
 #include "reports/general_statistics.h"
 #include "reports/year_view.h"
+#include "session/archive_store.h"
 #include "session/year_range.h"
 #include "support/archive_fixture.h"
 

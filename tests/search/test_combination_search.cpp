@@ -1,6 +1,6 @@
 // The match count, the number conversion and the combination search with its field validation.
-#include "search/combination_search.h"
 #include "archive/decimal_text.h"
+#include "search/combination_search.h"
 #include "support/archive_fixture.h"
 
 #include <QTest>

@@ -1,8 +1,8 @@
 // The repeated drawings search: its groups on small archives, the indexed search held against the
 // pairwise one on many random archives, and the repeats that the real archives hold (the benchmark
 // holds it against the pairwise search on those, which is too slow for a test).
-#include "session/archive_store.h"
 #include "search/repeated_search.h"
+#include "session/archive_store.h"
 #include "support/archive_fixture.h"
 #include "support/pairwise_repeated_search.h"
 

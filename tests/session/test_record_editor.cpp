@@ -2,8 +2,8 @@
 // at once, the refusals, and the remembered slots that follow a change.
 #include "archive/archive_files.h"
 #include "session/archive_store.h"
-#include "session/start_up.h"
 #include "session/editor_commands.h"
+#include "session/start_up.h"
 #include "support/archive_fixture.h"
 
 #include <QTemporaryDir>
