@@ -21,8 +21,10 @@ void RecountArchives(RunState& state) {
 }
 
 void LoadAllArchives(RunState& state, const QDir& folder) {
-    for (GameKind game : AllGames)
+    for (GameKind game : AllGames) {
+        state.archive(game) = GameArchive{};
         LoadArchive(state.archive(game), game, folder);
+    }
     RecountArchives(state);
 }
 

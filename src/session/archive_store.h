@@ -15,7 +15,8 @@ QString StatusText(GameKind game, quint16 recordCount);
 // slot as its remembered slot, and rewrites the three status texts.
 void RecountArchives(RunState& state);
 
-// Loads the three files of `folder`, in game order, then recounts.
+// Loads the three files of `folder` afresh, in game order, then recounts: what the files hold now,
+// whatever the state held before.
 void LoadAllArchives(RunState& state, const QDir& folder);
 
 } // namespace kavro
