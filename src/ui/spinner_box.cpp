@@ -18,9 +18,13 @@ SpinnerBox::SpinnerBox(const QString& spinnerName, const QString& fieldName, QWi
 }
 
 void SpinnerBox::mirror(const Spinner& spinner) {
+    // Setting the range, even to the same one, stops an arrow held down and the keys' stepping:
+    // only a real change is passed on.
     const QSignalBlocker blocker(this);
-    setRange(spinner.lower(), spinner.upper());
-    setValue(spinner.position());
+    if (minimum() != spinner.lower() || maximum() != spinner.upper())
+        setRange(spinner.lower(), spinner.upper());
+    if (value() != spinner.position())
+        setValue(spinner.position());
 }
 
 void SpinnerBox::stepBy(int steps) {
