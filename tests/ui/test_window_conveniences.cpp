@@ -39,6 +39,7 @@ class TestWindowConveniences : public QObject {
     std::unique_ptr<QTemporaryDir> folder_;
     std::unique_ptr<TForm1> window_;
     QStringList questions_;
+    QStringList errors_;
     QMessageBox::StandardButton answer_ = QMessageBox::Yes;
 
     template <typename T> T* find(const char* name) {
@@ -85,8 +86,10 @@ private slots:
     void initTestCase() {
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(configFolder_.path()));
         ui::MessageBox::setAnswerer([this](QMessageBox::Icon icon, const QString&, const QString& text) {
-            if (icon != QMessageBox::Question)
+            if (icon != QMessageBox::Question) {
+                errors_ << text;
                 return QMessageBox::Ok;
+            }
             questions_ << text;
             return answer_;
         });
@@ -97,18 +100,16 @@ private slots:
     void cleanup() {
         window_.reset();
         questions_.clear();
+        errors_.clear();
         answer_ = QMessageBox::Yes;
         QFile::remove(ui::windowSettingsFile());
     }
 
     void spinnerRepeatsWhileHeldAndTakesKeysAfterAClick_data() {
         QTest::addColumn<QString>("spinner");
-        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("start"); // above the lower bound
         for (const char* name : {"UpDown1", "UpDown2", "UpDown3", "UpDown4", "UpDown5"})
-            QTest::newRow(name) << name
-                                << (QLatin1String(name) == QLatin1String("UpDown5")
-                                        ? 3
-                                        : 50); // above the lower bound
+            QTest::newRow(name) << name << (QLatin1String(name) == QLatin1String("UpDown5") ? 3 : 50);
     }
 
     void spinnerRepeatsWhileHeldAndTakesKeysAfterAClick() {
@@ -334,10 +335,12 @@ private slots:
         press(Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(readFile(target.path(), QStringLiteral("отчет.txt")), (text + u'\n').toUtf8());
 
-        actions->setFileChooser(
-            [&](QWidget*) { return target.filePath(QStringLiteral("no/such/folder.txt")); });
-        QVERIFY(!ui::OutputActions::saveText(text, target.filePath(QStringLiteral("no/such/folder.txt")))
-                     .isEmpty());
+        const QString unwritable = target.filePath(QStringLiteral("no/such/folder.txt"));
+        actions->setFileChooser([&](QWidget*) { return unwritable; });
+        trigger("SaveTextItem");
+        QCOMPARE(errors_.size(), 1);
+        QVERIFY2(errors_[0].startsWith(QStringLiteral("Файлът %1 не можа да бъде записан: ").arg(unwritable)),
+                 qPrintable(errors_[0]));
 
         const QString pdf = target.filePath(QStringLiteral("report.pdf"));
         actions->setPrinterSetup([&](QPrinter& printer, QWidget*) {
