@@ -630,6 +630,9 @@ void TForm1::restoreLastRun() {
             if (lastRun_.OpenPanels.contains(panel->objectName()))
                 panel->show();
         }
+        // As when the year view is opened: the chooser on the selected game's years.
+        if (Panel2->isVisible())
+            UpdateYearRange(state_, state_.SelectedGame);
     });
 }
 

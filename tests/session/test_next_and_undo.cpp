@@ -26,6 +26,15 @@ RunState startedOn(const QDir& folder) {
     return state;
 }
 
+// Deletes the record of `slot` of 6/49 as the editor does, and returns what the delete took away.
+DeletedRecord deleteSlot649(RunState& state, const QDir& folder, int slot) {
+    state.Editor.Slot.setPosition(slot);
+    ShowEditorSlot(state, GameKind::Game649);
+    const DeletedRecord deleted = *RecordAtEditorSlot(state, GameKind::Game649);
+    DeleteEditorSlot(state, GameKind::Game649, folder);
+    return deleted;
+}
+
 } // namespace
 
 class TestNextAndUndo : public QObject {
@@ -121,10 +130,7 @@ private slots:
         QTemporaryDir folder;
         writeFile(folder.path(), File649, imageOf(occupiedRange(0, 9)));
         RunState state = startedOn(folder.path());
-        state.Editor.Slot.setPosition(4);
-        ShowEditorSlot(state, GameKind::Game649);
-        const DeletedRecord deleted = *RecordAtEditorSlot(state, GameKind::Game649);
-        DeleteEditorSlot(state, GameKind::Game649, folder.path());
+        const DeletedRecord deleted = deleteSlot649(state, folder.path(), 4);
 
         std::map<int, DrawRecord> others = occupiedRange(0, 9);
         others[4] = record(2001, 44, 2, {7, 8, 9, 10, 11, 12});
@@ -141,10 +147,7 @@ private slots:
         writeFile(folder.path(), File649, imageOf(occupiedRange(0, 9)));
         writeFile(folder.path(), File642, imageOf(occupiedRange(0, 4)));
         RunState state = startedOn(folder.path());
-        state.Editor.Slot.setPosition(9);
-        ShowEditorSlot(state, GameKind::Game649);
-        const DeletedRecord deleted = *RecordAtEditorSlot(state, GameKind::Game649);
-        DeleteEditorSlot(state, GameKind::Game649, folder.path());
+        const DeletedRecord deleted = deleteSlot649(state, folder.path(), 9);
 
         SelectGame(state, GameKind::Game642);
         state.Editor.Slot.setPosition(2);

@@ -32,6 +32,8 @@ using namespace kavro::test;
 using kavro::ui::SpinnerBox;
 using kavro::ui::TForm1;
 
+Q_DECLARE_METATYPE(kavro::GameKind)
+
 class TestWindowConveniences : public QObject {
     Q_OBJECT
 
@@ -352,9 +354,19 @@ private slots:
         QVERIFY(QFileInfo(pdf).size() > 0);
     }
 
+    void settingsAreRememberedBetweenRuns_data() {
+        QTest::addColumn<QString>("selector");
+        QTest::addColumn<GameKind>("game");
+        QTest::addColumn<QString>("chosenYear"); // the year view follows the remembered game
+        QTest::newRow("6/42, empty") << "ToolButton2" << GameKind::Game642 << "0";
+        QTest::newRow("6/49") << "ToolButton1" << GameKind::Game649 << "2000";
+    }
+
     void settingsAreRememberedBetweenRuns() {
+        QFETCH(QString, selector);
+        QFETCH(GameKind, game);
         window_->resize(820, 640);
-        click("ToolButton2");
+        click(qPrintable(selector));
         trigger("N14");
         trigger("N5");
         window_->close();
@@ -362,13 +374,12 @@ private slots:
         QVERIFY(ui::windowSettingsFile().startsWith(configFolder_.path()));
 
         reopenWindow();
-        QCOMPARE(window_->state().SelectedGame, GameKind::Game642);
-        QVERIFY(find<QToolButton>("ToolButton2")->isChecked());
+        QCOMPARE(window_->state().SelectedGame, game);
+        QVERIFY(find<QToolButton>(qPrintable(selector))->isChecked());
         QVERIFY(find<QFrame>("Panel1")->isHidden());
         QVERIFY(!find<QFrame>("Panel2")->isHidden() && !find<QFrame>("Panel3")->isHidden());
         QCOMPARE(window_->size(), QSize(820, 640));
-        QCOMPARE(field("Edit7")->text(),
-                 QStringLiteral("0")); // the year chooser follows 6/42, which is empty
+        QTEST(field("Edit7")->text(), "chosenYear");
     }
 
     void minimumSizeKeepsEveryPanelsControlsInView() {
