@@ -1,13 +1,15 @@
-# The front door: `make run` builds and starts the program, `make test` builds and runs every test.
-# Both install the Debian packages they need first.
+# The front door: `make run` builds and starts the program, `make test` builds and runs every test,
+# `make install` installs it under PREFIX, `make package` builds a .deb. Each installs the Debian
+# packages it needs first.
 
 JOBS ?= 2
 MAKEFLAGS += --no-print-directory
 RELEASE_DIR := build/release
 TEST_DIR := build/test
 BENCH_DIR := build/bench
+PREFIX ?= /usr/local
 
-.PHONY: run test bench deps release clean
+.PHONY: run test bench deps release install package clean
 
 deps:
 	@scripts/install-deps
@@ -18,6 +20,13 @@ release: deps
 
 run: release
 	@scripts/run-kavro $(RELEASE_DIR)/src/kavro
+
+# DESTDIR, when set, is put before PREFIX, as packagers expect.
+install: release
+	@cmake --install $(RELEASE_DIR) --prefix "$(PREFIX)"
+
+package: release
+	@cmake --build $(RELEASE_DIR) --target package
 
 # The tests run under AddressSanitizer and UndefinedBehaviorSanitizer.
 test: deps

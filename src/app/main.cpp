@@ -1,10 +1,21 @@
-// The program entry: application object, title, main window, event loop.
+// The program entry: application object, title, the archive folder from the command line, main
+// window, event loop.
 #include "ui/kavro_application.h"
 #include "ui/main_window.h"
+#include "ui/start_options.h"
+
+#include <cstdio>
 
 int main(int argc, char** argv) {
     kavro::ui::KavroApplication application(argc, argv);
-    kavro::ui::TForm1 Form1;
+    const kavro::ui::StartOptions options = kavro::ui::readStartOptions(application.arguments());
+    if (options.HelpAsked || !options.Error.isEmpty()) {
+        const QString text = options.Error.isEmpty() ? kavro::ui::startUsage()
+                                                     : QStringLiteral("kavro: %1\n").arg(options.Error);
+        std::fputs(text.toLocal8Bit().constData(), options.Error.isEmpty() ? stdout : stderr);
+        return options.Error.isEmpty() ? 0 : 2;
+    }
+    kavro::ui::TForm1 Form1(options.ArchiveFolder);
     Form1.show();
     return application.exec();
 }

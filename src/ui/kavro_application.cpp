@@ -3,6 +3,10 @@
 
 #include "ui/error_report.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -54,6 +58,13 @@ KavroApplication::KavroApplication(int& argc, char** argv) : QApplication(argc, 
     // The name the desktop shows for the running program. Not the display name: Qt would append that
     // to the window's caption.
     setApplicationName(QString::fromLatin1(ApplicationTitle));
+
+    // Qt's own texts (the buttons of a message box, the text area's context menu) in the window's
+    // language. Without Qt's translations installed they stay in English.
+    auto* qtTexts = new QTranslator(this);
+    if (qtTexts->load(QLocale(QLocale::Bulgarian, QLocale::Bulgaria), QStringLiteral("qtbase"),
+                      QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(qtTexts);
 }
 
 bool KavroApplication::notify(QObject* receiver, QEvent* event) {

@@ -8,17 +8,23 @@
 #include "search/random_trial.h"
 #include "search/repeated_search.h"
 #include "session/editor_commands.h"
+#include "session/next_record.h"
 #include "session/start_up.h"
 #include "session/year_range.h"
 #include "ui/build_settings.h"
 #include "ui/error_report.h"
 #include "ui/icons.h"
+#include "ui/message_box.h"
+#include "ui/output_actions.h"
+#include "ui/panel_enter_key.h"
+#include "ui/select_on_focus.h"
 #include "ui/spinner_box.h"
 #include "ui/web_links.h"
 #include "ui/welcome_text.h"
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFontDatabase>
 #include <QFrame>
@@ -40,6 +46,9 @@ namespace {
 
 constexpr int ClientWidth = 688;
 constexpr int ClientHeight = 446;
+constexpr int EditorPanelHeight = 88; // a second row under the fields for "Следващ" and the undo
+constexpr int ArchiveFolderPanel = 3;
+constexpr int OutputMinimumHeight = 60;
 
 QFrame* createPanel(QWidget* parent, const char* name, int height) {
     auto* panel = new QFrame(parent);
@@ -96,6 +105,17 @@ SpinnerBox* createSpinner(QWidget* panel, const char* spinner, const char* field
     return box;
 }
 
+QString deleteQuestion(const DeletedRecord& deleted) {
+    QStringList numbers;
+    for (int i = 0; i < gameInfo(deleted.Game).NumbersPerDrawing; ++i)
+        numbers << QString::number(deleted.Record.Numbers[i]);
+    return QStringLiteral("Да бъде ли изтрит запис %1 на %2: %3 година, тираж %4, теглене %5, числа %6?\n\n"
+                          "Изтриването може да бъде отменено с „Отмени изтриването“.")
+        .arg(QString::number(deleted.Slot), gameLabel(deleted.Game), QString::number(deleted.Record.Year),
+             QString::number(deleted.Record.DrawNo), QString::number(deleted.Record.DrawingNo),
+             numbers.join(u','));
+}
+
 } // namespace
 
 TForm1::TForm1(const QDir& archiveFolder, QWidget* parent)
@@ -131,6 +151,7 @@ TForm1::TForm1(const QDir& archiveFolder, QWidget* parent)
     resize(ClientWidth, ClientHeight);
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
+    addConveniences();
 
     render();
 }
@@ -380,7 +401,12 @@ void TForm1::render() {
     Button8->setEnabled(state_.Editor.DeleteEnabled);
 }
 
-void TForm1::showOutput(const QStringList& lines) { Memo1->setPlainText(lines.join(u'\n')); }
+void TForm1::showOutput(const QStringList& lines) {
+    outputLines_ = lines;
+    outputGame_ = state_.SelectedGame;
+    gameNoteShown_ = false;
+    Memo1->setPlainText(lines.join(u'\n'));
+}
 
 void TForm1::showEditResult(const EditResult& result) {
     if (result.Output)
@@ -391,6 +417,7 @@ const GameArchive& TForm1::selectedArchive() const { return state_.archive(state
 
 void TForm1::switchGame(GameKind game) {
     command([&] { SelectGame(state_, game); });
+    updateGameNote();
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -398,16 +425,21 @@ void TForm1::showEvent(QShowEvent* event) {
     if (!started_) {
         started_ = true;
         FormShow();
+        restoreLastRun();
     }
 }
 
 void TForm1::FormShow() {
-    command([&] { RunStartUp(state_, archiveFolder_); });
+    command([&] {
+        RunStartUp(state_, archiveFolder_);
+        showArchiveFolder();
+    });
 }
 
 void TForm1::N12Click() {
     // Edit6 follows the selected game when the state is shown again.
     command([&] { Panel1->show(); });
+    Edit1->setFocus();
 }
 
 void TForm1::N14Click() {
@@ -415,6 +447,7 @@ void TForm1::N14Click() {
         Panel2->show();
         UpdateYearRange(state_, state_.SelectedGame);
     });
+    UpDown1->setFocus();
 }
 
 void TForm1::N9Click() {
@@ -439,7 +472,7 @@ void TForm1::N3Click() {
 
 void TForm1::N7Click() {
     command([&] {
-        showOutput(
+        showGameFreeOutput(
             {QString::fromUtf8(settings::AuthorCreditLine), QString::fromUtf8(settings::AuthorContactLine)});
     });
 }
@@ -501,8 +534,9 @@ void TForm1::Button6Click() {
 void TForm1::N5Click() {
     command([&] {
         Panel3->show();
-        showOutput(EditorHelpText());
+        showGameFreeOutput(EditorHelpText());
     });
+    Edit8->setFocus();
 }
 
 void TForm1::UpDown2Click() {
@@ -514,7 +548,132 @@ void TForm1::Button7Click() {
 }
 
 void TForm1::Button8Click() {
-    command([&] { showEditResult(DeleteEditorSlot(state_, state_.SelectedGame, archiveFolder_)); });
+    command([&] {
+        const std::optional<DeletedRecord> target = RecordAtEditorSlot(state_, state_.SelectedGame);
+        if (target && MessageBox::question(this, QString::fromLatin1(ApplicationTitle),
+                                           deleteQuestion(*target)) != QMessageBox::Yes)
+            return;
+        const EditResult result = DeleteEditorSlot(state_, state_.SelectedGame, archiveFolder_);
+        if (target && result.Outcome == EditOutcome::Done)
+            lastDeleted_ = target;
+        showEditResult(result);
+    });
+    UndoDeleteButton->setEnabled(lastDeleted_.has_value());
+}
+
+void TForm1::UndoDeleteClick() {
+    command([&] {
+        if (!lastDeleted_)
+            return;
+        const EditResult result = UndoDelete(state_, *lastDeleted_, archiveFolder_);
+        // A file that could not be written may be writable on a second try.
+        if (result.Outcome != EditOutcome::NotSaved)
+            lastDeleted_.reset();
+        showEditResult(result);
+    });
+    UndoDeleteButton->setEnabled(lastDeleted_.has_value());
+}
+
+void TForm1::NextRecordClick() {
+    command([&] {
+        if (!ProposeNextRecord(state_, state_.SelectedGame))
+            showOutput({QStringLiteral("Архивът е пълен: след последния запис няма празно място")});
+    });
+    Edit8->setFocus();
+}
+
+void TForm1::addConveniences() {
+    Panel3->setFixedHeight(EditorPanelHeight);
+    NextRecordButton =
+        createButton(Panel3, "NextRecordButton", QStringLiteral("Следващ"), QRect(34, 61, 63, 23));
+    UndoDeleteButton = createButton(Panel3, "UndoDeleteButton", QStringLiteral("Отмени изтриването"),
+                                    QRect(516, 61, 165, 23));
+    UndoDeleteButton->setEnabled(false);
+    connect(NextRecordButton, &QPushButton::clicked, this, &TForm1::NextRecordClick);
+    connect(UndoDeleteButton, &QPushButton::clicked, this, &TForm1::UndoDeleteClick);
+    setTabOrder(UpDown2, NextRecordButton);
+    setTabOrder(Button8, UndoDeleteButton);
+
+    for (SpinnerBox* spinner : {UpDown1, UpDown2, UpDown3, UpDown4})
+        spinner->setPageStepsEnabled(true);
+    for (QLineEdit* field :
+         {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit8, Edit9, Edit10, Edit11, Edit12, Edit13})
+        selectAllOnFocus(field);
+    runCommandOnEnter(Panel1, Button2);
+    runCommandOnEnter(Panel2, Button4);
+    runCommandOnEnter(Panel3, Button7);
+
+    auto* outputActions = new OutputActions(Memo1, this);
+    outputActions->setObjectName(QStringLiteral("OutputActions"));
+    menuBar()->insertMenu(N1->menuAction(), outputActions->menu());
+
+    // An open panel never narrows below its controls, nor the output area to nothing: the window's
+    // minimum size follows.
+    for (QFrame* panel : {Panel1, Panel2, Panel3}) {
+        int right = 0;
+        for (const QWidget* control : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            right = std::max(right, control->geometry().right());
+        panel->setMinimumWidth(right + 6);
+    }
+    Memo1->setMinimumHeight(OutputMinimumHeight);
+
+    lastRun_ = loadWindowSettings();
+    if (!lastRun_.Geometry.isEmpty())
+        restoreGeometry(lastRun_.Geometry);
+}
+
+void TForm1::restoreLastRun() {
+    if (lastRun_.Game && *lastRun_.Game != state_.SelectedGame)
+        switchGame(*lastRun_.Game);
+    command([&] {
+        for (QFrame* panel : {Panel1, Panel2, Panel3}) {
+            if (lastRun_.OpenPanels.contains(panel->objectName()))
+                panel->show();
+        }
+        // As when the year view is opened: the chooser on the selected game's years.
+        if (Panel2->isVisible())
+            UpdateYearRange(state_, state_.SelectedGame);
+    });
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    WindowSettings settings{saveGeometry(), state_.SelectedGame, {}};
+    for (const QFrame* panel : {Panel1, Panel2, Panel3}) {
+        if (!panel->isHidden())
+            settings.OpenPanels << panel->objectName();
+    }
+    saveWindowSettings(settings);
+    QMainWindow::closeEvent(event);
+}
+
+void TForm1::showArchiveFolder() {
+    QLabel* panel = statusPanels_[ArchiveFolderPanel];
+    const QString full = QDir::toNativeSeparators(archiveFolder_.absolutePath());
+    QString shown = full;
+    const QString home = QDir::toNativeSeparators(QDir::homePath());
+    if (shown == home || shown.startsWith(home + QDir::separator()))
+        shown = u'~' + shown.mid(home.size());
+    const int room = panel->width() - 2 * panel->frameWidth() - 6;
+    state_.StatusTexts[ArchiveFolderPanel] = panel->fontMetrics().elidedText(shown, Qt::ElideMiddle, room);
+    panel->setToolTip(full);
+}
+
+void TForm1::showGameFreeOutput(const QStringList& lines) {
+    showOutput(lines);
+    outputGame_.reset();
+}
+
+void TForm1::updateGameNote() {
+    const bool otherGame = outputGame_ && *outputGame_ != state_.SelectedGame;
+    if (!otherGame && !gameNoteShown_)
+        return;
+    QStringList lines = outputLines_;
+    if (otherGame) {
+        lines.prepend(QStringLiteral("Отчетът по-долу е за %1, а избраната игра е %2")
+                          .arg(gameLabel(*outputGame_), gameLabel(state_.SelectedGame)));
+    }
+    Memo1->setPlainText(lines.join(u'\n'));
+    gameNoteShown_ = otherGame;
 }
 
 } // namespace kavro::ui

@@ -4,6 +4,8 @@
 
 #include "session/editor_commands.h"
 #include "session/run_state.h"
+#include "session/undo_delete.h"
+#include "ui/window_settings.h"
 
 #include <QDir>
 #include <QMainWindow>
@@ -11,6 +13,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QButtonGroup;
@@ -70,8 +73,14 @@ public slots:
     void Button8Click();
     void UpDown2Click();
 
+    // Beside the record spinner: the slot and draw of the next record.
+    void NextRecordClick();
+    // Puts the record deleted last back into its slot.
+    void UndoDeleteClick();
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void createMenu();
@@ -96,12 +105,30 @@ private:
     void switchGame(GameKind game);
     const GameArchive& selectedArchive() const;
 
+    // What the window adds around its original controls: the editor's second row, keys, the output
+    // menu, minimum sizes and the remembered geometry.
+    void addConveniences();
+    // After start-up: the game and the panels of the last run.
+    void restoreLastRun();
+    // Status panel 3: the archive folder in use, shortened, the full path as its tool tip.
+    void showArchiveFolder();
+    // Output that belongs to no game: no note names a game above it after a game switch.
+    void showGameFreeOutput(const QStringList& lines);
+    // After a game switch, the output area's first line names the game when the shown report is of
+    // another game.
+    void updateGameNote();
+
     std::array<QLineEdit*, NumberFieldCount> editorNumberFields() const;
 
     RunState state_;
     QDir archiveFolder_;
     UrlOpener openUrl_;
     bool started_ = false;
+    WindowSettings lastRun_;
+    std::optional<DeletedRecord> lastDeleted_;
+    QStringList outputLines_;
+    std::optional<GameKind> outputGame_;
+    bool gameNoteShown_ = false;
 
     // Menus and items
     QMenu* N8 = nullptr;
@@ -163,6 +190,8 @@ private:
     QLineEdit* Edit11 = nullptr;
     QLineEdit* Edit12 = nullptr;
     QLineEdit* Edit13 = nullptr;
+    QPushButton* NextRecordButton = nullptr;
+    QPushButton* UndoDeleteButton = nullptr;
 
     std::array<QLabel*, StatusPanelCount> statusPanels_{};
 };

@@ -18,8 +18,11 @@ SpinnerBox::SpinnerBox(const QString& spinnerName, const QString& fieldName, QWi
 }
 
 void SpinnerBox::mirror(const Spinner& spinner) {
+    // Setting the range, even to the same one, stops an arrow held down and the keys' stepping: only
+    // a new range is set.
     const QSignalBlocker blocker(this);
-    setRange(spinner.lower(), spinner.upper());
+    if (minimum() != spinner.lower() || maximum() != spinner.upper())
+        setRange(spinner.lower(), spinner.upper());
     setValue(spinner.position());
 }
 
@@ -31,8 +34,8 @@ void SpinnerBox::stepBy(int steps) {
 }
 
 void SpinnerBox::keyPressEvent(QKeyEvent* event) {
-    // Page keys would jump by ten; only the arrow keys step.
-    if (event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown) {
+    // Page keys jump by ten, where that is wanted.
+    if (!pageSteps_ && (event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown)) {
         event->ignore();
         return;
     }

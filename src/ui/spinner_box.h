@@ -1,5 +1,5 @@
-// A spinner with its bound read-only field: the user changes it only with the arrow buttons or the up
-// and down keys, one step at a time.
+// A spinner with its bound read-only field: the user changes it with the arrow buttons or the up and
+// down keys, one step at a time, and where page steps are enabled with Page Up and Page Down by ten.
 #pragma once
 
 #include "archive/spinner.h"
@@ -19,6 +19,9 @@ public:
 
     void stepBy(int steps) override;
 
+    // Page Up and Page Down step by ten; off by default, where only the arrows step.
+    void setPageStepsEnabled(bool enabled) { pageSteps_ = enabled; }
+
 signals:
     // A step of the user changed the position; a press at a bound does not fire it.
     void stepped();
@@ -26,6 +29,9 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+
+private:
+    bool pageSteps_ = false;
 };
 
 } // namespace kavro::ui

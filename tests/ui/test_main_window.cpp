@@ -6,6 +6,7 @@
 #include "ui/main_window.h"
 #include "ui/message_box.h"
 #include "ui/spinner_box.h"
+#include "ui/window_settings.h"
 
 #include <QAction>
 #include <QFrame>
@@ -54,6 +55,8 @@ class TestMainWindow : public QObject {
     std::unique_ptr<TForm1> window_;
     QList<QUrl> opened_;
     QList<ShownBox> boxes_;
+    QMessageBox::StandardButton questionAnswer_ = QMessageBox::Yes;
+    QTemporaryDir configFolder_;
 
     template <typename T> T* find(const char* name) {
         T* child = window_->findChild<T*>(QLatin1String(name));
@@ -77,8 +80,10 @@ private slots:
         ui::MessageBox::setAnswerer(
             [this](QMessageBox::Icon icon, const QString& title, const QString& text) {
                 boxes_.append({icon, title, text});
-                return QMessageBox::Ok;
+                return icon == QMessageBox::Question ? questionAnswer_ : QMessageBox::Ok;
             });
+        // The window keeps its settings here, not in the user's folder.
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(configFolder_.path()));
     }
 
     void init() {
@@ -90,6 +95,8 @@ private slots:
         window_.reset();
         opened_.clear();
         boxes_.clear();
+        questionAnswer_ = QMessageBox::Yes;
+        QFile::remove(ui::windowSettingsFile());
     }
 
     void windowOpensInItsInitialState() {
@@ -159,6 +166,8 @@ private slots:
         QStringList menus;
         QStringList items;
         for (QAction* menu : window_->menuBar()->actions()) {
+            if (menu->objectName() == QLatin1String("OutputMenu"))
+                continue; // the commands on the output's text, with their own shortcuts
             menus << menu->objectName() + u' ' + menu->text();
             for (QAction* item : menu->menu()->actions())
                 items << item->objectName() + u' ' + item->text();
@@ -169,18 +178,24 @@ private slots:
                                      "N13 Търсене на повтарящи се тегления", "N14 Покажи тегленията",
                                      "N2 Проверка на числата", "N3 Архив на стари тиражи",
                                      "N5 Редактор на архива", "N7 за Автора"}));
-        for (QAction* item : window_->findChildren<QAction*>())
-            QVERIFY2(item->shortcut().isEmpty(), qPrintable(item->objectName()));
+        const QList<QAction*> outputItems = find<QMenu>("OutputMenu")->actions();
+        for (QAction* item : window_->findChildren<QAction*>()) {
+            if (!outputItems.contains(item))
+                QVERIFY2(item->shortcut().isEmpty(), qPrintable(item->objectName()));
+        }
     }
 
     void startUpCountsTheArchives() {
         const QStringList welcome = output();
         showWindow();
+        // Panel 3 shows the archive folder, its full path as the tool tip.
+        const QString folder = QDir::toNativeSeparators(folder_.path());
         const QStringList expected = {QStringLiteral("6/49   100 записа"), QStringLiteral("6/42   10 записа"),
-                                      QStringLiteral("5/35   0 записа"), QString(), QString()};
+                                      QStringLiteral("5/35   0 записа"), folder, QString()};
         for (int i = 0; i < 5; ++i)
             QCOMPARE(window_->findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(i))->text(),
                      expected[i]);
+        QCOMPARE(find<QLabel>("StatusPanel3")->toolTip(), folder);
         QCOMPARE(find<QLineEdit>("Edit14")->text(), QStringLiteral("99"));
         QCOMPARE(output(), welcome);
         for (const char* panel : {"Panel1", "Panel2", "Panel3"})
@@ -213,7 +228,6 @@ private slots:
 
         QTest::keyClick(year, Qt::Key_Up);
         QTest::keyClick(year, Qt::Key_Up);
-        QTest::keyClick(year, Qt::Key_PageUp); // only the arrows step
         QWheelEvent wheel(QPointF(5, 5), year->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120),
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(year, &wheel);

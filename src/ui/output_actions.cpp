@@ -1,0 +1,105 @@
+// Copy, save and print for the output area.
+#include "ui/output_actions.h"
+
+#include "ui/error_report.h"
+#include "ui/message_box.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSaveFile>
+
+namespace kavro::ui {
+
+OutputActions::OutputActions(QPlainTextEdit* output, QWidget* window)
+    : QObject(window), output_(output), window_(window), menu_(new QMenu(QStringLiteral("Текст"), window)) {
+    menu_->setObjectName(QStringLiteral("OutputMenu"));
+    menu_->menuAction()->setObjectName(QStringLiteral("OutputMenu"));
+    const struct {
+        const char* name;
+        QString caption;
+        QKeySequence::StandardKey shortcut;
+        void (OutputActions::*handler)();
+    } items[] = {
+        {"CopyAllItem", QStringLiteral("Копирай всичко"), QKeySequence::Copy, &OutputActions::copyAll},
+        {"SaveTextItem", QStringLiteral("Запиши като текст..."), QKeySequence::Save, &OutputActions::saveAs},
+        {"PrintItem", QStringLiteral("Печат..."), QKeySequence::Print, &OutputActions::print},
+    };
+    for (const auto& item : items) {
+        QAction* action = menu_->addAction(item.caption);
+        action->setObjectName(QLatin1String(item.name));
+        action->setShortcut(item.shortcut);
+        connect(action, &QAction::triggered, this, item.handler);
+        // Reachable by its shortcut wherever the focus is in the window, the menu closed.
+        window->addAction(action);
+    }
+    output_->installEventFilter(this);
+
+    chooseFile_ = [](QWidget* parent) {
+        return QFileDialog::getSaveFileName(parent, QStringLiteral("Запиши като текст"),
+                                            QDir::home().filePath(QStringLiteral("kavro.txt")),
+                                            QStringLiteral("Текстови файлове (*.txt);;Всички файлове (*)"));
+    };
+    setUpPrinter_ = [](QPrinter& printer, QWidget* parent) {
+        QPrintDialog dialog(&printer, parent);
+        return dialog.exec() == QDialog::Accepted;
+    };
+}
+
+bool OutputActions::eventFilter(QObject* watched, QEvent* event) {
+    // Ctrl+C in the output area copies its selection; with nothing selected it is "Копирай всичко".
+    const bool copyKey = (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
+                         static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy);
+    if (watched != output_ || !copyKey || !output_->textCursor().hasSelection())
+        return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::ShortcutOverride)
+        event->accept(); // the key goes to the output area, not to the shortcut
+    else
+        output_->copy();
+    return true;
+}
+
+void OutputActions::copyAll() { QApplication::clipboard()->setText(output_->toPlainText()); }
+
+QString OutputActions::saveText(const QString& text, const QString& path) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    const QByteArray bytes = (text + u'\n').toUtf8();
+    if (file.write(bytes) != bytes.size()) {
+        const QString error = file.errorString();
+        file.cancelWriting();
+        return error;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return {};
+}
+
+void OutputActions::saveAs() {
+    const QString path = chooseFile_(window_);
+    if (path.isEmpty())
+        return;
+    const QString error = saveText(output_->toPlainText(), path);
+    if (!error.isEmpty()) {
+        MessageBox::critical(window_, QString::fromLatin1(ApplicationTitle),
+                             errorReportText(QStringLiteral("Файлът %1 не можа да бъде записан: %2")
+                                                 .arg(QDir::toNativeSeparators(path), error)));
+    }
+}
+
+void OutputActions::print() {
+    QPrinter printer;
+    if (!setUpPrinter_(printer, window_))
+        return;
+    output_->print(&printer);
+}
+
+} // namespace kavro::ui

@@ -1,0 +1,56 @@
+// The commands on the output area's whole text: copy it, save it as a UTF-8 text file, print it. They
+// sit in a menu of their own with the standard shortcuts; a selection in the output area still copies
+// just the selection.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QMenu;
+class QPlainTextEdit;
+class QPrinter;
+class QWidget;
+
+namespace kavro::ui {
+
+class OutputActions : public QObject {
+    Q_OBJECT
+public:
+    // The file to save to, or an empty text when the user cancelled.
+    using FileChooser = std::function<QString(QWidget* window)>;
+    // Sets up the printer; false when the user cancelled.
+    using PrinterSetup = std::function<bool(QPrinter& printer, QWidget* window)>;
+
+    // Builds the menu "Текст" with its three items; the window places it.
+    OutputActions(QPlainTextEdit* output, QWidget* window);
+
+    QMenu* menu() const { return menu_; }
+
+    // By default the desktop's save dialog and Qt's print dialog.
+    void setFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
+    void setPrinterSetup(PrinterSetup setup) { setUpPrinter_ = std::move(setup); }
+
+    // Writes `text` to `path` in UTF-8, ended by a line break, replacing the file in one step. Returns
+    // why it could not, or an empty text.
+    static QString saveText(const QString& text, const QString& path);
+
+public slots:
+    void copyAll();
+    void saveAs();
+    void print();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPlainTextEdit* output_;
+    QWidget* window_;
+    QMenu* menu_;
+    FileChooser chooseFile_;
+    PrinterSetup setUpPrinter_;
+};
+
+} // namespace kavro::ui

@@ -1,0 +1,79 @@
+// Reading the program's command line.
+#include "ui/start_options.h"
+
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace kavro::ui {
+
+namespace {
+
+QString userArchiveFolder() {
+    const QString chosen = qEnvironmentVariable("KAVRO_DATA");
+    if (!chosen.isEmpty())
+        return chosen;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/kavro");
+}
+
+StartOptions failed(const QString& error) {
+    StartOptions options;
+    options.Error = error;
+    return options;
+}
+
+} // namespace
+
+QString startUsage() {
+    return QStringLiteral(
+        "usage: kavro [--dir FOLDER | --user-folder]\n"
+        "\n"
+        "Opens the KAVRO window on the archive files 649.dat, 642.dat and 535.dat of FOLDER.\n"
+        "  --dir FOLDER    an existing folder\n"
+        "  --user-folder   $KAVRO_DATA, else $XDG_DATA_HOME/kavro (~/.local/share/kavro),\n"
+        "                  made if missing\n"
+        "Without either, the working directory.\n");
+}
+
+StartOptions readStartOptions(const QStringList& arguments) {
+    StartOptions options;
+    QString folder;
+    bool userFolder = false;
+    bool folderGiven = false;
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
+            options.HelpAsked = true;
+        } else if (argument == QLatin1String("--dir") || argument.startsWith(QLatin1String("--dir="))) {
+            if (argument == QLatin1String("--dir")) {
+                if (++i == arguments.size())
+                    return failed(QStringLiteral("--dir needs a folder"));
+                folder = arguments[i];
+            } else {
+                folder = argument.mid(6);
+            }
+            if (folder.isEmpty())
+                return failed(QStringLiteral("--dir needs a folder"));
+            folderGiven = true;
+        } else if (argument == QLatin1String("--user-folder")) {
+            userFolder = true;
+        } else {
+            return failed(QStringLiteral("unknown argument '%1'").arg(argument));
+        }
+    }
+    if (folderGiven && userFolder)
+        return failed(QStringLiteral("--dir and --user-folder exclude each other"));
+
+    if (userFolder) {
+        folder = userArchiveFolder();
+        if (!QDir().mkpath(folder))
+            return failed(QStringLiteral("%1: the folder cannot be made").arg(folder));
+    } else if (folderGiven && !QFileInfo(folder).isDir()) {
+        return failed(QFileInfo::exists(folder) ? QStringLiteral("%1: not a folder").arg(folder)
+                                                : QStringLiteral("%1: no such folder").arg(folder));
+    }
+    if (!folder.isEmpty())
+        options.ArchiveFolder = QDir(QFileInfo(folder).absoluteFilePath());
+    return options;
+}
+
+} // namespace kavro::ui
