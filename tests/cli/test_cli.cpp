@@ -206,7 +206,7 @@ private slots:
         const Run blocked = runCli(
             {"--dir", folder.path(), "store", "6/42", "0", "2021", "1", "1", "1", "2", "3", "4", "5", "6"});
         QCOMPARE(blocked.status, 1);
-        QVERIFY2(blocked.out.contains(QStringLiteral("само в паметта")) &&
+        QVERIFY2(blocked.out.contains(QStringLiteral("Нищо не е записано")) &&
                      blocked.out.contains(QStringLiteral("642.dat")),
                  qPrintable(blocked.out));
     }
