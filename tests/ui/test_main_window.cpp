@@ -8,7 +8,9 @@
 #include "ui/spinner_box.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -139,6 +141,10 @@ private slots:
             auto* field = find<QLineEdit>(edit);
             QVERIFY2(field->text().isEmpty() && shown(edit), edit);
             QTest::keyClicks(field, QStringLiteral("123"));
+            QCOMPARE(field->text(), QStringLiteral("12"));
+            field->clear();
+            QGuiApplication::clipboard()->setText(QStringLiteral("123")); // pasted as typed
+            field->paste();
             QCOMPARE(field->text(), QStringLiteral("12"));
             field->clear();
         }
