@@ -33,7 +33,8 @@ void BM_PlainWrite(benchmark::State& state) {
     const QByteArray image = archiveImage(bench::fullArchive());
     for (auto _ : state) {
         const int fd = ::open(path.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-        if (fd < 0 || ::write(fd, image.constData(), size_t(image.size())) != image.size() || ::fsync(fd) != 0)
+        if (fd < 0 || ::write(fd, image.constData(), size_t(image.size())) != image.size() ||
+            ::fsync(fd) != 0)
             std::abort();
         ::close(fd);
     }
@@ -48,8 +49,8 @@ void BM_WriteAndReplace(benchmark::State& state) {
     const QByteArray image = archiveImage(bench::fullArchive());
     for (auto _ : state) {
         const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0 || ::write(fd, image.constData(), size_t(image.size())) != image.size() || ::fsync(fd) != 0 ||
-            ::close(fd) != 0 || ::rename(temporary.constData(), path.constData()) != 0)
+        if (fd < 0 || ::write(fd, image.constData(), size_t(image.size())) != image.size() ||
+            ::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(temporary.constData(), path.constData()) != 0)
             std::abort();
     }
     state.SetBytesProcessed(state.iterations() * ArchiveImageSize);
@@ -74,5 +75,6 @@ BENCHMARK(BM_StoreUnderLock)->UseRealTime();
 } // namespace
 
 int main(int argc, char** argv) {
-    return kavro::bench::runWithRatios(argc, argv, {{"BM_PlainWrite", "BM_StoreUnderLock"}, {"BM_WriteAndReplace", "BM_StoreUnderLock"}});
+    return kavro::bench::runWithRatios(
+        argc, argv, {{"BM_PlainWrite", "BM_StoreUnderLock"}, {"BM_WriteAndReplace", "BM_StoreUnderLock"}});
 }

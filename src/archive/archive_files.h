@@ -1,9 +1,9 @@
 // Reading and writing a game's archive file, found by its bare name in the archive folder.
 #pragma once
 
+#include "archive/archive_save.h"
 #include "archive/game_archive.h"
 #include "archive/game_info.h"
-#include "archive/archive_save.h"
 
 #include <QDir>
 #include <QString>

@@ -57,7 +57,8 @@ private:
 
 bool writeAll(int fd, const char* data, qint64 size, qint64 offset = -1) {
     while (size > 0) {
-        const ssize_t written = offset < 0 ? ::write(fd, data, size_t(size)) : ::pwrite(fd, data, size_t(size), offset);
+        const ssize_t written =
+            offset < 0 ? ::write(fd, data, size_t(size)) : ::pwrite(fd, data, size_t(size), offset);
         if (written < 0) {
             if (errno == EINTR)
                 continue;
@@ -208,7 +209,8 @@ void syncFolder(const QByteArray& folder) {
 // Writes the new image and the old tail into a temporary file and renames it over the target. The
 // temporary file is made with the old file's owner, group and mode where the process may set them.
 // Sets `noNewFile` when the folder allows no new file.
-SaveResult replaceWhole(const QString& path, const CurrentFile& file, const QByteArray& image, bool& noNewFile) {
+SaveResult replaceWhole(const QString& path, const CurrentFile& file, const QByteArray& image,
+                        bool& noNewFile) {
     const mode_t mode = file.exists ? (file.status.st_mode & 07777) : 0666;
     QByteArray temporary;
     Descriptor out(createTemporary(file.target, file.exists ? 0600 : mode, temporary));

@@ -219,16 +219,28 @@ private slots:
 
     // What stands under the archive's name and must not be replaced; "@" is the folder's path.
     void saveRefusesWhatItCannotRead_data() {
-        QTest::addColumn<QString>("link");  // what 649.dat links to; empty: 649.dat is `made` itself
-        QTest::addColumn<QString>("made");  // "fifo", "folder" or "" for nothing
+        QTest::addColumn<QString>("link"); // what 649.dat links to; empty: 649.dat is `made` itself
+        QTest::addColumn<QString>("made"); // "fifo", "folder" or "" for nothing
         QTest::addColumn<QString>("reason");
 
-        QTest::newRow("link to a pipe") << "@/pipe" << "fifo" << "not a regular file";
-        QTest::newRow("link to a device") << "/dev/null" << "" << "not a regular file";
-        QTest::newRow("link to a full device") << "/dev/full" << "" << "not a regular file";
-        QTest::newRow("link to nothing") << "@/gone" << "" << "does not exist";
-        QTest::newRow("a folder") << "" << "folder" << "not a regular file";
-        QTest::newRow("a pipe") << "" << "fifo" << "not a regular file";
+        QTest::newRow("link to a pipe") << "@/pipe"
+                                        << "fifo"
+                                        << "not a regular file";
+        QTest::newRow("link to a device") << "/dev/null"
+                                          << ""
+                                          << "not a regular file";
+        QTest::newRow("link to a full device") << "/dev/full"
+                                               << ""
+                                               << "not a regular file";
+        QTest::newRow("link to nothing") << "@/gone"
+                                         << ""
+                                         << "does not exist";
+        QTest::newRow("a folder") << ""
+                                  << "folder"
+                                  << "not a regular file";
+        QTest::newRow("a pipe") << ""
+                                << "fifo"
+                                << "not a regular file";
     }
 
     void saveRefusesWhatItCannotRead() {
@@ -239,7 +251,8 @@ private slots:
         QTemporaryDir folder;
         const QDir dir(folder.path());
         link.replace(QLatin1Char('@'), folder.path());
-        const QString madePath = link.startsWith(folder.path()) ? link : dir.filePath(QStringLiteral("649.dat"));
+        const QString madePath =
+            link.startsWith(folder.path()) ? link : dir.filePath(QStringLiteral("649.dat"));
         if (made == QLatin1String("fifo"))
             QCOMPARE(mkfifo(QFile::encodeName(madePath).constData(), 0600), 0);
         else if (made == QLatin1String("folder"))
@@ -272,7 +285,8 @@ private slots:
         const SaveResult result = SaveArchive(archive, GameKind::Game649, dir);
         QVERIFY2(result, qPrintable(result.Error));
         QVERIFY(QFileInfo(dir.filePath(QStringLiteral("649.dat"))).isSymLink());
-        QCOMPARE(readFile(dir.filePath(QStringLiteral("real")), QStringLiteral("archive")), archiveImage(archive));
+        QCOMPARE(readFile(dir.filePath(QStringLiteral("real")), QStringLiteral("archive")),
+                 archiveImage(archive));
     }
 
     // The owner can only be given away by root; the mode is kept for anyone.
@@ -305,7 +319,8 @@ private slots:
         QTemporaryDir folder;
         const QDir dir(folder.path());
         const QStringList leftovers{"649.dat.kavro-a1B2c3", "649.dat.kavro-zzzzzz"};
-        const QStringList others{"649.dat.kavro-abc", "649.dat.backup", "649.dat.kavro-abcdef.old", "642.dat.kavro-a1B2c3"};
+        const QStringList others{"649.dat.kavro-abc", "649.dat.backup", "649.dat.kavro-abcdef.old",
+                                 "642.dat.kavro-a1B2c3"};
         for (const QString& name : leftovers + others)
             writeFile(dir, name, QByteArray("x"));
         QVERIFY(SaveArchive(GameArchive{}, GameKind::Game649, dir));
@@ -327,7 +342,8 @@ private slots:
         const QStringList files = QDir(folder.path()).entryList(QDir::Files);
         umount(mountPoint.constData());
         QVERIFY(!result);
-        QVERIFY2(result.Error.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))), qPrintable(result.Error));
+        QVERIFY2(result.Error.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))),
+                 qPrintable(result.Error));
         QCOMPARE(after, before);
         QCOMPARE(files, QStringList{QStringLiteral("649.dat")});
     }

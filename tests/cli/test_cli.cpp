@@ -304,7 +304,9 @@ private slots:
         const RawRun status = runRawCli(where + QByteArrayList{"status"}, setting);
         QCOMPARE(status.status, 0);
         QVERIFY2(status.out.startsWith(QByteArray("6/49   1 ") + "записа"), status.out + status.err);
-        const RawRun stored = runRawCli(where + QByteArrayList{"store", "6/49", "1", "2020", "2", "1", "1", "2", "3", "4", "5", "6"}, setting);
+        const RawRun stored = runRawCli(
+            where + QByteArrayList{"store", "6/49", "1", "2020", "2", "1", "1", "2", "3", "4", "5", "6"},
+            setting);
         QCOMPARE(stored.status, 0);
         const int again = open((folder + "/649.dat").constData(), O_RDONLY);
         const QByteArray after = readAllOf(again);
@@ -312,7 +314,8 @@ private slots:
         // QTemporaryDir cannot name this folder either.
         unlink((folder + "/649.dat").constData());
         rmdir(folder.constData());
-        QCOMPARE(after.mid(DrawRecordSize, DrawRecordSize), recordBytes(record(2020, 2, 1, {1, 2, 3, 4, 5, 6})));
+        QCOMPARE(after.mid(DrawRecordSize, DrawRecordSize),
+                 recordBytes(record(2020, 2, 1, {1, 2, 3, 4, 5, 6})));
     }
 
     // Two processes store at the same moment, on two slots or on the same one: every store reported
@@ -327,8 +330,8 @@ private slots:
             for (int i = 0; i < 2; ++i) {
                 const QString slot = QString::number(sameSlot ? 100 : 100 + i);
                 writers[i].start(QStringLiteral(KAVRO_CLI_PATH),
-                                 {"--dir", folder.path(), "store", "6/49", slot, "2020", QString::number(1 + i), "1",
-                                  "1", "2", "3", "4", "5", "6"});
+                                 {"--dir", folder.path(), "store", "6/49", slot, "2020",
+                                  QString::number(1 + i), "1", "1", "2", "3", "4", "5", "6"});
             }
             int done = 0;
             for (QProcess& writer : writers) {
@@ -360,15 +363,18 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         writeFile(folder.path(), QStringLiteral("649.dat"), before);
-        QCOMPARE(runCli({"--dir", folder.path(), "store", "6/49", "100", "2020", "7", "1", "1", "2", "3", "4", "5", "6"}).status, 0);
+        QCOMPARE(runCli({"--dir", folder.path(), "store", "6/49", "100", "2020", "7", "1", "1", "2", "3", "4",
+                         "5", "6"})
+                     .status,
+                 0);
         const int storeMs = int(timer.elapsed()) + 1;
         int olds = 0;
         int news = 0;
         for (int round = 0; round < 10; ++round) {
             writeFile(folder.path(), QStringLiteral("649.dat"), before);
             QProcess writer;
-            writer.start(QStringLiteral(KAVRO_CLI_PATH),
-                         {"--dir", folder.path(), "store", "6/49", "100", "2020", "7", "1", "1", "2", "3", "4", "5", "6"});
+            writer.start(QStringLiteral(KAVRO_CLI_PATH), {"--dir", folder.path(), "store", "6/49", "100",
+                                                          "2020", "7", "1", "1", "2", "3", "4", "5", "6"});
             QVERIFY(writer.waitForStarted());
             writer.waitForFinished(QRandomGenerator::global()->bounded(storeMs * 3));
             writer.kill();
@@ -396,10 +402,12 @@ private slots:
 
         QTest::newRow("file too large") << false << 0644 << false << int(ArchiveImageSize) << 102400 << 1
                                         << QString::fromLocal8Bit(strerror(EFBIG));
-        QTest::newRow("unreadable file") << true << 0200 << false << int(ArchiveImageSize) << 0 << 1
-                                         << "cannot be opened";
-        QTest::newRow("read-only file") << true << 0444 << false << int(ArchiveImageSize) << 0 << 1 << "read-only";
-        QTest::newRow("read-only folder, in place") << true << 0644 << true << int(ArchiveImageSize) << 0 << 0 << "";
+        QTest::newRow("unreadable file")
+            << true << 0200 << false << int(ArchiveImageSize) << 0 << 1 << "cannot be opened";
+        QTest::newRow("read-only file")
+            << true << 0444 << false << int(ArchiveImageSize) << 0 << 1 << "read-only";
+        QTest::newRow("read-only folder, in place")
+            << true << 0644 << true << int(ArchiveImageSize) << 0 << 0 << "";
         QTest::newRow("read-only folder, short file, in place")
             << true << 0644 << true << 100 << 0 << 0 << "";
         QTest::newRow("read-only folder, short file, too large")
@@ -432,7 +440,8 @@ private slots:
         if (fileSizeLimit)
             setting.fileSizeLimit = rlim_t(fileSizeLimit);
 
-        const RawRun run = runRawCli({"--dir", dir, "store", "6/49", "5", "2020", "1", "1", "1", "2", "3", "4", "5", "6"}, setting);
+        const RawRun run = runRawCli(
+            {"--dir", dir, "store", "6/49", "5", "2020", "1", "1", "1", "2", "3", "4", "5", "6"}, setting);
         chmod(dir.constData(), 0700);
         chmod(file.constData(), 0600);
         if (asNobody && !root && (mode & 0200))
@@ -446,7 +455,8 @@ private slots:
             QCOMPARE(after, before);
         } else {
             QByteArray expected = imageOf(occupiedRange(0, 2));
-            expected.replace(5 * DrawRecordSize, DrawRecordSize, recordBytes(record(2020, 1, 1, {1, 2, 3, 4, 5, 6})));
+            expected.replace(5 * DrawRecordSize, DrawRecordSize,
+                             recordBytes(record(2020, 1, 1, {1, 2, 3, 4, 5, 6})));
             QCOMPARE(after, expected);
         }
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("649.dat")});

@@ -235,7 +235,8 @@ private slots:
         const EditResult stored = SaveEditorSlot(state, GameKind::Game649, folder);
         QCOMPARE(stored.Outcome, EditOutcome::NotSaved);
         QVERIFY(stored.Output && stored.Output->size() == 2);
-        QVERIFY2(stored.Output->at(0).contains(QStringLiteral("Нищо не е записано")), qPrintable(stored.Output->at(0)));
+        QVERIFY2(stored.Output->at(0).contains(QStringLiteral("Нищо не е записано")),
+                 qPrintable(stored.Output->at(0)));
         QVERIFY2(stored.Output->at(1).contains(QStringLiteral("649.dat")), qPrintable(stored.Output->at(1)));
         QCOMPARE(int(state.archive(GameKind::Game649).RecordCount), 0); // what the file holds
         QVERIFY(state.Editor.StoreEnabled && !state.Editor.DeleteEnabled);
@@ -245,7 +246,7 @@ private slots:
     // Another program changes the slot between start-up and the command: the command refuses, the
     // other program's change stays, and the state shows the file as it now is.
     void slotChangedMeanwhileIsRefused_data() {
-        QTest::addColumn<bool>("store"); // else delete
+        QTest::addColumn<bool>("store");   // else delete
         QTest::addColumn<int>("seenYear"); // 0: the slot was empty when shown
         QTest::addColumn<int>("fileYearMeanwhile");
         QTest::addColumn<bool>("refused");
@@ -283,13 +284,16 @@ private slots:
         QCOMPARE(result.Outcome, refused ? EditOutcome::NotSaved : EditOutcome::Done);
         if (refused) {
             QVERIFY(result.Output && result.Output->size() == 1);
-            QVERIFY2(result.Output->at(0).contains(QStringLiteral("друга програма")), qPrintable(result.Output->at(0)));
+            QVERIFY2(result.Output->at(0).contains(QStringLiteral("друга програма")),
+                     qPrintable(result.Output->at(0)));
             QCOMPARE(readFile(folder.path(), File649), imageOf(meanwhile));
         }
         // The other program's record is kept in any case, and the state shows the file.
-        QCOMPARE(readFile(folder.path(), File649).mid(9 * DrawRecordSize, DrawRecordSize), recordBytes(meanwhile[9]));
+        QCOMPARE(readFile(folder.path(), File649).mid(9 * DrawRecordSize, DrawRecordSize),
+                 recordBytes(meanwhile[9]));
         verifyFileMatches(state, folder.path(), GameKind::Game649);
-        QCOMPARE(state.StatusTexts[0], StatusText(GameKind::Game649, state.archive(GameKind::Game649).RecordCount));
+        QCOMPARE(state.StatusTexts[0],
+                 StatusText(GameKind::Game649, state.archive(GameKind::Game649).RecordCount));
         QCOMPARE(int(state.archive(GameKind::Game649).RecordCount), 10);
     }
 };
