@@ -38,12 +38,18 @@ SaveResult saveSlot(RunState& state, GameKind game, const QDir& folder, int slot
     return saved;
 }
 
-// The lines of a change that did not reach the file: nothing was saved, and why.
-EditResult notSaved(const QString& headline, const SaveResult& saved) {
-    QStringList lines{headline};
-    if (!saved.Declined)
-        lines << saved.Error;
-    return {EditOutcome::NotSaved, lines};
+// What a store or delete reports: `done` when saved; otherwise that nothing was saved and why.
+// `change` names the change in the message: "добавен" (added) or "изтрит" (deleted).
+EditResult reportOf(const SaveResult& saved, const char* change, std::optional<QStringList> done) {
+    if (saved)
+        return {EditOutcome::Done, done};
+    if (saved.Declined)
+        return {EditOutcome::NotSaved, QStringList{saved.Error}};
+    return {
+        EditOutcome::NotSaved,
+        QStringList{QStringLiteral("Записът не беше %1: файлът не можа да бъде записан. Нищо не е записано.")
+                        .arg(QString::fromUtf8(change)),
+                    saved.Error}};
 }
 
 } // namespace
@@ -66,13 +72,7 @@ EditResult SaveEditorSlot(RunState& state, GameKind game, const QDir& folder) {
         state.Editor.Drawing = typing.Drawing;
         state.Editor.Numbers = typing.Numbers;
     }
-    if (saved.Declined)
-        return notSaved(saved.Error, saved);
-    if (!saved)
-        return notSaved(QStringLiteral("Записът не беше добавен: файлът не можа да бъде записан. "
-                                       "Нищо не е записано."),
-                        saved);
-    return {EditOutcome::Done, QStringList{QStringLiteral("Записът беше добавен")}};
+    return reportOf(saved, "добавен", QStringList{QStringLiteral("Записът беше добавен")});
 }
 
 EditResult DeleteEditorSlot(RunState& state, GameKind game, const QDir& folder) {
@@ -80,13 +80,7 @@ EditResult DeleteEditorSlot(RunState& state, GameKind game, const QDir& folder) 
         saveSlot(state, game, folder, state.Editor.Slot.position(), DrawRecord{},
                  QStringLiteral("Записът не беше изтрит: междувременно друга програма е променила "
                                 "този запис. Нищо не е записано."));
-    if (saved.Declined)
-        return notSaved(saved.Error, saved);
-    if (!saved)
-        return notSaved(QStringLiteral("Записът не беше изтрит: файлът не можа да бъде записан. "
-                                       "Нищо не е записано."),
-                        saved);
-    return {EditOutcome::Done, std::nullopt};
+    return reportOf(saved, "изтрит", std::nullopt);
 }
 
 } // namespace kavro

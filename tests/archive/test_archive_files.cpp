@@ -223,24 +223,22 @@ private slots:
         QTest::addColumn<QString>("made"); // "fifo", "folder" or "" for nothing
         QTest::addColumn<QString>("reason");
 
-        QTest::newRow("link to a pipe") << "@/pipe"
-                                        << "fifo"
-                                        << "not a regular file";
-        QTest::newRow("link to a device") << "/dev/null"
-                                          << ""
-                                          << "not a regular file";
-        QTest::newRow("link to a full device") << "/dev/full"
-                                               << ""
-                                               << "not a regular file";
-        QTest::newRow("link to nothing") << "@/gone"
-                                         << ""
-                                         << "does not exist";
-        QTest::newRow("a folder") << ""
-                                  << "folder"
-                                  << "not a regular file";
-        QTest::newRow("a pipe") << ""
-                                << "fifo"
-                                << "not a regular file";
+        const struct {
+            const char* name;
+            const char* link;
+            const char* made;
+            const char* reason;
+        } rows[] = {
+            {"link to a pipe", "@/pipe", "fifo", "not a regular file"},
+            {"link to a device", "/dev/null", "", "not a regular file"},
+            {"link to a full device", "/dev/full", "", "not a regular file"},
+            {"link to nothing", "@/gone", "", "does not exist"},
+            {"a folder", "", "folder", "not a regular file"},
+            {"a pipe", "", "fifo", "not a regular file"},
+        };
+        for (const auto& row : rows)
+            QTest::newRow(row.name) << QString::fromLatin1(row.link) << QString::fromLatin1(row.made)
+                                    << QString::fromLatin1(row.reason);
     }
 
     void saveRefusesWhatItCannotRead() {
