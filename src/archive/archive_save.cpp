@@ -218,24 +218,24 @@ SaveResult replaceWhole(const QString& path, const CurrentFile& file, const QByt
         noNewFile = errno == EACCES || errno == EPERM || errno == EROFS;
         return failed(path, QStringLiteral("cannot make a new file beside it (%1)").arg(systemError(errno)));
     }
-    const auto give_up = [&](int error) {
+    const auto giveUp = [&](int error) {
         out.reset();
         ::unlink(temporary.constData());
         return failed(path, systemError(error));
     };
     if (!writeAll(out.get(), image.constData(), image.size()))
-        return give_up(errno);
+        return giveUp(errno);
     if (file.exists && file.status.st_size > ArchiveImageSize && !copyTail(file.fd.get(), out.get()))
-        return give_up(errno);
+        return giveUp(errno);
     if (file.exists) {
         // The owner first: changing it may clear the set-id bits of the mode.
         if (::fchown(out.get(), file.status.st_uid, file.status.st_gid) != 0)
             (void)::fchown(out.get(), uid_t(-1), file.status.st_gid);
         if (::fchmod(out.get(), mode) != 0)
-            return give_up(errno);
+            return giveUp(errno);
     }
     if (::fsync(out.get()) != 0)
-        return give_up(errno);
+        return giveUp(errno);
     if (!out.close()) {
         const int error = errno;
         ::unlink(temporary.constData());
