@@ -5,6 +5,7 @@
 #include "full_archive.h"
 
 #include <QFile>
+#include <QLockFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -57,6 +58,19 @@ void BM_WriteAndReplace(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteAndReplace)->UseRealTime();
 
+// The lock alone, taken and given back as a save does: its share of a store.
+void BM_LockOnly(benchmark::State& state) {
+    const QString path =
+        archiveFilePath(GameKind::Game649, QDir(saveFolder().path())) + QStringLiteral(".lock");
+    for (auto _ : state) {
+        QLockFile lock(path);
+        lock.setStaleLockTime(StaleSaveLockMs);
+        if (!lock.tryLock(SaveLockWaitMs))
+            std::abort();
+    }
+}
+BENCHMARK(BM_LockOnly)->UseRealTime();
+
 void BM_StoreUnderLock(benchmark::State& state) {
     const QDir folder(saveFolder().path());
     const DrawRecord stored{2026, 1, 1, {1, 2, 3, 4, 5, 6}};
@@ -75,6 +89,7 @@ BENCHMARK(BM_StoreUnderLock)->UseRealTime();
 } // namespace
 
 int main(int argc, char** argv) {
-    return kavro::bench::runWithRatios(
-        argc, argv, {{"BM_PlainWrite", "BM_StoreUnderLock"}, {"BM_WriteAndReplace", "BM_StoreUnderLock"}});
+    return kavro::bench::runWithRatios(argc, argv,
+                                       {{"BM_PlainWrite/real_time", "BM_StoreUnderLock/real_time"},
+                                        {"BM_WriteAndReplace/real_time", "BM_StoreUnderLock/real_time"}});
 }

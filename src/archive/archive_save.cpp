@@ -329,6 +329,8 @@ SaveResult SaveArchiveChange(GameKind game, const QDir& folder, const ArchiveCha
     const QString declined = change(current);
     if (!declined.isEmpty())
         return {false, true, declined};
+    if (locked)
+        file.leading = QByteArray(); // its memory serves the new image; only a change in place compares
     const QByteArray image = archiveImage(current);
 
     if (!locked)
