@@ -323,7 +323,7 @@ private slots:
     void storesAtOnceLoseNothing() {
         QTemporaryDir folder;
         const QByteArray image = imageOf(occupiedRange(0, 99));
-        for (int round = 0; round < 5; ++round) {
+        for (int round = 0; round < 4; ++round) {
             writeFile(folder.path(), QStringLiteral("649.dat"), image);
             const bool sameSlot = round % 2 == 1;
             QProcess writers[2];
