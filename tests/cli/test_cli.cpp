@@ -392,7 +392,7 @@ private slots:
 
     // What the system refuses a store shows as its reason; the file stays as it was.
     void systemRefusalsAreReported_data() {
-        QTest::addColumn<bool>("asNobody");
+        QTest::addColumn<bool>("asNobody"); // as root, switch to nobody: root passes every permission
         QTest::addColumn<int>("mode");
         QTest::addColumn<bool>("readOnlyFolder");
         QTest::addColumn<int>("fileSize");
@@ -444,8 +444,6 @@ private slots:
             {"--dir", dir, "store", "6/49", "5", "2020", "1", "1", "1", "2", "3", "4", "5", "6"}, setting);
         chmod(dir.constData(), 0700);
         chmod(file.constData(), 0600);
-        if (asNobody && !root && (mode & 0200))
-            QSKIP("these permissions need another user to bite");
         QVERIFY2(run.status == status, run.out + run.err);
         const QByteArray after = readFile(folder.path(), QStringLiteral("649.dat"));
         if (status != 0) {
