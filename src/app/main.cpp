@@ -6,7 +6,11 @@
 
 #include <cstdio>
 
+#include <csignal>
+
 int main(int argc, char** argv) {
+    // A write beyond the file-size limit then fails with its reason instead of killing the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     kavro::ui::KavroApplication application(argc, argv);
     const kavro::ui::StartOptions options = kavro::ui::readStartOptions(application.arguments());
     if (options.HelpAsked || !options.Error.isEmpty()) {

@@ -2,6 +2,7 @@
 #include "cli/cli.h"
 
 #include "cli/command.h"
+#include "cli/command_line.h"
 
 #include "archive/decimal_text.h"
 #include "reports/frequency_reports.h"
@@ -271,7 +272,7 @@ QString usageText() {
 
 int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     QStringList rest = arguments;
-    QString folderPath = QDir::currentPath();
+    QString folderPath = workingFolderPath();
     if (!rest.isEmpty() && rest.first() == QLatin1String("--dir")) {
         if (rest.size() < 2)
             return usageError(err, QStringLiteral("--dir needs a folder"));

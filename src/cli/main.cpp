@@ -1,12 +1,14 @@
 // kavro-cli entry: arguments in, UTF-8 lines out.
 #include "cli/cli.h"
+#include "cli/command_line.h"
 
+#include <csignal>
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+    // A write beyond the file-size limit then fails with its reason instead of killing the process.
+    std::signal(SIGXFSZ, SIG_IGN);
+    const QStringList arguments = kavro::cli::argumentsFromCommandLine(argc, argv);
 
     QTextStream out(stdout);
     QTextStream err(stderr);

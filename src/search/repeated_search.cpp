@@ -194,6 +194,11 @@ QStringList SearchRepeatedDrawings(const GameArchive& archive, GameKind game) {
         auto later = std::upper_bound(holders.begin() + begin[group], last, earlier);
         if (later == last)
             continue;
+        // A group opens with an empty line and its first drawing, and shows at least one repeat.
+        if (lines.size() + 3 > RepeatedReportLineLimit) {
+            lines << RepeatedReportCutLine();
+            return lines;
+        }
         lines << QString() << line(earlier);
         for (; later != last; ++later) {
             if (lines.size() >= RepeatedReportLineLimit) {

@@ -18,47 +18,69 @@ void ShowEditorSlot(RunState& state, GameKind game) {
     ShowRecordInEditor(state.Editor, record, quint16(state.YearChooser.upper()));
 }
 
+namespace {
+
+// Writes `record` into `slot` of the game's file, provided the slot still holds what the user saw
+// there; `changedMeanwhile` is the refusal when another program changed it since. Whatever the
+// outcome, the state then shows the three files as they are, so no count or slot is stale.
+SaveResult saveSlot(RunState& state, GameKind game, const QDir& folder, int slot, const DrawRecord& record,
+                    const QString& changedMeanwhile) {
+    const DrawRecord seen = state.archive(game).Slots[slot];
+    const SaveResult saved = SaveArchiveChange(game, folder, [&](GameArchive& current) {
+        if (current.Slots[slot] != seen)
+            return changedMeanwhile;
+        current.Slots[slot] = record;
+        return QString();
+    });
+    LoadAllArchives(state, folder);
+    UpdateYearRange(state, game);
+    ShowEditorSlot(state, game);
+    return saved;
+}
+
+// What a store or delete reports: `done` when saved; otherwise that nothing was saved and why.
+// `change` names the change in the message: "добавен" (added) or "изтрит" (deleted).
+EditResult reportOf(const SaveResult& saved, const char* change, std::optional<QStringList> done) {
+    if (saved)
+        return {EditOutcome::Done, done};
+    if (saved.Declined)
+        return {EditOutcome::NotSaved, QStringList{saved.Error}};
+    return {
+        EditOutcome::NotSaved,
+        QStringList{QStringLiteral("Записът не беше %1: файлът не можа да бъде записан. Нищо не е записано.")
+                        .arg(QString::fromUtf8(change)),
+                    saved.Error}};
+}
+
+} // namespace
+
 EditResult SaveEditorSlot(RunState& state, GameKind game, const QDir& folder) {
     const std::optional<DrawRecord> typed = RecordFromEditor(state.Editor, game);
     if (!typed)
         return {EditOutcome::Refused, QStringList{QStringLiteral("Въвели сте грешно число")}};
 
-    const int slot = state.Editor.Slot.position();
-    const DrawRecord record = *typed;
-    state.archive(game).Slots[slot] = record;
-    const SaveResult saved = SaveArchiveChange(game, folder, [&](GameArchive& current) {
-        current.Slots[slot] = record;
-        return QString();
-    });
-    RecountArchives(state);
-    UpdateYearRange(state, game);
-    ShowEditorSlot(state, game);
-    if (!saved) {
-        return {
-            EditOutcome::NotSaved,
-            QStringList{QStringLiteral("Записът е добавен само в паметта: файлът не можа да бъде записан"),
-                        saved.Error}};
+    const EditorState typing = state.Editor;
+    const int slot = typing.Slot.position();
+    const SaveResult saved =
+        saveSlot(state, game, folder, slot, *typed,
+                 QStringLiteral("Записът не беше добавен: междувременно друга програма е записала "
+                                "запис на това място. Нищо не е записано."));
+    // A slot still empty keeps what the user typed, so the store can be tried again.
+    if (!saved && !state.archive(game).Slots[slot].isOccupied()) {
+        state.Editor.Year = typing.Year;
+        state.Editor.Draw = typing.Draw;
+        state.Editor.Drawing = typing.Drawing;
+        state.Editor.Numbers = typing.Numbers;
     }
-    return {EditOutcome::Done, QStringList{QStringLiteral("Записът беше добавен")}};
+    return reportOf(saved, "добавен", QStringList{QStringLiteral("Записът беше добавен")});
 }
 
 EditResult DeleteEditorSlot(RunState& state, GameKind game, const QDir& folder) {
-    const int slot = state.Editor.Slot.position();
-    state.archive(game).Slots[slot] = DrawRecord{};
-    RecountArchives(state);
-    UpdateYearRange(state, game);
-    ShowEditorSlot(state, game);
-
-    const SaveResult saved = SaveArchiveChange(game, folder, [&](GameArchive& current) {
-        current.Slots[slot] = DrawRecord{};
-        return QString();
-    });
-    if (!saved) {
-        return {EditOutcome::NotSaved,
-                QStringList{QStringLiteral("Записът е изтрит само в паметта: файлът не можа да бъде записан"),
-                            saved.Error}};
-    }
-    return {EditOutcome::Done, std::nullopt};
+    const SaveResult saved =
+        saveSlot(state, game, folder, state.Editor.Slot.position(), DrawRecord{},
+                 QStringLiteral("Записът не беше изтрит: междувременно друга програма е променила "
+                                "този запис. Нищо не е записано."));
+    return reportOf(saved, "изтрит", std::nullopt);
 }
 
 } // namespace kavro

@@ -15,7 +15,7 @@ namespace kavro {
 enum class EditOutcome {
     Done,     // stored or deleted, and saved
     Refused,  // a number out of range: nothing changed
-    NotSaved, // changed in memory, but the file could not be written
+    NotSaved, // the file could not be written or was changed meanwhile: nothing was saved
 };
 
 struct EditResult {

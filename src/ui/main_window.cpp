@@ -76,11 +76,26 @@ QPushButton* createCloseButton(QWidget* panel, const char* name) {
 
 // Holds back what the user types or pastes beyond two characters. Unlike a maximum length it leaves
 // the program's own text whole: a damaged record's 123 is shown as 123, not as 12.
+// A user's text keeps its first two characters, whether typed or pasted: a pasted "123" becomes "12",
+// as typing it does. The program's own longer text is set with the validator aside (showWhole).
 class TwoCharacterValidator : public QValidator {
 public:
     using QValidator::QValidator;
-    State validate(QString& input, int&) const override { return input.size() <= 2 ? Acceptable : Invalid; }
+    State validate(QString& input, int& position) const override {
+        if (input.size() > 2) {
+            input.truncate(2);
+            position = qMin(position, 2);
+        }
+        return Acceptable;
+    }
 };
+
+void showWhole(QLineEdit* field, const QString& text) {
+    const QValidator* validator = field->validator();
+    field->setValidator(nullptr);
+    field->setText(text);
+    field->setValidator(validator);
+}
 
 QLineEdit* createNumberField(QWidget* panel, const char* name, const QPoint& at) {
     auto* field = new QLineEdit(panel);
@@ -395,7 +410,7 @@ void TForm1::render() {
     const auto fields = editorNumberFields();
     for (int i = 0; i < NumberFieldCount; ++i) {
         if (fields[i]->text() != state_.Editor.Numbers[i])
-            fields[i]->setText(state_.Editor.Numbers[i]);
+            showWhole(fields[i], state_.Editor.Numbers[i]);
     }
     Button7->setEnabled(state_.Editor.StoreEnabled);
     Button8->setEnabled(state_.Editor.DeleteEnabled);

@@ -6,7 +6,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QFileInfo>
+
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -179,7 +184,9 @@ private slots:
             result = SaveArchive(archive, GameKind::Game535, folder.path());
         }
         QVERIFY(!result);
-        QVERIFY2(result.Error.contains(QStringLiteral("535.dat")), qPrintable(result.Error));
+        QVERIFY2(result.Error.contains(QStringLiteral("535.dat")) &&
+                     result.Error.contains(QString::fromLocal8Bit(std::strerror(EFBIG))),
+                 qPrintable(result.Error));
         QCOMPARE(readFile(folder.path(), QStringLiteral("535.dat")), before);
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("535.dat")});
     }
@@ -208,6 +215,135 @@ private slots:
         QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY2(result, qPrintable(result.Error));
         QCOMPARE(readFile(folder.path(), QStringLiteral("649.dat")), archiveImage(archive) + tail);
+    }
+
+    // What stands under the archive's name and must not be replaced; "@" is the folder's path.
+    void saveRefusesWhatItCannotRead_data() {
+        QTest::addColumn<QString>("link"); // what 649.dat links to; empty: 649.dat is `made` itself
+        QTest::addColumn<QString>("made"); // "fifo", "folder" or "" for nothing
+        QTest::addColumn<QString>("reason");
+
+        const struct {
+            const char* name;
+            const char* link;
+            const char* made;
+            const char* reason;
+        } rows[] = {
+            {"link to a pipe", "@/pipe", "fifo", "not a regular file"},
+            {"link to a device", "/dev/null", "", "not a regular file"},
+            {"link to a full device", "/dev/full", "", "not a regular file"},
+            {"link to nothing", "@/gone", "", "does not exist"},
+            {"a folder", "", "folder", "not a regular file"},
+            {"a pipe", "", "fifo", "not a regular file"},
+        };
+        for (const auto& row : rows)
+            QTest::newRow(row.name) << QString::fromLatin1(row.link) << QString::fromLatin1(row.made)
+                                    << QString::fromLatin1(row.reason);
+    }
+
+    void saveRefusesWhatItCannotRead() {
+        QFETCH(QString, link);
+        QFETCH(QString, made);
+        QFETCH(QString, reason);
+
+        QTemporaryDir folder;
+        const QDir dir(folder.path());
+        link.replace(QLatin1Char('@'), folder.path());
+        const QString madePath =
+            link.startsWith(folder.path()) ? link : dir.filePath(QStringLiteral("649.dat"));
+        if (made == QLatin1String("fifo"))
+            QCOMPARE(mkfifo(QFile::encodeName(madePath).constData(), 0600), 0);
+        else if (made == QLatin1String("folder"))
+            QVERIFY(dir.mkdir(QStringLiteral("649.dat")));
+        if (!link.isEmpty())
+            QVERIFY(QFile::link(link, dir.filePath(QStringLiteral("649.dat"))));
+        const QFileInfo before(dir.filePath(QStringLiteral("649.dat")));
+
+        const SaveResult result = SaveArchive(GameArchive{}, GameKind::Game649, dir);
+        QVERIFY(!result && !result.Declined);
+        QVERIFY2(result.Error.contains(reason) && result.Error.contains(QStringLiteral("649.dat")),
+                 qPrintable(result.Error));
+        const QFileInfo after(dir.filePath(QStringLiteral("649.dat")));
+        QCOMPARE(after.isSymLink(), before.isSymLink());
+        QCOMPARE(after.isDir(), before.isDir());
+        if (!link.isEmpty())
+            QCOMPARE(after.symLinkTarget(), before.symLinkTarget());
+        QVERIFY(!QFileInfo(link).isFile()); // nothing made where the link points
+    }
+
+    void linkToAFileIsWrittenThrough() {
+        QTemporaryDir folder;
+        const QDir dir(folder.path());
+        QVERIFY(dir.mkdir(QStringLiteral("real")));
+        writeFile(dir.filePath(QStringLiteral("real")), QStringLiteral("archive"), imageOf({}));
+        QVERIFY(QFile::link(QStringLiteral("real/archive"), dir.filePath(QStringLiteral("649.dat"))));
+
+        GameArchive archive;
+        archive.Slots[4] = record(2020, 4, 1, {1, 2, 3, 4, 5, 6});
+        const SaveResult result = SaveArchive(archive, GameKind::Game649, dir);
+        QVERIFY2(result, qPrintable(result.Error));
+        QVERIFY(QFileInfo(dir.filePath(QStringLiteral("649.dat"))).isSymLink());
+        QCOMPARE(readFile(dir.filePath(QStringLiteral("real")), QStringLiteral("archive")),
+                 archiveImage(archive));
+    }
+
+    // The owner can only be given away by root; the mode is kept for anyone.
+    void saveKeepsOwnerAndMode() {
+        QTemporaryDir folder;
+        const QString path = QDir(folder.path()).filePath(QStringLiteral("642.dat"));
+        writeFile(folder.path(), QStringLiteral("642.dat"), imageOf({}));
+        const bool root = geteuid() == 0;
+        const uid_t owner = root ? 4321 : geteuid();
+        const gid_t group = root ? 4322 : getegid();
+        if (root)
+            QCOMPARE(chown(QFile::encodeName(path).constData(), owner, group), 0);
+        QCOMPARE(chmod(QFile::encodeName(path).constData(), root ? 0444 : 0640), 0);
+
+        GameArchive archive;
+        archive.Slots[0] = record(2020, 4, 1, {1, 2, 3, 4, 5, 6});
+        const SaveResult result = SaveArchive(archive, GameKind::Game642, folder.path());
+        QVERIFY2(result, qPrintable(result.Error));
+        struct stat status {};
+        QCOMPARE(stat(QFile::encodeName(path).constData(), &status), 0);
+        QCOMPARE(status.st_uid, owner);
+        QCOMPARE(status.st_gid, group);
+        QCOMPARE(status.st_mode & 07777, root ? 0444u : 0640u);
+        QCOMPARE(readFile(folder.path(), QStringLiteral("642.dat")), archiveImage(archive));
+    }
+
+    // A save killed before its replace leaves its temporary file; the next save removes it, and
+    // nothing else.
+    void nextSaveRemovesLeftoverTemporaryFiles() {
+        QTemporaryDir folder;
+        const QDir dir(folder.path());
+        const QStringList leftovers{"649.dat.kavro-a1B2c3", "649.dat.kavro-zzzzzz"};
+        const QStringList others{"649.dat.kavro-abc", "649.dat.backup", "649.dat.kavro-abcdef.old",
+                                 "642.dat.kavro-a1B2c3"};
+        for (const QString& name : leftovers + others)
+            writeFile(dir, name, QByteArray("x"));
+        QVERIFY(SaveArchive(GameArchive{}, GameKind::Game649, dir));
+        QStringList expected = others + QStringList{QStringLiteral("649.dat")};
+        expected.sort();
+        QCOMPARE(dir.entryList(QDir::Files, QDir::Name), expected);
+    }
+
+    // A small file system of its own shows a full disk; mounting one takes root.
+    void fullDiskIsReportedWithItsReason() {
+        QTemporaryDir folder;
+        const QByteArray mountPoint = QFile::encodeName(folder.path());
+        if (mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=128k") != 0)
+            QSKIP("no small file system can be mounted here");
+        const QByteArray before = imageOf({{0, record(1990, 1, 1, {1, 2, 3, 4, 5, 6})}}, 100);
+        writeFile(folder.path(), QStringLiteral("649.dat"), before);
+        const SaveResult result = SaveArchive(GameArchive{}, GameKind::Game649, folder.path());
+        const QByteArray after = readFile(folder.path(), QStringLiteral("649.dat"));
+        const QStringList files = QDir(folder.path()).entryList(QDir::Files);
+        umount(mountPoint.constData());
+        QVERIFY(!result);
+        QVERIFY2(result.Error.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))),
+                 qPrintable(result.Error));
+        QCOMPARE(after, before);
+        QCOMPARE(files, QStringList{QStringLiteral("649.dat")});
     }
 
     void realArchivesLoadAndSaveUnchanged() {

@@ -148,6 +148,26 @@ private slots:
         QCOMPARE(lines.last(), QStringLiteral("... списъкът е прекъснат след 200000 реда"));
     }
 
+    // N empty slots, each listing every later one: at these counts a group would open on the last
+    // lines before the limit.
+    void cutReportEndsOnARepeat_data() {
+        QTest::addColumn<int>("recordCount");
+        QTest::newRow("651") << 651;
+        QTest::newRow("4897") << 4897;
+        QTest::newRow("700, cut inside a group") << 700;
+    }
+
+    void cutReportEndsOnARepeat() {
+        QFETCH(int, recordCount);
+        GameArchive archive;
+        archive.RecordCount = quint16(recordCount);
+        const QStringList lines = SearchRepeatedDrawings(archive, GameKind::Game649);
+        QVERIFY(lines.size() <= RepeatedReportLineLimit + 1);
+        QCOMPARE(lines.last(), RepeatedReportCutLine());
+        const qsizetype lastGroup = lines.lastIndexOf(QString());
+        QVERIFY2(lines.size() - 1 - lastGroup >= 3, "the last group shows no repeat");
+    }
+
     void realArchivesHoldRepeats_data() {
         QTest::addColumn<GameKind>("game");
         QTest::addColumn<int>("groups");

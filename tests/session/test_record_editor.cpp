@@ -224,7 +224,7 @@ private slots:
     }
 
     // A folder path that is a file: nothing can be written there, whoever runs the test.
-    void failedSaveIsReported() {
+    void failedSaveSavesNothing() {
         QTemporaryDir parent;
         writeFile(parent.path(), QStringLiteral("blocked"), QByteArray("x"));
         const QDir folder(parent.filePath(QStringLiteral("blocked")));
@@ -235,15 +235,66 @@ private slots:
         const EditResult stored = SaveEditorSlot(state, GameKind::Game649, folder);
         QCOMPARE(stored.Outcome, EditOutcome::NotSaved);
         QVERIFY(stored.Output && stored.Output->size() == 2);
-        QVERIFY(stored.Output->at(0).contains(QStringLiteral("само в паметта")));
+        QVERIFY2(stored.Output->at(0).contains(QStringLiteral("Нищо не е записано")),
+                 qPrintable(stored.Output->at(0)));
         QVERIFY2(stored.Output->at(1).contains(QStringLiteral("649.dat")), qPrintable(stored.Output->at(1)));
-        QCOMPARE(int(state.archive(GameKind::Game649).RecordCount), 4); // kept in memory
-        QVERIFY(state.Editor.DeleteEnabled);
+        QCOMPARE(int(state.archive(GameKind::Game649).RecordCount), 0); // what the file holds
+        QVERIFY(state.Editor.StoreEnabled && !state.Editor.DeleteEnabled);
+        QCOMPARE(state.Editor.Numbers[5], QStringLiteral("6")); // typed, ready to try again
+    }
 
-        const EditResult deleted = DeleteEditorSlot(state, GameKind::Game649, folder);
-        QCOMPARE(deleted.Outcome, EditOutcome::NotSaved);
-        QVERIFY(deleted.Output && deleted.Output->at(1).contains(QStringLiteral("649.dat")));
-        QCOMPARE(int(state.archive(GameKind::Game649).RecordCount), 0);
+    // Another program changes the slot between start-up and the command: the command refuses, the
+    // other program's change stays, and the state shows the file as it now is.
+    void slotChangedMeanwhileIsRefused_data() {
+        QTest::addColumn<bool>("store");   // else delete
+        QTest::addColumn<int>("seenYear"); // 0: the slot was empty when shown
+        QTest::addColumn<int>("fileYearMeanwhile");
+        QTest::addColumn<bool>("refused");
+
+        QTest::newRow("store, slot filled meanwhile") << true << 0 << 1999 << true;
+        QTest::newRow("store, other slot filled meanwhile") << true << 0 << 0 << false;
+        QTest::newRow("delete, record replaced meanwhile") << false << 2001 << 1999 << true;
+        QTest::newRow("delete, record deleted meanwhile") << false << 2001 << 0 << true;
+        QTest::newRow("delete, record as seen") << false << 2001 << 2001 << false;
+    }
+
+    void slotChangedMeanwhileIsRefused() {
+        QFETCH(bool, store);
+        QFETCH(int, seenYear);
+        QFETCH(int, fileYearMeanwhile);
+        QFETCH(bool, refused);
+
+        const auto atSlot2 = [](int year) {
+            std::map<int, DrawRecord> records = {{0, record(1990, 1, 1, {1, 2, 3, 4, 5, 6})}};
+            if (year)
+                records[2] = record(quint16(year), 2, 1, {7, 8, 9, 10, 11, 12});
+            return records;
+        };
+        QTemporaryDir folder;
+        writeFile(folder.path(), File649, imageOf(atSlot2(seenYear)));
+        RunState state = startedOn(folder.path());
+        goToSlot(state, 2);
+        typeNumbers(state, {"1", "2", "3", "4", "5", "6"});
+        std::map<int, DrawRecord> meanwhile = atSlot2(fileYearMeanwhile);
+        meanwhile[9] = record(1995, 9, 1, {1, 2, 3, 4, 5, 6}); // another program's record elsewhere
+        writeFile(folder.path(), File649, imageOf(meanwhile));
+
+        const EditResult result = store ? SaveEditorSlot(state, GameKind::Game649, folder.path())
+                                        : DeleteEditorSlot(state, GameKind::Game649, folder.path());
+        QCOMPARE(result.Outcome, refused ? EditOutcome::NotSaved : EditOutcome::Done);
+        if (refused) {
+            QVERIFY(result.Output && result.Output->size() == 1);
+            QVERIFY2(result.Output->at(0).contains(QStringLiteral("друга програма")),
+                     qPrintable(result.Output->at(0)));
+            QCOMPARE(readFile(folder.path(), File649), imageOf(meanwhile));
+        }
+        // The other program's record is kept in any case, and the state shows the file.
+        QCOMPARE(readFile(folder.path(), File649).mid(9 * DrawRecordSize, DrawRecordSize),
+                 recordBytes(meanwhile[9]));
+        verifyFileMatches(state, folder.path(), GameKind::Game649);
+        QCOMPARE(state.StatusTexts[0],
+                 StatusText(GameKind::Game649, state.archive(GameKind::Game649).RecordCount));
+        QCOMPARE(int(state.archive(GameKind::Game649).RecordCount), 10);
     }
 };
 

@@ -9,7 +9,9 @@
 #include "ui/window_settings.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -146,6 +148,10 @@ private slots:
             auto* field = find<QLineEdit>(edit);
             QVERIFY2(field->text().isEmpty() && shown(edit), edit);
             QTest::keyClicks(field, QStringLiteral("123"));
+            QCOMPARE(field->text(), QStringLiteral("12"));
+            field->clear();
+            QGuiApplication::clipboard()->setText(QStringLiteral("123")); // pasted as typed
+            field->paste();
             QCOMPARE(field->text(), QStringLiteral("12"));
             field->clear();
         }

@@ -1,0 +1,360 @@
+// The save of an archive file at the level of the system's calls, where every step's failure and its
+// reason are seen: lock, re-read, temporary file, sync, replace, sync of the folder.
+#include "archive/archive_save.h"
+
+#include "archive/archive_files.h"
+
+#include <QFile>
+#include <QLockFile>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kavro {
+
+namespace {
+
+const QByteArray TemporaryInfix = QByteArrayLiteral(".kavro-");
+constexpr int TemporarySuffixLength = 6;
+
+QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+SaveResult failed(const QString& path, const QString& why) {
+    return {false, false, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), why)};
+}
+
+// Closes the descriptor it holds when it goes out of scope.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() { reset(); }
+    int get() const { return fd_; }
+    void reset(int fd = -1) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = fd;
+    }
+    // Closes now and tells whether the close reported an error (a delayed write error shows here).
+    bool close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+bool writeAll(int fd, const char* data, qint64 size, qint64 offset = -1) {
+    while (size > 0) {
+        const ssize_t written =
+            offset < 0 ? ::write(fd, data, size_t(size)) : ::pwrite(fd, data, size_t(size), offset);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        size -= written;
+        if (offset >= 0)
+            offset += written;
+    }
+    return true;
+}
+
+// Reads up to `limit` bytes from the file's current position; false with errno set on a read error.
+bool readUpTo(int fd, qint64 limit, QByteArray& into) {
+    into.resize(limit);
+    qint64 done = 0;
+    while (done < limit) {
+        const ssize_t got = ::read(fd, into.data() + done, size_t(limit - done));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (got == 0)
+            break;
+        done += got;
+    }
+    into.truncate(done);
+    return true;
+}
+
+QByteArray folderOf(const QByteArray& path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return QByteArrayLiteral(".");
+    return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
+}
+
+QByteArray baseNameOf(const QByteArray& path) { return path.mid(path.lastIndexOf('/') + 1); }
+
+// The archive file as the save found it under the lock.
+struct CurrentFile {
+    QByteArray target; // the file written: the archive's path, or a link's final target
+    bool exists = false;
+    struct stat status {};
+    Descriptor fd;
+    QByteArray leading; // up to the image's size from the start
+};
+
+// Finds what the archive's name stands for and opens it; `forWriting` for a change in place. An empty
+// text means `file` is ready (or does not exist yet); otherwise why the file must be left alone.
+QString openCurrent(const QByteArray& path, bool forWriting, CurrentFile& file) {
+    struct stat link {};
+    if (::lstat(path.constData(), &link) != 0) {
+        if (errno != ENOENT)
+            return systemError(errno);
+        file.target = path;
+        return {};
+    }
+    file.target = path;
+    if (S_ISLNK(link.st_mode)) {
+        char resolved[PATH_MAX];
+        if (!::realpath(path.constData(), resolved)) {
+            return errno == ENOENT ? QStringLiteral("a link to a file that does not exist; left as it is")
+                                   : systemError(errno) + QStringLiteral("; left as it is");
+        }
+        file.target = QByteArray(resolved);
+    }
+    if (::stat(file.target.constData(), &file.status) != 0)
+        return systemError(errno) + QStringLiteral("; left as it is");
+    if (!S_ISREG(file.status.st_mode))
+        return QStringLiteral("not a regular file; left as it is");
+    // O_NONBLOCK: should the name be swapped for a pipe meanwhile, the open does not hang.
+    file.fd.reset(::open(file.target.constData(), (forWriting ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NONBLOCK));
+    if (file.fd.get() < 0)
+        return QStringLiteral("cannot be opened (%1); left as it is").arg(systemError(errno));
+    if (::fstat(file.fd.get(), &file.status) != 0 || !S_ISREG(file.status.st_mode))
+        return QStringLiteral("not a regular file; left as it is");
+    file.exists = true;
+    return {};
+}
+
+QString readCurrent(CurrentFile& file) {
+    if (file.exists && !readUpTo(file.fd.get(), ArchiveImageSize, file.leading))
+        return QStringLiteral("cannot be read (%1); left as it is").arg(systemError(errno));
+    return {};
+}
+
+// Removes the temporary files that a killed save left beside `target`. Only files of this routine's
+// own naming are touched; the caller holds the lock, so none of them is being written.
+void removeLeftovers(const QByteArray& target) {
+    const QByteArray folder = folderOf(target);
+    const QByteArray name = baseNameOf(target);
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray entryName(entry->d_name);
+        if (!isSaveTemporaryName(entryName, name))
+            continue;
+        const QByteArray path = folder + '/' + entryName;
+        struct stat status {};
+        if (::lstat(path.constData(), &status) == 0 && S_ISREG(status.st_mode))
+            ::unlink(path.constData());
+    }
+    ::closedir(dir);
+}
+
+// Creates a new temporary file beside `target`; errno tells why when it returns -1.
+int createTemporary(const QByteArray& target, mode_t mode, QByteArray& path) {
+    static const char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        path = target + TemporaryInfix;
+        for (int i = 0; i < TemporarySuffixLength; ++i)
+            path += Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))];
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// Copies what the old file holds beyond the image to the end of `to`, piece by piece.
+bool copyTail(int from, int to) {
+    if (::lseek(from, ArchiveImageSize, SEEK_SET) < 0)
+        return false;
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(from, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return got == 0;
+        if (!writeAll(to, buffer, got))
+            return false;
+    }
+}
+
+// Syncing a folder is how a rename becomes durable; a file system that cannot do it has nothing
+// better to offer, so its refusal is not a failure of the save.
+void syncFolder(const QByteArray& folder) {
+    const Descriptor dir(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0)
+        ::fsync(dir.get());
+}
+
+// Writes the new image and the old tail into a temporary file and renames it over the target. The
+// temporary file is made with the old file's owner, group and mode where the process may set them.
+// Sets `noNewFile` when the folder allows no new file.
+SaveResult replaceWhole(const QString& path, const CurrentFile& file, const QByteArray& image,
+                        bool& noNewFile) {
+    const mode_t mode = file.exists ? (file.status.st_mode & 07777) : 0666;
+    QByteArray temporary;
+    Descriptor out(createTemporary(file.target, file.exists ? 0600 : mode, temporary));
+    if (out.get() < 0) {
+        noNewFile = errno == EACCES || errno == EPERM || errno == EROFS;
+        return failed(path, QStringLiteral("cannot make a new file beside it (%1)").arg(systemError(errno)));
+    }
+    const auto giveUp = [&](int error) {
+        out.reset();
+        ::unlink(temporary.constData());
+        return failed(path, systemError(error));
+    };
+    if (!writeAll(out.get(), image.constData(), image.size()))
+        return giveUp(errno);
+    if (file.exists && file.status.st_size > ArchiveImageSize && !copyTail(file.fd.get(), out.get()))
+        return giveUp(errno);
+    if (file.exists) {
+        // The owner first: changing it may clear the set-id bits of the mode.
+        if (::fchown(out.get(), file.status.st_uid, file.status.st_gid) != 0)
+            (void)::fchown(out.get(), uid_t(-1), file.status.st_gid);
+        if (::fchmod(out.get(), mode) != 0)
+            return giveUp(errno);
+    }
+    if (::fsync(out.get()) != 0)
+        return giveUp(errno);
+    if (!out.close()) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        return failed(path, systemError(error));
+    }
+    if (::rename(temporary.constData(), file.target.constData()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        return failed(path, systemError(error));
+    }
+    syncFolder(folderOf(file.target));
+    return {true, false, {}};
+}
+
+// Changes the file in place, for a folder that allows no new file. The space for the whole image is
+// taken first, so that no write can stop half-way for want of it; only the bytes that differ are
+// written. Where the space cannot be made sure of, nothing is written.
+SaveResult changeInPlace(const QString& path, const CurrentFile& file, const QByteArray& image) {
+    const int fd = file.fd.get();
+    // Zeros added to a short file are empty slots: the file means what it meant before.
+    if (::fallocate(fd, 0, 0, ArchiveImageSize) != 0) {
+        const int error = errno;
+        const bool noHoles = file.status.st_size >= ArchiveImageSize &&
+                             qint64(file.status.st_blocks) * 512 >= qint64(file.status.st_size);
+        if ((error != EOPNOTSUPP && error != ENOSYS) || !noHoles) {
+            return failed(path, QStringLiteral("the folder allows no new file and the file cannot be changed "
+                                               "safely in place (%1); left as it is")
+                                    .arg(systemError(error)));
+        }
+    }
+    QByteArray old = file.leading;
+    old.append(ArchiveImageSize - old.size(), '\0');
+    qsizetype first = 0;
+    while (first < image.size() && image[first] == old[first])
+        ++first;
+    qsizetype last = image.size();
+    while (last > first && image[last - 1] == old[last - 1])
+        --last;
+    if (!writeAll(fd, image.constData() + first, last - first, first) || ::fdatasync(fd) != 0)
+        return failed(path, systemError(errno));
+    return {true, false, {}};
+}
+
+} // namespace
+
+bool isSaveTemporaryName(const QByteArray& fileName, const QByteArray& archiveName) {
+    const QByteArray prefix = archiveName + TemporaryInfix;
+    if (fileName.size() != prefix.size() + TemporarySuffixLength || !fileName.startsWith(prefix))
+        return false;
+    for (qsizetype i = prefix.size(); i < fileName.size(); ++i) {
+        const char c = fileName[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
+
+SaveResult SaveArchiveChange(GameKind game, const QDir& folder, const ArchiveChange& change) {
+    const QString path = archiveFilePath(game, folder);
+    const QByteArray name = QFile::encodeName(path);
+
+    QLockFile lock(path + QStringLiteral(".lock"));
+    lock.setStaleLockTime(StaleSaveLockMs);
+    bool locked = lock.tryLock(SaveLockWaitMs);
+    if (!locked && lock.error() != QLockFile::PermissionError) {
+        return failed(path, lock.error() == QLockFile::LockFailedError
+                                ? QStringLiteral("another save of this file did not finish in time")
+                                : QStringLiteral("cannot make the lock file beside it"));
+    }
+
+    // Without a lock file the folder allows no new file: only a change in place can be made, under a
+    // lock on the file itself.
+    CurrentFile file;
+    QString problem = openCurrent(name, !locked, file);
+    if (problem.isEmpty() && !locked) {
+        if (!file.exists)
+            problem = QStringLiteral("the folder allows no new file");
+        else if (::flock(file.fd.get(), LOCK_EX) != 0)
+            problem = systemError(errno);
+    }
+    if (problem.isEmpty() && file.exists && ::access(file.target.constData(), W_OK) != 0)
+        problem = QStringLiteral("read-only (%1); left as it is").arg(systemError(errno));
+    if (problem.isEmpty())
+        problem = readCurrent(file);
+    if (!problem.isEmpty())
+        return failed(path, problem);
+
+    GameArchive current;
+    overlayArchiveImage(current, file.leading);
+    RecountRecords(current);
+    const QString declined = change(current);
+    if (!declined.isEmpty())
+        return {false, true, declined};
+    if (locked)
+        file.leading = QByteArray(); // its memory serves the new image; only a change in place compares
+    const QByteArray image = archiveImage(current);
+
+    if (!locked)
+        return changeInPlace(path, file, image);
+    removeLeftovers(file.target);
+    bool noNewFile = false;
+    SaveResult result = replaceWhole(path, file, image, noNewFile);
+    if (result || !noNewFile || !file.exists)
+        return result;
+    // A link's target may lie in a folder that allows no new file though the link's own folder does.
+    CurrentFile writable;
+    problem = openCurrent(file.target, true, writable);
+    if (problem.isEmpty())
+        problem = readCurrent(writable);
+    if (!problem.isEmpty())
+        return failed(path, problem);
+    return changeInPlace(path, writable, image);
+}
+
+SaveResult SaveArchive(const GameArchive& archive, GameKind game, const QDir& folder) {
+    return SaveArchiveChange(game, folder, [&](GameArchive& current) {
+        current.Slots = archive.Slots;
+        return QString();
+    });
+}
+
+} // namespace kavro

@@ -1,0 +1,49 @@
+// The one save routine of an archive file: under a lock it re-reads the file, applies one change and
+// replaces the file in one step, never over a file it could not read.
+#pragma once
+
+#include "archive/game_archive.h"
+#include "archive/game_info.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QString>
+
+#include <functional>
+
+namespace kavro {
+
+struct SaveResult {
+    bool Saved = false;
+    bool Declined = false; // the change itself declined, on the file's current image
+    QString Error;         // why the file was left as it was, when not saved
+
+    explicit operator bool() const { return Saved; }
+};
+
+// A change to one game's file, applied to the file's image as it stands when the save runs (its
+// RecordCount counted). It returns an empty text to go on, or why it declines: the file is then left
+// as it was.
+using ArchiveChange = std::function<QString(GameArchive& current)>;
+
+// How long a save waits for another save of the same file, and how old a lock must be before it is
+// taken for one left by a process that died. A save holds its lock for milliseconds.
+inline constexpr int SaveLockWaitMs = 10000;
+inline constexpr int StaleSaveLockMs = 30000;
+
+// Every write of an archive file goes through here. Under a lock file beside the archive
+// ("649.dat.lock") it reads the file afresh, applies `change` to it and replaces the file with the
+// result in one step, keeping its owner, group and mode and the bytes it held beyond the image. A
+// file that exists but cannot be read, or is not a regular file (through a link too), is never
+// replaced. A link to a regular file is written through. In a folder that allows no new file, a
+// writable file is changed in place, but only where the space for it is known to be there.
+SaveResult SaveArchiveChange(GameKind game, const QDir& folder, const ArchiveChange& change);
+
+// Replaces the game's file with the archive's whole image, by the same routine.
+SaveResult SaveArchive(const GameArchive& archive, GameKind game, const QDir& folder);
+
+// The name a save gives its temporary file before the replace: the archive's name, ".kavro-" and six
+// letters or digits. A save removes such files left by a save that was killed.
+bool isSaveTemporaryName(const QByteArray& fileName, const QByteArray& archiveName);
+
+} // namespace kavro

@@ -1,0 +1,18 @@
+// The tool's command line as the system gives it: file names are bytes, and a folder whose name is no
+// valid text in the locale's encoding must still be found.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace kavro::cli {
+
+// The arguments after the program's name. A --dir folder whose name would not survive the conversion
+// to text and back is entered at once and named "." instead, so its bytes are never converted.
+QStringList argumentsFromCommandLine(int argc, char** argv);
+
+// The working directory as a path the archive files can be reached by: its full name, or "." when
+// that name would not survive the conversion to text and back.
+QString workingFolderPath();
+
+} // namespace kavro::cli
