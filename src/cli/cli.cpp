@@ -2,6 +2,7 @@
 #include "cli/cli.h"
 
 #include "cli/command.h"
+#include "cli/exchange_commands.h"
 
 #include "archive/decimal_text.h"
 #include "reports/frequency_reports.h"
@@ -221,6 +222,7 @@ const Command BaseCommands[] = {
 // Every command the tool knows, table after table, in the order the usage lists them.
 const std::span<const Command> CommandTables[] = {
     BaseCommands,
+    ExchangeCommands(),
 };
 
 const Command* findCommand(const QString& name) {
