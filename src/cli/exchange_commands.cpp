@@ -63,9 +63,7 @@ int exportCsvFile(Invocation& call) {
     const QString problem = saveCsvExport(call.game, archive, call.arguments.first(), call.folder);
     if (!problem.isEmpty())
         return refuse(call, problem);
-    return printLines(call, {QStringLiteral("Експортирани %1 тегления на %2 в %3")
-                                 .arg(occupiedSlotCount(archive))
-                                 .arg(gameLabel(call.game), call.arguments.first())});
+    return printLines(call, {exportedLine(call.game, archive, call.arguments.first())});
 }
 
 const Command Commands[] = {

@@ -2,6 +2,7 @@
 #include "exchange/bundled_history.h"
 
 #include "archive/archive_files.h"
+#include "exchange/csv_export.h"
 #include "exchange/import_results.h"
 #include "exchange/result_file.h"
 
@@ -13,14 +14,11 @@
 namespace kavro {
 
 std::vector<DrawRecord> bundledHistory(GameKind game) {
-    const QString name =
-        QString::fromLatin1(gameInfo(game).FileName).replace(QLatin1String(".dat"), QLatin1String(".csv"));
+    const QString name = csvFileName(game);
     QFile file(QStringLiteral(":/history/") + name);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    // The history keeps the archive as published, two 6/42 drawings with a repeated number included.
-    const ResultFile read =
-        readResultFile(game, name, file.readAll(), std::nullopt, RepeatedNumbers::Allowed);
+    const ResultFile read = readResultFile(game, name, file.readAll());
     std::vector<DrawRecord> records;
     records.reserve(read.Drawings.size());
     for (const ReadDrawing& drawing : read.Drawings)

@@ -15,6 +15,16 @@ QString csvHeader(GameKind game) {
     return header;
 }
 
+QString csvFileName(GameKind game) {
+    return QString::fromLatin1(gameInfo(game).FileName).replace(QLatin1String(".dat"), QLatin1String(".csv"));
+}
+
+QString exportedLine(GameKind game, const GameArchive& archive, const QString& path) {
+    return QStringLiteral("Експортирани %1 тегления на %2 в %3")
+        .arg(occupiedSlotCount(archive))
+        .arg(gameLabel(game), QDir::toNativeSeparators(path));
+}
+
 namespace {
 
 void appendNumber(QByteArray& out, quint16 value) {

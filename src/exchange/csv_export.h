@@ -13,6 +13,9 @@ namespace kavro {
 // "year,draw,drawing,n1,n2,n3,n4,n5,n6"; n1..n5 for a five-number game.
 QString csvHeader(GameKind game);
 
+// "649.csv": the game's archive file name with the CSV ending.
+QString csvFileName(GameKind game);
+
 QByteArray exportCsv(GameKind game, const GameArchive& archive);
 
 // How many rows exportCsv gives: the occupied slots.
@@ -22,5 +25,8 @@ int occupiedSlotCount(const GameArchive& archive);
 // Returns why it could not, or an empty text.
 QString saveCsvExport(GameKind game, const GameArchive& archive, const QString& path,
                       const QDir& archiveFolder);
+
+// The line that tells what an export wrote.
+QString exportedLine(GameKind game, const GameArchive& archive, const QString& path);
 
 } // namespace kavro

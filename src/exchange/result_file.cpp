@@ -114,7 +114,7 @@ template <typename Visit> void forEachLine(const FileLines& lines, Visit visit) 
 } // namespace
 
 ResultFile readResultFile(GameKind game, const QString& fileName, const QByteArray& bytes,
-                          std::optional<int> givenYear, RepeatedNumbers repeats) {
+                          std::optional<int> givenYear) {
     ResultFile result;
     if (const std::optional<GameKind> named = gameFromFileName(fileName); named && *named != game) {
         result.Refusal =
@@ -171,7 +171,8 @@ ResultFile readResultFile(GameKind game, const QString& fileName, const QByteArr
             const int end = read.GroupEnds[group];
             const std::span<const int> numbers(read.Numbers.data() + begin, std::size_t(end - begin));
             const int drawing = read.FirstDrawing + group;
-            QString why = checkDrawing(game, year, read.Draw, drawing, numbers, repeats);
+            QString why = checkDrawing(game, year, read.Draw, drawing, numbers,
+                                       csv ? RepeatedNumbers::Allowed : RepeatedNumbers::Refused);
             if (!why.isEmpty()) {
                 if (read.groupCount() > 1)
                     why = QStringLiteral("теглене %1: ").arg(drawing) + why;

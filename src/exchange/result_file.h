@@ -30,7 +30,8 @@ struct ResultFile {
     QString Refusal; // why nothing of the file is taken; empty when it was read
 };
 
-// Two drawings of the real 6/42 archive repeat a number, as published; the shipped history keeps them.
+// Two drawings of the real 6/42 archive repeat a number, as published. This program's CSV carries an
+// archive as it stands, so its rows may repeat a number; the operator's lines may not.
 enum class RepeatedNumbers { Refused, Allowed };
 
 inline constexpr int FirstArchiveYear = 1958;
@@ -51,7 +52,6 @@ std::optional<GameKind> gameFromFileName(const QString& fileName);
 // Reads one file's bytes. The year of a line that holds none is the file name's, else `givenYear`;
 // a file that needs a year and has none is refused, as is one that holds no results at all.
 ResultFile readResultFile(GameKind game, const QString& fileName, const QByteArray& bytes,
-                          std::optional<int> givenYear = std::nullopt,
-                          RepeatedNumbers repeats = RepeatedNumbers::Refused);
+                          std::optional<int> givenYear = std::nullopt);
 
 } // namespace kavro

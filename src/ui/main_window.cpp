@@ -8,10 +8,12 @@
 #include "search/random_trial.h"
 #include "search/repeated_search.h"
 #include "session/editor_commands.h"
+#include "session/new_folder.h"
 #include "session/start_up.h"
 #include "session/year_range.h"
 #include "ui/build_settings.h"
 #include "ui/error_report.h"
+#include "ui/exchange_actions.h"
 #include "ui/icons.h"
 #include "ui/spinner_box.h"
 #include "ui/web_links.h"
@@ -109,6 +111,9 @@ TForm1::TForm1(const QDir& archiveFolder, QWidget* parent)
     setFont(windowFont);
 
     createMenu();
+    new ExchangeActions(N4, {this, state_, archiveFolder_,
+                             [this](const std::function<void()>& body) { command(body); },
+                             [this](const QStringList& lines) { showOutput(lines); }});
     createToolBar();
 
     auto* central = new QWidget(this);
@@ -402,7 +407,13 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::FormShow() {
-    command([&] { RunStartUp(state_, archiveFolder_); });
+    command([&] {
+        // A new user's empty folder gets the shipped history first, and one line says what came in.
+        const std::optional<QString> filled = FillNewArchiveFolder(archiveFolder_);
+        RunStartUp(state_, archiveFolder_);
+        if (filled)
+            Memo1->appendPlainText(*filled);
+    });
 }
 
 void TForm1::N12Click() {

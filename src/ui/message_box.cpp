@@ -11,6 +11,12 @@ QMessageBox::StandardButton MessageBox::critical(QWidget* parent, const QString&
     return QMessageBox::critical(parent, title, text);
 }
 
+QMessageBox::StandardButton MessageBox::question(QWidget* parent, const QString& title, const QString& text) {
+    if (answerer_)
+        return answerer_(QMessageBox::Question, title, text);
+    return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+}
+
 void MessageBox::setAnswerer(Answerer answerer) { answerer_ = std::move(answerer); }
 
 } // namespace kavro::ui

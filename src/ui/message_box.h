@@ -18,6 +18,9 @@ public:
     // A modal box with an error icon and an OK button.
     static QMessageBox::StandardButton critical(QWidget* parent, const QString& title, const QString& text);
 
+    // A modal box with a question icon and Yes and No buttons, No the default.
+    static QMessageBox::StandardButton question(QWidget* parent, const QString& title, const QString& text);
+
     // While set, boxes are not shown: the answerer is told what would have been shown and answers.
     static void setAnswerer(Answerer answerer);
 
