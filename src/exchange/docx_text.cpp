@@ -42,7 +42,7 @@ DocxText readDocxParagraphs(const QByteArray& bytes) {
         result.Error = QStringLiteral("документът е твърде голям");
         return result;
     }
-    const QByteArray body = part.read(LargestBody + 1);
+    const QByteArray body = part.read(part.usize() + 1);
     if (part.getZipError() != UNZ_OK || body.size() > LargestBody) {
         result.Error = QStringLiteral("word/document.xml не може да бъде прочетен");
         return result;

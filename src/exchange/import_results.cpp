@@ -43,9 +43,11 @@ QString readInput(const QString& path, QByteArray& bytes) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return file.errorString();
-    bytes = file.read(LargestResultFile + 1);
+    bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return file.errorString();
+    if (bytes.size() > LargestResultFile) // grown since it was looked at
+        return QStringLiteral("твърде голям за файл с резултати");
     return {};
 }
 
@@ -55,12 +57,14 @@ quint64 drawingKey(const DrawRecord& record) {
 
 // The same numbers in any order; a five-number game's sixth field is not its own.
 bool sameNumbers(GameKind game, const DrawRecord& a, const DrawRecord& b) {
-    const int count = gameInfo(game).NumbersPerDrawing;
-    std::array<quint16, NumberFieldCount> left = a.Numbers;
-    std::array<quint16, NumberFieldCount> right = b.Numbers;
-    std::sort(left.begin(), left.begin() + count);
-    std::sort(right.begin(), right.begin() + count);
-    return std::equal(left.begin(), left.begin() + count, right.begin());
+    const auto sorted = [count = gameInfo(game).NumbersPerDrawing](const DrawRecord& record) {
+        std::array<quint16, NumberFieldCount> numbers{};
+        for (int i = 0; i < count; ++i)
+            numbers[i] = record.Numbers[i];
+        std::sort(numbers.begin(), numbers.end());
+        return numbers;
+    };
+    return sorted(a) == sorted(b);
 }
 
 QString numbersText(GameKind game, const DrawRecord& record) {
@@ -231,11 +235,10 @@ ImportSummary ImportResultFiles(GameKind game, const QDir& folder, const QString
     } else if (options.DryRun) {
         summary.Lines << QStringLiteral("Пробно четене: нищо не е записано");
     } else if (written) {
-        summary.Lines << QStringLiteral("Записани %1 тегления в %2, записи %3–%4")
-                             .arg(fresh)
-                             .arg(fileName)
-                             .arg(placed.FirstSlot)
-                             .arg(placed.LastSlot);
+        const QString where = placed.FirstSlot == placed.LastSlot
+                                  ? QStringLiteral("запис %1").arg(placed.FirstSlot)
+                                  : QStringLiteral("записи %1–%2").arg(placed.FirstSlot).arg(placed.LastSlot);
+        summary.Lines << QStringLiteral("Записани %1 тегления в %2, %3").arg(fresh).arg(fileName, where);
     } else {
         summary.Lines << QStringLiteral("Няма нови тегления: %1 не е променен").arg(fileName);
     }
