@@ -227,6 +227,7 @@ ImportSummary ImportResultFiles(GameKind game, const QDir& folder, const QString
     if (conflicts > 0 || rejected > 0 || noRoom > 0 || !saveProblem.isEmpty())
         summary.AllTaken = false;
 
+    summary.Findings = summary.Lines.mid(1);
     const QString fileName = QString::fromLatin1(gameInfo(game).FileName);
     summary.NewCount = fresh;
     if (!saveProblem.isEmpty()) {

@@ -17,7 +17,8 @@ struct ImportOptions {
 };
 
 struct ImportSummary {
-    QStringList Lines;    // per file, then the totals and what was written
+    QStringList Lines;    // a heading, Findings, then what was written
+    QStringList Findings; // per file, and the totals of several
     bool AllTaken = true; // every file read, every line new or present, and the new ones saved
     int NewCount = 0;     // drawings stored, or that a dry run would store
 };

@@ -38,7 +38,7 @@ void ExchangeActions::importResults() {
         if (preview.NewCount > 0) {
             const QString question = QStringLiteral("Да бъдат ли добавени %1 нови тегления в %2?\n\n%3")
                                          .arg(preview.NewCount)
-                                         .arg(gameLabel(game), preview.Lines.mid(1).join(u'\n'));
+                                         .arg(gameLabel(game), preview.Findings.join(u'\n'));
             if (MessageBox::question(window_.window, QStringLiteral("KAVRO"), question) != QMessageBox::Yes)
                 return;
         }
