@@ -58,9 +58,10 @@ InitOutcome WriteBundledHistory(const QDir& folder) {
             // Checked again under the save: a file made since is left alone.
             if (pathTaken(path))
                 return AlreadyThere;
-            current = GameArchive{};
-            std::copy_n(records.begin(), std::min<std::size_t>(records.size(), SlotCapacity),
-                        current.Slots.begin());
+            // The file did not exist, so the image is empty; the shipped records go from slot 0.
+            const std::size_t count = std::min<std::size_t>(records.size(), SlotCapacity);
+            std::copy_n(records.begin(), count, current.Slots.begin());
+            std::fill(current.Slots.begin() + qsizetype(count), current.Slots.end(), DrawRecord{});
             RecountRecords(current);
             return QString();
         });

@@ -133,6 +133,7 @@ ResultFile readResultFile(GameKind game, const QString& fileName, const QByteArr
     bool seenContent = false;
     bool yearMissing = false;
     LineDrawings read;
+    result.Drawings.reserve(std::size_t(bytes.size() / 24)); // about one drawing per short line
     forEachLine(lines, [&](int lineNumber, QStringView line) {
         if (yearMissing || !result.Refusal.isEmpty())
             return;
