@@ -167,6 +167,10 @@ private slots:
         QTest::newRow("conflict") << 1 << "649_2005.txt" << QByteArray("  1-1,2,3,4,5,7\n") << 0 << false
                                   << QStringList{"  ред 1: тираж 1/2005, теглене 1 е в архива с други числа: "
                                                  "1,2,3,4,5,6 (запис 0)"};
+        QTest::newRow("the same drawing twice, other numbers")
+            << 0 << "649_2005.txt" << QByteArray("1-1,2,3,4,5,6\n1-1,2,3,4,5,7\n") << 1 << false
+            << QStringList{
+                   "  ред 2: тираж 1/2005, теглене 1 е в архива с други числа: 1,2,3,4,5,6 (запис 0)"};
         QTest::newRow("wrong count") << 0 << "649_2005.txt"
                                      << QByteArray("1-1,2,3,4,5,6   7,8,9,10,11\n2,3,4,5,6,7,8\n") << 1
                                      << false << QStringList{"  ред 1: теглене 2: 5 числа вместо 6"};
