@@ -127,7 +127,9 @@ ResultFile readResultFile(GameKind game, const QString& fileName, const QByteArr
         return result;
     }
 
-    const std::optional<int> fileYear = yearFromFileName(fileName) ? yearFromFileName(fileName) : givenYear;
+    std::optional<int> fileYear = yearFromFileName(fileName);
+    if (!fileYear)
+        fileYear = givenYear;
     const int numbersPerDrawing = gameInfo(game).NumbersPerDrawing;
     bool csv = false;
     bool seenContent = false;
