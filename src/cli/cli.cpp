@@ -3,6 +3,7 @@
 
 #include "cli/command.h"
 #include "cli/command_line.h"
+#include "cli/exchange_commands.h"
 
 #include "archive/decimal_text.h"
 #include "reports/frequency_reports.h"
@@ -222,6 +223,7 @@ const Command BaseCommands[] = {
 // Every command the tool knows, table after table, in the order the usage lists them.
 const std::span<const Command> CommandTables[] = {
     BaseCommands,
+    ExchangeCommands(),
 };
 
 const Command* findCommand(const QString& name) {

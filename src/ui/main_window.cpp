@@ -9,10 +9,12 @@
 #include "search/repeated_search.h"
 #include "session/editor_commands.h"
 #include "session/next_record.h"
+#include "session/new_folder.h"
 #include "session/start_up.h"
 #include "session/year_range.h"
 #include "ui/build_settings.h"
 #include "ui/error_report.h"
+#include "ui/exchange_actions.h"
 #include "ui/icons.h"
 #include "ui/message_box.h"
 #include "ui/output_actions.h"
@@ -144,6 +146,9 @@ TForm1::TForm1(const QDir& archiveFolder, QWidget* parent)
     setFont(windowFont);
 
     createMenu();
+    new ExchangeActions(N4, {this, state_, archiveFolder_,
+                             [this](const std::function<void()>& body) { command(body); },
+                             [this](const QStringList& lines) { showOutput(lines); }});
     createToolBar();
 
     auto* central = new QWidget(this);
@@ -446,8 +451,12 @@ void TForm1::showEvent(QShowEvent* event) {
 
 void TForm1::FormShow() {
     command([&] {
+        // A new user's empty folder gets the shipped history first, and one line says what came in.
+        const std::optional<QString> filled = FillNewArchiveFolder(archiveFolder_);
         RunStartUp(state_, archiveFolder_);
         showArchiveFolder();
+        if (filled)
+            Memo1->appendPlainText(*filled);
     });
 }
 

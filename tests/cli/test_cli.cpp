@@ -155,6 +155,17 @@ private slots:
             << QStringList{"--dir", "@", "year-drawings", "6/49", "1990a"} << "YEAR must be";
         QTest::newRow("year beyond 16 bits")
             << QStringList{"--dir", "@", "year-frequencies", "5/35", "65536"} << "YEAR must be";
+        QTest::newRow("import without a file")
+            << QStringList{"--dir", "@", "import", "6/49", "--dry-run"} << "import needs at least one FILE";
+        QTest::newRow("import with a two-digit year")
+            << QStringList{"--dir", "@", "import", "6/49", "r.txt", "--year", "58"}
+            << "--year must be a year";
+        QTest::newRow("import with an unknown option")
+            << QStringList{"--dir", "@", "import", "6/49", "--force", "r.txt"} << "unknown option '--force'";
+        QTest::newRow("init with a game")
+            << QStringList{"--dir", "@", "init", "6/49"} << "init takes no arguments";
+        QTest::newRow("export to two files")
+            << QStringList{"--dir", "@", "export", "6/49", "a.csv", "b.csv"} << "export takes GAME [FILE]";
     }
 
     void badArgumentsAreUsageErrors() {
@@ -165,6 +176,37 @@ private slots:
         QCOMPARE(run.status, 2);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QVERIFY(run.out.isEmpty());
+    }
+
+    // init, export to standard output, and import's exit status: 0 when every line was taken, else 1.
+    void exchangeCommands() {
+        QTemporaryDir folder;
+        QCOMPARE(runCli({"--dir", folder.path(), "init"}).status, 0);
+        const Run exported = runCli({"--dir", folder.path(), "export", "5/35"});
+        QCOMPARE(exported.status, 0);
+        QVERIFY(exported.out.startsWith(QStringLiteral("year,draw,drawing,n1,n2,n3,n4,n5\n1989,1,1,")));
+        QCOMPARE(exported.out.count(u'\n'), 1 + 7216);
+
+        writeFile(folder.path(), QStringLiteral("good.txt"), "Тираж 1/2030, Теглене 1: 1 2 3 4 5 6\n");
+        writeFile(folder.path(), QStringLiteral("bad.txt"), "Тираж 2/2030, Теглене 1: 1 2 3 4 5\n");
+        const struct {
+            QStringList arguments;
+            int status;
+            const char* lastLine;
+        } runs[] = {
+            {{"good.txt", "--dry-run"}, 0, "Пробно четене: нищо не е записано"},
+            {{"bad.txt", "good.txt"}, 1, "Записани 1 тегления в 649.dat, запис 9551"},
+            {{"good.txt"}, 0, "Няма нови тегления: 649.dat не е променен"},
+        };
+        for (const auto& run : runs) {
+            QStringList arguments = {"--dir", folder.path(), "import", "6/49"};
+            for (const QString& argument : run.arguments)
+                arguments << (argument.endsWith(QLatin1String(".txt")) ? folder.filePath(argument)
+                                                                       : argument);
+            const Run result = runCli(arguments);
+            QCOMPARE(result.status, run.status);
+            QCOMPARE(result.out.trimmed().split(u'\n').last(), QString::fromUtf8(run.lastLine));
+        }
     }
 
     // "@" stands for the fixture's folder: 42 equal "6/49" records, no "6/42" record.

@@ -183,7 +183,8 @@ private slots:
                                      "N11 Статистика Обща", "N12 Търсене на Тегления",
                                      "N13 Търсене на повтарящи се тегления", "N14 Покажи тегленията",
                                      "N2 Проверка на числата", "N3 Архив на стари тиражи",
-                                     "N5 Редактор на архива", "N7 за Автора"}));
+                                     "N5 Редактор на архива", "ImportResultsItem Импорт на резултати...",
+                                     "ExportCsvItem Експорт в CSV...", "N7 за Автора"}));
         const QList<QAction*> outputItems = find<QMenu>("OutputMenu")->actions();
         for (QAction* item : window_->findChildren<QAction*>()) {
             if (!outputItems.contains(item))

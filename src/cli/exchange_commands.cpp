@@ -1,0 +1,80 @@
+// init writes the shipped history into a new folder, import reads result files, export writes CSV.
+#include "cli/exchange_commands.h"
+
+#include "archive/decimal_text.h"
+#include "exchange/bundled_history.h"
+#include "exchange/csv_export.h"
+#include "exchange/import_results.h"
+#include "exchange/result_file.h"
+
+#include <climits>
+
+namespace kavro::cli {
+
+namespace {
+
+int init(Invocation& call) {
+    const InitOutcome outcome = WriteBundledHistory(call.folder);
+    const int printed = printLines(call, outcome.Lines);
+    return outcome.Failed ? Refused : printed;
+}
+
+// FILE... with --dry-run and --year YYYY anywhere among them.
+int import(Invocation& call) {
+    ImportOptions options;
+    QStringList files;
+    const QStringList& arguments = call.arguments;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == QLatin1String("--dry-run")) {
+            options.DryRun = true;
+        } else if (argument == QLatin1String("--year") || argument.startsWith(QLatin1String("--year="))) {
+            QString text = argument.mid(7);
+            if (argument == QLatin1String("--year")) {
+                if (++i == arguments.size())
+                    return usageError(call.err, QStringLiteral("--year needs a year"));
+                text = arguments[i];
+            }
+            const std::optional<qint32> year = TextToInteger(text);
+            if (!year || *year < FirstArchiveYear || *year > LastArchiveYear)
+                return usageError(call.err, QStringLiteral("--year must be a year from %1 to %2")
+                                                .arg(FirstArchiveYear)
+                                                .arg(LastArchiveYear));
+            options.Year = *year;
+        } else if (argument.startsWith(QLatin1String("--"))) {
+            return usageError(call.err, QStringLiteral("unknown option '%1'").arg(argument));
+        } else {
+            files << argument;
+        }
+    }
+    if (files.isEmpty())
+        return usageError(call.err, QStringLiteral("import needs at least one FILE"));
+    const ImportSummary summary = ImportResultFiles(call.game, call.folder, files, options);
+    const int printed = printLines(call, summary.Lines);
+    return summary.AllTaken ? printed : Refused;
+}
+
+int exportCsvFile(Invocation& call) {
+    const GameArchive& archive = call.state.archive(call.game);
+    if (call.arguments.isEmpty()) {
+        call.out << QString::fromUtf8(exportCsv(call.game, archive));
+        return printLines(call, {});
+    }
+    const QString problem = saveCsvExport(call.game, archive, call.arguments.first(), call.folder);
+    if (!problem.isEmpty())
+        return refuse(call, problem);
+    return printLines(call, {exportedLine(call.game, archive, call.arguments.first())});
+}
+
+const Command Commands[] = {
+    {"init", "", false, 0, 0, "write the shipped history into each archive file not yet there", init},
+    {"import", "GAME FILE... [--dry-run] [--year YYYY]", true, 1, INT_MAX,
+     "bring in the operator's result files or CSV", import},
+    {"export", "GAME [FILE]", true, 0, 1, "the archive as CSV, to FILE or standard output", exportCsvFile},
+};
+
+} // namespace
+
+std::span<const Command> ExchangeCommands() { return Commands; }
+
+} // namespace kavro::cli

@@ -1,0 +1,99 @@
+// CSV export, written by hand: a few hundred thousand short rows, no quoting ever needed.
+#include "exchange/csv_export.h"
+
+#include "archive/archive_files.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace kavro {
+
+QString csvHeader(GameKind game) {
+    QString header = QStringLiteral("year,draw,drawing");
+    for (int i = 1; i <= gameInfo(game).NumbersPerDrawing; ++i)
+        header += QStringLiteral(",n%1").arg(i);
+    return header;
+}
+
+QString csvFileName(GameKind game) {
+    return QString::fromLatin1(gameInfo(game).FileName).replace(QLatin1String(".dat"), QLatin1String(".csv"));
+}
+
+QString exportedLine(GameKind game, const GameArchive& archive, const QString& path) {
+    return QStringLiteral("Експортирани %1 тегления на %2 в %3")
+        .arg(occupiedSlotCount(archive))
+        .arg(gameLabel(game), QDir::toNativeSeparators(path));
+}
+
+namespace {
+
+void appendNumber(QByteArray& out, quint16 value) {
+    char digits[5];
+    int count = 0;
+    do {
+        digits[count++] = char('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (count > 0)
+        out.append(digits[--count]);
+}
+
+// The same file, whether or not it exists yet and however the path is spelt.
+bool samePath(const QString& a, const QString& b) {
+    const QFileInfo left(a), right(b);
+    if (left.exists() && right.exists())
+        return left.canonicalFilePath() == right.canonicalFilePath();
+    return QDir::cleanPath(left.absoluteFilePath()) == QDir::cleanPath(right.absoluteFilePath());
+}
+
+} // namespace
+
+QByteArray exportCsv(GameKind game, const GameArchive& archive) {
+    const int count = gameInfo(game).NumbersPerDrawing;
+    QByteArray out = csvHeader(game).toLatin1() + '\n';
+    out.reserve(out.size() + qsizetype(archive.RecordCount) * 32);
+    for (int slot = 0; slot < archive.RecordCount; ++slot) {
+        const DrawRecord& record = archive.Slots[slot];
+        if (!record.isOccupied())
+            continue;
+        appendNumber(out, record.Year);
+        out.append(',');
+        appendNumber(out, record.DrawNo);
+        out.append(',');
+        appendNumber(out, record.DrawingNo);
+        for (int i = 0; i < count; ++i) {
+            out.append(',');
+            appendNumber(out, record.Numbers[i]);
+        }
+        out.append('\n');
+    }
+    return out;
+}
+
+int occupiedSlotCount(const GameArchive& archive) {
+    int count = 0;
+    for (int slot = 0; slot < archive.RecordCount; ++slot)
+        count += archive.Slots[slot].isOccupied() ? 1 : 0;
+    return count;
+}
+
+QString saveCsvExport(GameKind game, const GameArchive& archive, const QString& path,
+                      const QDir& archiveFolder) {
+    for (GameKind any : AllGames) {
+        if (samePath(path, archiveFilePath(any, archiveFolder)))
+            return QStringLiteral("%1 е файл на архива; изберете друг файл")
+                .arg(QDir::toNativeSeparators(path));
+    }
+    QSaveFile file(path);
+    const QByteArray bytes = exportCsv(game, archive);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        const QString error = file.errorString();
+        file.cancelWriting();
+        return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), error);
+    }
+    if (!file.commit())
+        return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+    return {};
+}
+
+} // namespace kavro

@@ -1,0 +1,32 @@
+// A game's archive as CSV: UTF-8, LF, a header, then one row per occupied slot in slot order.
+#pragma once
+
+#include "archive/game_archive.h"
+#include "archive/game_info.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QString>
+
+namespace kavro {
+
+// "year,draw,drawing,n1,n2,n3,n4,n5,n6"; n1..n5 for a five-number game.
+QString csvHeader(GameKind game);
+
+// "649.csv": the game's archive file name with the CSV ending.
+QString csvFileName(GameKind game);
+
+QByteArray exportCsv(GameKind game, const GameArchive& archive);
+
+// How many rows exportCsv gives: the occupied slots.
+int occupiedSlotCount(const GameArchive& archive);
+
+// Writes the export to `path` in one step. Refuses to write over an archive file of `archiveFolder`.
+// Returns why it could not, or an empty text.
+QString saveCsvExport(GameKind game, const GameArchive& archive, const QString& path,
+                      const QDir& archiveFolder);
+
+// The line that tells what an export wrote.
+QString exportedLine(GameKind game, const GameArchive& archive, const QString& path);
+
+} // namespace kavro

@@ -1,0 +1,20 @@
+// The paragraphs of a Word document (.docx), as lines of text.
+#pragma once
+
+#include <QByteArray>
+#include <QStringList>
+
+namespace kavro {
+
+// True when the bytes start like a zip archive, as every .docx does.
+bool looksLikeZip(const QByteArray& bytes);
+
+struct DocxText {
+    QStringList Paragraphs; // one line per paragraph; a line break inside one starts a new line
+    QString Error;          // why the document could not be read; empty when it was
+};
+
+// Reads word/document.xml out of the document and keeps its paragraphs' text, tabs as tab characters.
+DocxText readDocxParagraphs(const QByteArray& bytes);
+
+} // namespace kavro

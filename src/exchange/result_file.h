@@ -1,0 +1,57 @@
+// A result file read into drawings: the operator's per-year files of every era, Word documents of
+// such lines, and this program's CSV, all giving the same records, all checked by one routine.
+#pragma once
+
+#include "archive/draw_record.h"
+#include "archive/game_info.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace kavro {
+
+struct ReadDrawing {
+    int Line; // from 1; a Word document counts paragraphs
+    DrawRecord Record;
+};
+
+struct RejectedLine {
+    int Line;
+    QString Reason;
+};
+
+struct ResultFile {
+    std::vector<ReadDrawing> Drawings; // in the order read
+    std::vector<RejectedLine> Rejected;
+    QString Refusal; // why nothing of the file is taken; empty when it was read
+};
+
+// Two drawings of the real 6/42 archive repeat a number, as published. This program's CSV carries an
+// archive as it stands, so its rows may repeat a number; the operator's lines may not.
+enum class RepeatedNumbers { Refused, Allowed };
+
+inline constexpr int FirstArchiveYear = 1958;
+inline constexpr int LastArchiveYear = 9999;
+inline constexpr int HighestDrawNo = 999;
+inline constexpr int HighestDrawingNo = 4;
+
+// Why a drawing cannot go into the game's archive, or an empty text when it can.
+QString checkDrawing(GameKind game, int year, int draw, int drawing, std::span<const int> numbers,
+                     RepeatedNumbers repeats = RepeatedNumbers::Refused);
+
+// The year in an operator's file name: 649_58.txt is 1958, 649_04.txt 2004, 649_2005.txt 2005.
+std::optional<int> yearFromFileName(const QString& fileName);
+
+// The game an operator's file name names (649_2005.txt: 6/49), if any.
+std::optional<GameKind> gameFromFileName(const QString& fileName);
+
+// Reads one file's bytes. The year of a line that holds none is the file name's, else `givenYear`;
+// a file that needs a year and has none is refused, as is one that holds no results at all.
+ResultFile readResultFile(GameKind game, const QString& fileName, const QByteArray& bytes,
+                          std::optional<int> givenYear = std::nullopt);
+
+} // namespace kavro

@@ -1,0 +1,38 @@
+// One line of a result file: which layout it is in, told by what it looks like, and what it says.
+#pragma once
+
+#include <QString>
+#include <QStringTokenizer>
+#include <QStringView>
+
+#include <vector>
+
+namespace kavro {
+
+// A draw and the numbers of one or more of its drawings, as one line gives them.
+struct LineDrawings {
+    int Year = 0; // 0 where the line does not say; the file's year applies then
+    int Draw = 0;
+    int FirstDrawing = 1;       // drawing number of the first group; the others follow on
+    std::vector<int> Numbers;   // the groups' numbers one after another
+    std::vector<int> GroupEnds; // where each group ends in Numbers
+
+    int groupCount() const { return int(GroupEnds.size()); }
+};
+
+enum class LineKind {
+    Heading,    // no draw on it: skipped
+    Drawings,   // read into LineDrawings
+    Unreadable, // looks like a result line, but is not one
+};
+
+// A line of the operator's files, in any of the layouts they have used over the years.
+LineKind readOperatorLine(QStringView line, LineDrawings& read);
+
+// A data row of this program's CSV: year,draw,drawing,n1,...
+LineKind readCsvRow(QStringView line, LineDrawings& read);
+
+// The CSV header "year,draw,drawing,n1,..,nK": K, or 0 when the line is not that header.
+int csvHeaderNumberCount(QStringView line);
+
+} // namespace kavro

@@ -1,0 +1,328 @@
+// Import of result files, CSV export and the shipped history, on files built in the test and on the
+// operator's sample files held against the real archives.
+#include "archive/archive_files.h"
+#include "exchange/bundled_history.h"
+#include "exchange/csv_export.h"
+#include "exchange/import_results.h"
+#include "exchange/result_file.h"
+#include "support/archive_fixture.h"
+
+#include <QBuffer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <quazip.h>
+#include <quazipfile.h>
+
+using namespace kavro;
+using namespace kavro::test;
+
+namespace {
+
+// "Тираж" and "Теглене" in Windows-1251, written out byte by byte.
+const QByteArray Tirazh1251("\xD2\xE8\xF0\xE0\xE6");
+const QByteArray Teglene1251("\xD2\xE5\xE3\xEB\xE5\xED\xE5");
+
+const QString TwoDrawingLines = QStringLiteral("Резултати от тиражите на 6 от 49 за 2018 година\n"
+                                               "\n"
+                                               "Тираж   1/2018, Теглене 1: 5 10 11 35 40 41\n"
+                                               "Тираж   1/2018, Теглене 2: 3 8 15 23 25 31\n");
+
+const std::vector<DrawRecord> TwoDrawings = {record(2018, 1, 1, {5, 10, 11, 35, 40, 41}),
+                                             record(2018, 1, 2, {3, 8, 15, 23, 25, 31})};
+
+// A Word document whose paragraphs are `paragraphs`, each split into runs where it holds a '|'.
+QByteArray docxOf(const QStringList& paragraphs) {
+    QString body = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+        "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>");
+    for (const QString& paragraph : paragraphs) {
+        body += QStringLiteral("<w:p>");
+        for (const QString& run : paragraph.split(u'|'))
+            body +=
+                QStringLiteral("<w:r><w:t xml:space=\"preserve\">%1</w:t></w:r>").arg(run.toHtmlEscaped());
+        body += QStringLiteral("</w:p>");
+    }
+    body += QStringLiteral("</w:body></w:document>");
+
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    QuaZip zip(&buffer);
+    if (!zip.open(QuaZip::mdCreate))
+        return {};
+    QuaZipFile part(&zip);
+    if (!part.open(QIODevice::WriteOnly, QuaZipNewInfo(QStringLiteral("word/document.xml"))))
+        return {};
+    part.write(body.toUtf8());
+    part.close();
+    zip.close();
+    return bytes;
+}
+
+std::vector<DrawRecord> recordsOf(const ResultFile& file) {
+    std::vector<DrawRecord> records;
+    for (const ReadDrawing& drawing : file.Drawings)
+        records.push_back(drawing.Record);
+    return records;
+}
+
+QString sampleOperatorFolder() {
+    const QString data = sampleDataFolder();
+    return data.isEmpty() || !QDir(data).exists(QStringLiteral("operator"))
+               ? QString()
+               : data + QStringLiteral("/operator");
+}
+
+GameArchive loadArchive(GameKind game, const QDir& folder) {
+    GameArchive archive;
+    LoadArchive(archive, game, folder);
+    RecountRecords(archive);
+    return archive;
+}
+
+} // namespace
+
+class TestExchange : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Every sample of the operator's files gives exactly the real archive's drawings of its year.
+    void operatorFilesMatchTheRealArchive_data() {
+        QTest::addColumn<QString>("name");
+        const QString folder = sampleOperatorFolder();
+        if (folder.isEmpty())
+            QSKIP("no operator sample files beside the project");
+        for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name))
+            QTest::newRow(qPrintable(name)) << name;
+    }
+
+    void operatorFilesMatchTheRealArchive() {
+        QFETCH(QString, name);
+        const QDir folder(sampleOperatorFolder());
+        const std::optional<GameKind> game = gameFromFileName(name);
+        const std::optional<int> year = yearFromFileName(name);
+        QVERIFY(game && year);
+
+        const ResultFile read = readResultFile(*game, name, readFile(folder, name));
+        QVERIFY2(read.Refusal.isEmpty(), qPrintable(read.Refusal));
+        QVERIFY(read.Rejected.empty());
+
+        std::map<std::tuple<int, int, int>, DrawRecord> real;
+        const GameArchive archive = loadArchive(*game, QDir(sampleDataFolder()));
+        for (int slot = 0; slot < archive.RecordCount; ++slot) {
+            const DrawRecord& r = archive.Slots[slot];
+            if (r.Year == *year)
+                real[{r.Year, r.DrawNo, r.DrawingNo}] = r;
+        }
+        QCOMPARE(read.Drawings.size(), real.size());
+        for (const ReadDrawing& drawing : read.Drawings) {
+            const DrawRecord& r = drawing.Record;
+            const std::tuple<int, int, int> key{r.Year, r.DrawNo, r.DrawingNo};
+            QCOMPARE(r, real[key]);
+        }
+    }
+
+    // The newest layout comes in every encoding and as a Word document; all read the same.
+    void drawingLinesInEveryForm_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray utf8 = TwoDrawingLines.toUtf8();
+        QByteArray crlf = utf8;
+        crlf.replace("\n", "\r\n");
+        QTest::newRow("UTF-8, LF") << "results.txt" << utf8;
+        QTest::newRow("UTF-8 with a mark, CRLF") << "results.txt" << QByteArray("\xEF\xBB\xBF" + crlf);
+        QTest::newRow("Windows-1251, CRLF")
+            << "results.txt"
+            << QByteArray("\r\n" + Tirazh1251 + "   1/2018, " + Teglene1251 + " 1: 5 10 11 35 40 41\r\n" +
+                          Tirazh1251 + "   1/2018, " + Teglene1251 + " 2: 3 8 15 23 25 31\r\n");
+        QTest::newRow("Word document")
+            << "649_2021.docx"
+            << docxOf({QStringLiteral("Резултати"), QString(),
+                       QStringLiteral("Тираж   1/2018, |Теглене 1: |5 10 11 35 40 41"),
+                       QStringLiteral("Тираж   1/2018, Теглене 2: 3 8 15 23 25 31")});
+    }
+
+    void drawingLinesInEveryForm() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        const ResultFile read = readResultFile(GameKind::Game649, name, bytes);
+        QVERIFY2(read.Refusal.isEmpty(), qPrintable(read.Refusal));
+        QVERIFY(read.Rejected.empty());
+        QCOMPARE(recordsOf(read), TwoDrawings);
+    }
+
+    // "@" in a line of `expected` stands for the file's name. The archive holds `existing` drawings of
+    // 2005 (draw = slot + 1, numbers 1..6) before the import.
+    void importReportsWhatItRefuses_data() {
+        QTest::addColumn<int>("existing");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<bool>("allTaken");
+        QTest::addColumn<QStringList>("expected");
+
+        QTest::newRow("all taken")
+            << 1 << "649_2005.txt" << QByteArray("1-1,2,3,4,5,6\n2-7,8,9,10,11,12\n") << 1 << true
+            << QStringList{"@: нови: 1, налични: 1, в конфликт: 0, отхвърлени редове: 0; години 2005"};
+        QTest::newRow("conflict") << 1 << "649_2005.txt" << QByteArray("  1-1,2,3,4,5,7\n") << 0 << false
+                                  << QStringList{"  ред 1: тираж 1/2005, теглене 1 е в архива с други числа: "
+                                                 "1,2,3,4,5,6 (запис 0)"};
+        QTest::newRow("the same drawing twice, other numbers")
+            << 0 << "649_2005.txt" << QByteArray("1-1,2,3,4,5,6\n1-1,2,3,4,5,7\n") << 1 << false
+            << QStringList{
+                   "  ред 2: тираж 1/2005, теглене 1 е в архива с други числа: 1,2,3,4,5,6 (запис 0)"};
+        QTest::newRow("wrong count") << 0 << "649_2005.txt"
+                                     << QByteArray("1-1,2,3,4,5,6   7,8,9,10,11\n2,3,4,5,6,7,8\n") << 1
+                                     << false << QStringList{"  ред 1: теглене 2: 5 числа вместо 6"};
+        QTest::newRow("draw glued to a number")
+            << 0 << "649_62.txt" << QByteArray("3,1,2,3,4,5,6\n417,18,20,24,27,33\n") << 1 << false
+            << QStringList{"  ред 2: 5 числа вместо 6"};
+        QTest::newRow("out of range") << 0 << "649_2005.txt" << QByteArray("1-1,2,3,4,5,50\n") << 0 << false
+                                      << QStringList{"  ред 1: числото 50 не е от 1 до 49"};
+        QTest::newRow("repeated number") << 0 << "649_2005.txt" << QByteArray("\n\n1-1,2,3,4,5,5\n") << 0
+                                         << false << QStringList{"  ред 3: числото 5 се повтаря"};
+        QTest::newRow("not a result line") << 0 << "649_2005.txt" << QByteArray("1-1,2,3,4,5,6\n7-1,2,x\n")
+                                           << 1 << false << QStringList{"  ред 2: не е ред с резултати"};
+        QTest::newRow("binary junk") << 0 << "649_2005.txt"
+                                     << QByteArray("\x7F"
+                                                   "ELF\x02\x01\x01\0\0\0",
+                                                   10)
+                                     << 0 << false << QStringList{"@: отказан: не е текстов файл"};
+        QTest::newRow("web page") << 0 << "649_2005.txt"
+                                  << QByteArray("<!DOCTYPE html>\n<html><head><title>Just a moment...</title>"
+                                                "</head>\n<body>Checking your browser</body></html>\n")
+                                  << 0 << false << QStringList{"@: отказан: не съдържа резултати от тиражи"};
+        QTest::newRow("empty file") << 0 << "649_2005.txt" << QByteArray() << 0 << false
+                                    << QStringList{"@: отказан: не съдържа резултати от тиражи"};
+        QTest::newRow("no year") << 0 << "results.txt" << QByteArray("1,1,2,3,4,5,6\n") << 0 << false
+                                 << QStringList{
+                                        "@: отказан: годината не е нито в редовете, нито в името на файла"};
+        QTest::newRow("another game's file")
+            << 0 << "535_2015.txt" << QByteArray("1,4,10,13,17,18\n") << 0 << false
+            << QStringList{"@: отказан: името на файла е за игра 5/35, а не за 6/49"};
+        QTest::newRow("broken Word document") << 0 << "649_2021.docx" << QByteArray("PK\x03\x04garbage") << 0
+                                              << false << QStringList{"@: отказан: повреден zip архив"};
+        QTest::newRow("draw beyond 999")
+            << 0 << "649_2005.txt" << QByteArray("1600-1,2,3,4,5,6  7,8,9,10,11,12\n") << 0 << false
+            << QStringList{"  ред 1: теглене 1: тиражът 1600 не е от 0 до 999"};
+        QTest::newRow("archive runs out of slots")
+            << SlotCapacity - 1 << "649_2010.txt" << QByteArray("1-1,2,3,4,5,6  7,8,9,10,11,12\n") << 1
+            << false
+            << QStringList{"  няма място в архива за 1 тегления",
+                           "Архивът е пълен: 1 тегления не се побраха"};
+    }
+
+    void importReportsWhatItRefuses() {
+        QFETCH(int, existing);
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, stored);
+        QFETCH(bool, allTaken);
+        QFETCH(QStringList, expected);
+        QTemporaryDir folder;
+        GameArchive archive;
+        for (int slot = 0; slot < existing; ++slot)
+            archive.Slots[slot] = record(2005, quint16(slot % 999 + 1), 1, {1, 2, 3, 4, 5, 6});
+        if (existing > 0)
+            QVERIFY(SaveArchive(archive, GameKind::Game649, folder.path()));
+        writeFile(folder.path(), name, bytes);
+
+        const ImportSummary summary =
+            ImportResultFiles(GameKind::Game649, folder.path(), {folder.filePath(name)});
+        for (const QString& line : expected)
+            QVERIFY2(summary.Lines.contains(QString(line).replace(u'@', name)),
+                     qPrintable(summary.Lines.join(u'\n')));
+        QCOMPARE(summary.AllTaken, allTaken);
+        QCOMPARE(summary.NewCount, stored);
+        QCOMPARE(loadArchive(GameKind::Game649, folder.path()).RecordCount, quint16(existing + stored));
+    }
+
+    void reimportAndDryRunWriteNothing() {
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("649_2005.txt"));
+        writeFile(folder.path(), QStringLiteral("649_2005.txt"), "  1-1,2,3,4,5,6  7,8,9,10,11,12\n");
+
+        ImportOptions dryRun;
+        dryRun.DryRun = true;
+        ImportSummary summary = ImportResultFiles(GameKind::Game649, folder.path(), {file}, dryRun);
+        QCOMPARE(summary.NewCount, 2);
+        QCOMPARE(summary.Lines.last(), QStringLiteral("Пробно четене: нищо не е записано"));
+        QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("649.dat"))));
+
+        summary = ImportResultFiles(GameKind::Game649, folder.path(), {file});
+        QVERIFY(summary.AllTaken);
+        const QByteArray once = readFile(folder.path(), QStringLiteral("649.dat"));
+        QCOMPARE(once, imageOf({{0, record(2005, 1, 1, {1, 2, 3, 4, 5, 6})},
+                                {1, record(2005, 1, 2, {7, 8, 9, 10, 11, 12})}}));
+        const QDateTime written = QFileInfo(folder.filePath(QStringLiteral("649.dat"))).lastModified();
+
+        for (bool dry : {true, false}) {
+            dryRun.DryRun = dry;
+            summary = ImportResultFiles(GameKind::Game649, folder.path(), {file, file}, dryRun);
+            QVERIFY(summary.AllTaken);
+            QCOMPARE(summary.NewCount, 0);
+            QVERIFY(summary.Lines.contains(QStringLiteral(
+                "Общо: нови: 0, налични: 4, в конфликт: 0, отхвърлени редове: 0; години 2005")));
+        }
+        QCOMPARE(summary.Lines.last(), QStringLiteral("Няма нови тегления: 649.dat не е променен"));
+        QCOMPARE(readFile(folder.path(), QStringLiteral("649.dat")), once);
+        QCOMPARE(QFileInfo(folder.filePath(QStringLiteral("649.dat"))).lastModified(), written);
+    }
+
+    // What init writes, exported and imported into an empty folder, gives the same file again.
+    void exportImportRoundTrip_data() {
+        QTest::addColumn<GameKind>("game");
+        for (GameKind game : AllGames)
+            QTest::newRow(qPrintable(gameLabel(game))) << game;
+    }
+
+    void exportImportRoundTrip() {
+        QFETCH(GameKind, game);
+        QTemporaryDir source, target;
+        QVERIFY(!WriteBundledHistory(source.path()).Failed);
+        const GameArchive archive = loadArchive(game, source.path());
+        QVERIFY(archive.RecordCount > 5000);
+        const QString csv = target.filePath(csvFileName(game));
+        QCOMPARE(saveCsvExport(game, archive, csv, source.path()), QString());
+        QVERIFY(readFile(target.path(), csvFileName(game)).startsWith(csvHeader(game).toLatin1() + '\n'));
+
+        const ImportSummary summary = ImportResultFiles(game, target.path(), {csv});
+        QVERIFY2(summary.AllTaken, qPrintable(summary.Lines.join(u'\n')));
+        const QString fileName = QString::fromLatin1(gameInfo(game).FileName);
+        QCOMPARE(readFile(target.path(), fileName), readFile(source.path(), fileName));
+    }
+
+    void exportCsvRows() {
+        GameArchive archive = archiveOf(
+            {record(2020, 5, 1, {9, 1, 35, 2, 3, 7}), {}, record(2021, 999, 2, {1, 2, 3, 4, 5, 0})});
+        QCOMPARE(exportCsv(GameKind::Game535, archive),
+                 QByteArray("year,draw,drawing,n1,n2,n3,n4,n5\n2020,5,1,9,1,35,2,3\n2021,999,2,1,2,3,4,5\n"));
+        QTemporaryDir folder;
+        QVERIFY(saveCsvExport(GameKind::Game535, archive, folder.filePath(QStringLiteral("535.dat")),
+                              folder.path())
+                    .contains(QStringLiteral("файл на архива")));
+        QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("535.dat"))));
+    }
+
+    void initLeavesExistingFilesAlone() {
+        QTemporaryDir folder;
+        const QByteArray odd("not an archive, but the user's");
+        writeFile(folder.path(), QStringLiteral("642.dat"), odd);
+        const InitOutcome outcome = WriteBundledHistory(folder.path());
+        QVERIFY(!outcome.Failed);
+        QCOMPARE(outcome.Lines[1], QStringLiteral("642.dat: вече съществува, оставен непроменен"));
+        QCOMPARE(readFile(folder.path(), QStringLiteral("642.dat")), odd);
+        QCOMPARE(outcome.Loaded.size(), 2);
+        // The shipped history is the real archives, slot for slot.
+        const QString real = sampleDataFolder();
+        for (const char* name : {"649.dat", "535.dat"}) {
+            const QByteArray written = readFile(folder.path(), QLatin1String(name));
+            QCOMPARE(written.size(), ArchiveImageSize);
+            if (!real.isEmpty())
+                QVERIFY2(written == readFile(real, QLatin1String(name)), name);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestExchange)
+#include "test_exchange.moc"
