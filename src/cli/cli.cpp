@@ -1,6 +1,7 @@
 // Argument handling and the table of commands of kavro-cli.
 #include "cli/cli.h"
 
+#include "cli/analysis_commands.h"
 #include "cli/command.h"
 
 #include "archive/decimal_text.h"
@@ -221,6 +222,7 @@ const Command BaseCommands[] = {
 // Every command the tool knows, table after table, in the order the usage lists them.
 const std::span<const Command> CommandTables[] = {
     BaseCommands,
+    analysisCommands(),
 };
 
 const Command* findCommand(const QString& name) {
