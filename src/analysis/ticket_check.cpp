@@ -32,31 +32,28 @@ TicketReading ReadTicket(QStringView text, GameKind game) {
     const GameInfo& info = gameInfo(game);
     static const QRegularExpression separators(QStringLiteral("[,\\s]+"));
     TicketReading reading;
+    const auto refused = [&reading](const QString& error) {
+        reading = TicketReading{0, error};
+        return reading;
+    };
     int numbers = 0;
     for (QStringView piece : text.toString().split(separators, Qt::SkipEmptyParts)) {
         const std::optional<qint32> number = TextToInteger(piece);
-        if (!number) {
-            reading.error = QStringLiteral("„%1“ не е число").arg(piece);
-            return reading;
-        }
-        if (*number < 1 || *number > info.HighestNumber) {
-            reading.error = QStringLiteral("%1 е извън 1..%2").arg(*number).arg(info.HighestNumber);
-            return reading;
-        }
+        if (!number)
+            return refused(QStringLiteral("„%1“ не е число").arg(piece));
+        if (*number < 1 || *number > info.HighestNumber)
+            return refused(QStringLiteral("%1 е извън 1..%2").arg(*number).arg(info.HighestNumber));
         const NumberMask bit = NumberMask(1) << *number;
-        if (reading.ticket & bit) {
-            reading.error = QStringLiteral("%1 е повторено").arg(*number);
-            return reading;
-        }
+        if (reading.ticket & bit)
+            return refused(QStringLiteral("%1 е повторено").arg(*number));
         reading.ticket |= bit;
         ++numbers;
     }
     if (numbers < info.NumbersPerDrawing || numbers > MostTicketNumbers) {
-        reading.ticket = 0;
-        reading.error = QStringLiteral("фишът трябва да има от %1 до %2 различни числа от 1 до %3")
-                            .arg(info.NumbersPerDrawing)
-                            .arg(MostTicketNumbers)
-                            .arg(info.HighestNumber);
+        return refused(QStringLiteral("фишът трябва да има от %1 до %2 различни числа от 1 до %3")
+                           .arg(info.NumbersPerDrawing)
+                           .arg(MostTicketNumbers)
+                           .arg(info.HighestNumber));
     }
     return reading;
 }

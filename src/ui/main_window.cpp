@@ -10,6 +10,7 @@
 #include "session/editor_commands.h"
 #include "session/start_up.h"
 #include "session/year_range.h"
+#include "ui/analysis_menu.h"
 #include "ui/build_settings.h"
 #include "ui/error_report.h"
 #include "ui/icons.h"
@@ -186,6 +187,7 @@ void TForm1::createMenu() {
             *member = action;
         }
     }
+    analysisMenu_ = new AnalysisMenu(this, state_, [this](const QStringList& lines) { showOutput(lines); });
 }
 
 void TForm1::createToolBar() {

@@ -25,6 +25,7 @@ class QToolButton;
 
 namespace kavro::ui {
 
+class AnalysisMenu;
 class SpinnerBox;
 
 class TForm1 : public QMainWindow {
@@ -165,6 +166,8 @@ private:
     QLineEdit* Edit13 = nullptr;
 
     std::array<QLabel*, StatusPanelCount> statusPanels_{};
+
+    AnalysisMenu* analysisMenu_ = nullptr;
 };
 
 } // namespace kavro::ui
