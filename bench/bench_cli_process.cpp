@@ -13,6 +13,7 @@
 #include <random>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 extern char** environ;
@@ -21,8 +22,10 @@ using namespace kavro;
 
 namespace {
 
-// Runs kavro-cli with `arguments` to its end; stops the run when it fails.
-void runCli(const std::vector<std::string>& arguments) {
+// Runs kavro-cli with `arguments` to its end and returns the processor time it took, user and system,
+// in milliseconds; stops the run when it fails. On a busy machine the wall time also holds the waits
+// for a processor; this does not.
+double runCli(const std::vector<std::string>& arguments) {
     std::vector<std::string> all{KAVRO_CLI_PATH, "--dir", bench::fullArchiveFolder().path().toStdString()};
     all.insert(all.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -37,11 +40,14 @@ void runCli(const std::vector<std::string>& arguments) {
     const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
-    if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+    rusage usage{};
+    if (spawned != 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
         WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "kavro-cli %s failed\n", arguments.empty() ? "" : arguments.front().c_str());
         std::exit(1);
     }
+    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
 // 1000 tickets of six random numbers, one a line, beside the archive.
@@ -86,16 +92,20 @@ int main(int argc, char** argv) {
     };
     std::vector<std::pair<std::string, std::string>> ratios;
     for (const auto& [name, arguments] : commands) {
+        // Timed by the wall clock: the work is in the child, not in this process.
         const std::string benchName = "Process/" + name;
         benchmark::RegisterBenchmark(benchName.c_str(),
                                      [arguments](benchmark::State& state) {
+                                         double processorMs = 0;
                                          for (auto _ : state)
-                                             runCli(arguments);
+                                             processorMs += runCli(arguments);
+                                         state.counters["child_cpu_ms"] =
+                                             processorMs / double(state.iterations());
                                      })
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
         if (name != "status")
-            ratios.push_back({benchName, "Process/status"});
+            ratios.push_back({benchName + "/real_time", "Process/status/real_time"});
     }
     return bench::runWithRatios(argc, argv, ratios);
 }

@@ -2,6 +2,7 @@
 // the numbers stand under the ends of the names. A drawing is shown as the searches show it.
 #include "analysis/analysis_lines.h"
 
+#include "archive/decimal_text.h"
 #include "search/match_count.h"
 
 #include <algorithm>
@@ -18,13 +19,20 @@ struct Columns {
     QString heading() const { return names.join(QStringLiteral("  ")); }
 
     // `values` right-aligned under the names; a value wider than its name pushes the rest along.
-    QString row(std::initializer_list<qint64> values) const {
+    // Built digit by digit: a report may hold a hundred thousand rows.
+    QString row(std::initializer_list<int> values) const {
         QString line;
         int column = 0;
-        for (qint64 value : values) {
+        for (int value : values) {
             if (column > 0)
                 line += QStringLiteral("  ");
-            line += QStringLiteral("%1").arg(value, int(names[column++].size()));
+            int digits = 1;
+            for (int rest = value; rest >= 10; rest /= 10)
+                ++digits;
+            for (qsizetype pad = digits; pad < names[column].size(); ++pad)
+                line += u' ';
+            appendDecimal(line, quint32(value));
+            ++column;
         }
         return line;
     }
@@ -80,10 +88,9 @@ QStringList TicketCheckLines(const GameArchive& archive, const AnalysisDrawings&
         std::vector<TicketHit> best = check.listed;
         std::stable_sort(best.begin(), best.end(),
                          [](const TicketHit& x, const TicketHit& y) { return x.hits > y.hits; });
-        lines << QString() << listed.names[0] + QStringLiteral("  ") + listed.names[1];
+        lines << QString() << listed.heading();
         for (const TicketHit& hit : best)
-            lines << QStringLiteral("%1  ").arg(hit.hits, int(listed.names[0].size())) +
-                         drawingLine(hit.drawing);
+            lines << listed.row({hit.hits}) + QStringLiteral("  ") + drawingLine(hit.drawing);
     }
     return lines;
 }
@@ -97,7 +104,7 @@ QStringList RecentLines(GameKind game, const RecentFrequencies& figures) {
     const Columns columns{{QStringLiteral("Число"), QStringLiteral("Последни"), QStringLiteral("Всички")}};
     lines << columns.heading();
     for (size_t number = 1; number < figures.recent.size(); ++number)
-        lines << columns.row({qint64(number), figures.recent[number], figures.allTime[number]});
+        lines << columns.row({int(number), figures.recent[number], figures.allTime[number]});
     return lines;
 }
 
@@ -109,7 +116,7 @@ QStringList OverdueLines(GameKind game, int drawings, const std::vector<OverdueF
     lines << columns.heading();
     for (size_t number = 1; number < figures.size(); ++number) {
         const OverdueFigure& figure = figures[number];
-        lines << columns.row({qint64(number), figure.since, figure.longest, figure.drawn});
+        lines << columns.row({int(number), figure.since, figure.longest, figure.drawn});
     }
     return lines;
 }

@@ -1,10 +1,9 @@
-// Tickets are read once into masks; each check is then an AND and a popcount per drawing.
+// Tickets are read into masks and checked 64 drawings at a time.
 #include "analysis/ticket_check.h"
 
 #include "archive/decimal_text.h"
 
 #include <QFile>
-#include <QRegularExpression>
 
 #include <bit>
 
@@ -12,32 +11,77 @@ namespace kavro {
 
 namespace {
 
-// The popcount instruction is not in the x86-64 baseline; without it a popcount is a dozen
-// instructions, so the loop is built twice and the loader picks the one the processor runs.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-[[gnu::target_clones("popcnt", "default")]]
-#endif
-void countHits(const NumberMask* masks, int count, NumberMask ticket, TicketCheck& check) {
-    for (int i = 0; i < count; ++i) {
-        const int hits = std::popcount(masks[i] & ticket);
-        ++check.drawingsByHits[hits];
-        if (hits >= LeastListedHits)
-            check.listed.push_back({i, hits});
+// The drawings turned sideways: for each number, a bit set over the drawings (bit i of word i / 64 for
+// drawing i) of those that hold it. A ticket's hits for 64 drawings at once are then the sum of its
+// numbers' words, added bit by bit in three bit planes; a drawing holds at most six numbers, so no
+// sum reaches 8 and three planes never overflow.
+class NumberColumns {
+public:
+    explicit NumberColumns(const AnalysisDrawings& drawings)
+        : words_((drawings.size() + 63) / 64),
+          bits_(size_t(gameInfo(drawings.game).HighestNumber + 1) * size_t(words_), 0) {
+        for (int i = 0; i < drawings.size(); ++i) {
+            for (NumberMask mask = drawings.masks[size_t(i)]; mask; mask &= mask - 1)
+                column(std::countr_zero(mask))[i / 64] |= quint64(1) << (i % 64);
+        }
     }
-}
+
+    void check(NumberMask ticket, TicketCheck& result) const {
+        std::array<const quint64*, 64> columns{};
+        int count = 0;
+        for (; ticket; ticket &= ticket - 1)
+            columns[size_t(count++)] = column(std::countr_zero(ticket));
+        for (int word = 0; word < words_; ++word) {
+            quint64 ones = 0, twos = 0, fours = 0;
+            for (int c = 0; c < count; ++c) {
+                const quint64 bits = columns[size_t(c)][word];
+                const quint64 carry = ones & bits;
+                ones ^= bits;
+                fours |= twos & carry;
+                twos ^= carry;
+            }
+            // At least three hits: a four, or a two and a one.
+            for (quint64 listed = fours | (twos & ones); listed; listed &= listed - 1) {
+                const int bit = std::countr_zero(listed);
+                const int hits =
+                    int((ones >> bit) & 1) + 2 * int((twos >> bit) & 1) + 4 * int((fours >> bit) & 1);
+                ++result.drawingsByHits[size_t(hits)];
+                result.listed.push_back({word * 64 + bit, hits});
+            }
+        }
+    }
+
+private:
+    quint64* column(int number) { return bits_.data() + size_t(number) * size_t(words_); }
+    const quint64* column(int number) const { return bits_.data() + size_t(number) * size_t(words_); }
+
+    int words_;
+    std::vector<quint64> bits_;
+};
 
 } // namespace
 
 TicketReading ReadTicket(QStringView text, GameKind game) {
     const GameInfo& info = gameInfo(game);
-    static const QRegularExpression separators(QStringLiteral("[,\\s]+"));
     TicketReading reading;
     const auto refused = [&reading](const QString& error) {
         reading = TicketReading{0, error};
         return reading;
     };
     int numbers = 0;
-    for (QStringView piece : text.toString().split(separators, Qt::SkipEmptyParts)) {
+    // Split by hand: a regular expression costs more to build than a whole check of one ticket.
+    QStringList pieces{QString()};
+    for (QChar c : text) {
+        if (c == u',' || c.isSpace()) {
+            if (!pieces.last().isEmpty())
+                pieces << QString();
+        } else {
+            pieces.last() += c;
+        }
+    }
+    if (pieces.last().isEmpty())
+        pieces.removeLast();
+    for (QStringView piece : pieces) {
         const std::optional<qint32> number = TextToInteger(piece);
         if (!number)
             return refused(QStringLiteral("„%1“ не е число").arg(piece));
@@ -84,9 +128,10 @@ TicketFileReading ReadTicketFile(const QString& path, GameKind game) {
 
 std::vector<TicketCheck> CheckTickets(const AnalysisDrawings& drawings, std::span<const NumberMask> tickets) {
     std::vector<TicketCheck> checks(tickets.size());
+    const NumberColumns columns(drawings);
     for (size_t t = 0; t < tickets.size(); ++t) {
         checks[t].ticket = tickets[t];
-        countHits(drawings.masks.data(), drawings.size(), tickets[t], checks[t]);
+        columns.check(tickets[t], checks[t]);
     }
     return checks;
 }

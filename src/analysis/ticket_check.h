@@ -42,7 +42,9 @@ struct TicketHit {
 
 struct TicketCheck {
     NumberMask ticket = 0;
-    std::array<int, NumberFieldCount + 1> drawingsByHits{}; // [h]: drawings that share h numbers
+    // [h]: the drawings that share h numbers with the ticket, for h from LeastListedHits up; the
+    // entries below are not counted and stay 0.
+    std::array<int, NumberFieldCount + 1> drawingsByHits{};
     std::vector<TicketHit> listed; // drawings with at least LeastListedHits hits, in slot order
 };
 

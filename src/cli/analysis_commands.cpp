@@ -96,12 +96,20 @@ int check(Invocation& call) {
                         : printLines(call, TicketCheckLines(archiveOf(call), drawings, checks));
 }
 
+// The options of a command that takes `count` arguments besides its flags; nullopt after a usage error.
+std::optional<Options> readArguments(Invocation& call, qsizetype count, bool takesTop, const char* usage) {
+    std::optional<Options> options = readOptions(call, false, takesTop);
+    if (options && options->positional.size() != count) {
+        usageError(call.err, QLatin1String(usage));
+        return std::nullopt;
+    }
+    return options;
+}
+
 int recent(Invocation& call) {
-    const std::optional<Options> options = readOptions(call, false, false);
+    const std::optional<Options> options = readArguments(call, 1, false, "recent takes GAME N [--csv]");
     if (!options)
         return UsageError;
-    if (options->positional.size() != 1)
-        return usageError(call.err, QStringLiteral("recent takes GAME N"));
     int status = Ran;
     const std::optional<int> last = readNumber(call, options->positional.first(), "N", 1, INT_MAX, status);
     if (!last)
@@ -110,18 +118,8 @@ int recent(Invocation& call) {
     return print(call, *options, RecentLines(call.game, figures), RecentCsv(figures));
 }
 
-// The commands that take nothing but GAME and --csv.
-std::optional<Options> noArguments(Invocation& call, const char* name) {
-    std::optional<Options> options = readOptions(call, false, false);
-    if (options && !options->positional.isEmpty()) {
-        usageError(call.err, QStringLiteral("%1 takes GAME [--csv]").arg(QLatin1String(name)));
-        return std::nullopt;
-    }
-    return options;
-}
-
 int overdue(Invocation& call) {
-    const std::optional<Options> options = noArguments(call, "overdue");
+    const std::optional<Options> options = readArguments(call, 0, false, "overdue takes GAME [--csv]");
     if (!options)
         return UsageError;
     const AnalysisDrawings drawings = collectDrawings(archiveOf(call), call.game);
@@ -130,7 +128,7 @@ int overdue(Invocation& call) {
 }
 
 int pairs(Invocation& call) {
-    const std::optional<Options> options = noArguments(call, "pairs");
+    const std::optional<Options> options = readArguments(call, 0, false, "pairs takes GAME [--csv]");
     if (!options)
         return UsageError;
     const AnalysisDrawings drawings = collectDrawings(archiveOf(call), call.game);
@@ -141,11 +139,10 @@ int pairs(Invocation& call) {
 constexpr int DefaultTopTriplets = 20;
 
 int triplets(Invocation& call) {
-    const std::optional<Options> options = readOptions(call, false, true);
+    const std::optional<Options> options =
+        readArguments(call, 0, true, "triplets takes GAME [--top K] [--csv]");
     if (!options)
         return UsageError;
-    if (!options->positional.isEmpty())
-        return usageError(call.err, QStringLiteral("triplets takes GAME [--top K] [--csv]"));
     int top = DefaultTopTriplets;
     if (options->top) {
         int status = Ran;
@@ -160,11 +157,9 @@ int triplets(Invocation& call) {
 }
 
 int shared(Invocation& call) {
-    const std::optional<Options> options = readOptions(call, false, false);
+    const std::optional<Options> options = readArguments(call, 1, false, "shared takes GAME K [--csv]");
     if (!options)
         return UsageError;
-    if (options->positional.size() != 1)
-        return usageError(call.err, QStringLiteral("shared takes GAME K"));
     int status = Ran;
     const std::optional<int> atLeast = readNumber(call, options->positional.first(), "K", LeastSharedNumbers,
                                                   gameInfo(call.game).NumbersPerDrawing, status);

@@ -168,6 +168,7 @@ void ChartWindow::refresh() {
     auto* barSeries = new QBarSeries;
     barSeries->setObjectName(QStringLiteral("ChartBars"));
     barSeries->append(bars_);
+    barSeries->setBarWidth(0.8);
     expected_ = new QLineSeries;
     expected_->setObjectName(QStringLiteral("ChartExpected"));
     expected_->setName(QStringLiteral("Очаквано: %1").arg(expectedValue, 0, 'f', 1));
@@ -180,10 +181,16 @@ void ChartWindow::refresh() {
     auto* numberAxis = new QBarCategoryAxis;
     numberAxis->append(numbers);
     numberAxis->setTitleText(QStringLiteral("Число"));
+    // Up to 49 labels side by side: upright ones would not fit.
+    QFont labels = numberAxis->labelsFont();
+    labels.setPixelSize(9);
+    numberAxis->setLabelsFont(labels);
+    numberAxis->setLabelsAngle(-90);
     auto* countAxis = new QValueAxis;
     countAxis->setTitleText(valueAxis);
     countAxis->setRange(0, std::max<double>(highest, expectedValue) * 1.1 + 1);
-    countAxis->setLabelFormat(QStringLiteral("%d"));
+    countAxis->applyNiceNumbers();
+    countAxis->setLabelFormat(QStringLiteral("%g"));
     chart_->addAxis(numberAxis, Qt::AlignBottom);
     chart_->addAxis(countAxis, Qt::AlignLeft);
     for (QAbstractSeries* series : chart_->series()) {

@@ -1,7 +1,7 @@
 // kavro-cli's analysis commands on the small archive of analysis_fixture.h: what each prints, with and
 // without --csv, what each refuses and with which exit status, and that none writes a file.
-#include "cli/cli.h"
 #include "support/analysis_fixture.h"
+#include "support/cli_run.h"
 
 #include <QDirIterator>
 #include <QTemporaryDir>
@@ -11,12 +11,6 @@ using namespace kavro;
 using namespace kavro::test;
 
 namespace {
-
-struct Run {
-    int status;
-    QString out;
-    QString err;
-};
 
 // Every file of the folder with its bytes.
 std::map<QString, QByteArray> folderContents(const QString& path) {
@@ -37,12 +31,7 @@ class TestAnalysisCli : public QObject {
     QString tickets_;
 
     Run run(const QStringList& arguments) {
-        Run result;
-        QTextStream out(&result.out);
-        QTextStream err(&result.err);
-        result.status =
-            cli::runCli(QStringList{QStringLiteral("--dir"), folder_.path()} + arguments, out, err);
-        return result;
+        return runCli(QStringList{QStringLiteral("--dir"), folder_.path()} + arguments);
     }
 
 private slots:
