@@ -153,8 +153,15 @@ QStringList SharedLines(const GameArchive& archive, const AnalysisDrawings& draw
     lines << columns.heading() + QStringLiteral("  Тегления");
     DrawingLines drawingLine(archive, drawings);
     for (const SharedPair& pair : pairs) {
-        lines << columns.row({pair.shared, pair.later - pair.earlier - 1}) + QStringLiteral("  ") +
-                     drawingLine(pair.earlier) + QStringLiteral("  |  ") + drawingLine(pair.later);
+        QString line = columns.row({pair.shared, pair.later - pair.earlier - 1});
+        const QString& earlier = drawingLine(pair.earlier);
+        const QString& later = drawingLine(pair.later);
+        line.reserve(line.size() + earlier.size() + later.size() + 7); // one allocation a line
+        line += QStringLiteral("  ");
+        line += earlier;
+        line += QStringLiteral("  |  ");
+        line += later;
+        lines << line;
     }
     lines << QString() << QStringLiteral("намерени %1 двойки").arg(pairs.size());
     return lines;
