@@ -5,9 +5,9 @@
 
 #include "analysis/number_figures.h"
 
-#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
@@ -158,11 +158,9 @@ void ChartWindow::refresh() {
     chart_->setTitle(title);
 
     bars_ = new QBarSet(valueAxis);
-    QStringList numbers;
     int highest = 0;
     for (int number = 1; number <= info.HighestNumber; ++number) {
         *bars_ << values[size_t(number)];
-        numbers << QString::number(number);
         highest = std::max(highest, values[size_t(number)]);
     }
     auto* barSeries = new QBarSeries;
@@ -178,14 +176,17 @@ void ChartWindow::refresh() {
     chart_->addSeries(barSeries);
     chart_->addSeries(expected_);
 
-    auto* numberAxis = new QBarCategoryAxis;
-    numberAxis->append(numbers);
+    // Bar i stands at x = i. Labels on the first, every fifth and the last bar: with one under each
+    // bar there is no room for any, and the axis shows dots.
+    auto* numberAxis = new QCategoryAxis;
+    numberAxis->setRange(-0.5, info.HighestNumber - 0.5);
+    numberAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    numberAxis->setGridLineVisible(false);
+    for (int number = 1; number <= info.HighestNumber; ++number) {
+        if (number == 1 || number % 5 == 0 || number == info.HighestNumber)
+            numberAxis->append(QString::number(number), number - 1);
+    }
     numberAxis->setTitleText(QStringLiteral("Число"));
-    // Up to 49 labels side by side: upright ones would not fit.
-    QFont labels = numberAxis->labelsFont();
-    labels.setPixelSize(9);
-    numberAxis->setLabelsFont(labels);
-    numberAxis->setLabelsAngle(-90);
     auto* countAxis = new QValueAxis;
     countAxis->setTitleText(valueAxis);
     countAxis->setRange(0, std::max<double>(highest, expectedValue) * 1.1 + 1);
