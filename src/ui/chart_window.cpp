@@ -11,6 +11,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineSeries>
@@ -95,8 +96,15 @@ void ChartWindow::viewChanged() {
     refresh();
 }
 
+bool ChartWindow::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && state_.SelectedGame != shownGame_)
+        refresh();
+    return QWidget::event(event);
+}
+
 void ChartWindow::refresh() {
     const GameKind game = state_.SelectedGame;
+    shownGame_ = game;
     const GameInfo& info = gameInfo(game);
     const GameArchive& archive = state_.archive(game);
     const AnalysisDrawings drawings = collectDrawings(archive, game);

@@ -36,6 +36,10 @@ public slots:
     // Draws the chart anew from the selected game's archive.
     void refresh();
 
+protected:
+    // Coming to the front after the game was switched in the main window draws the new game.
+    bool event(QEvent* event) override;
+
 private:
     void viewChanged();
 
@@ -47,6 +51,7 @@ private:
     QLineSeries* expected_ = nullptr;
     int lastDrawings_ = 100; // kept while another view is shown
     int year_ = 0;
+    GameKind shownGame_ = GameKind::Game649;
 };
 
 } // namespace kavro::ui

@@ -6,6 +6,7 @@
 #include "ui/chart_window.h"
 #include "ui/main_window.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QBarSet>
 #include <QLineEdit>
@@ -164,6 +165,13 @@ private slots:
         for (int number : {1, 6, 7, 20, 49})
             QCOMPARE(barValues(*chart)[number], overdue[number].since);
         QCOMPARE(chart->expected()->at(0).y(), 49 / 6.0 - 1);
+
+        // Opened again after a game switch, it shows the game now selected.
+        QTest::mouseClick(window_->findChild<QAbstractButton*>(QStringLiteral("ToolButton3")),
+                          Qt::LeftButton);
+        trigger("ChartAction");
+        QCOMPARE(chart->bars()->count(), 35);
+        QCOMPARE(chart->expected()->at(0).y(), 35 / 5.0 - 1);
         chart->close();
     }
 };
