@@ -22,6 +22,24 @@ struct Columns {
     // Built digit by digit: a report may hold a hundred thousand rows.
     QString row(std::initializer_list<int> values) const {
         QString line;
+        appendRow(line, values);
+        return line;
+    }
+
+    // The row of `values` followed by `rest`, in one allocation.
+    QString rowThen(std::initializer_list<int> values, std::initializer_list<QStringView> rest) const {
+        qsizetype size = heading().size() + 8;
+        for (QStringView piece : rest)
+            size += piece.size();
+        QString line;
+        line.reserve(size);
+        appendRow(line, values);
+        for (QStringView piece : rest)
+            line += piece;
+        return line;
+    }
+
+    void appendRow(QString& line, std::initializer_list<int> values) const {
         int column = 0;
         for (int value : values) {
             if (column > 0)
@@ -34,7 +52,6 @@ struct Columns {
             appendDecimal(line, quint32(value));
             ++column;
         }
-        return line;
     }
 };
 
@@ -90,7 +107,7 @@ QStringList TicketCheckLines(const GameArchive& archive, const AnalysisDrawings&
                          [](const TicketHit& x, const TicketHit& y) { return x.hits > y.hits; });
         lines << QString() << listed.heading();
         for (const TicketHit& hit : best)
-            lines << listed.row({hit.hits}) + QStringLiteral("  ") + drawingLine(hit.drawing);
+            lines << listed.rowThen({hit.hits}, {u"  ", drawingLine(hit.drawing)});
     }
     return lines;
 }
@@ -153,15 +170,8 @@ QStringList SharedLines(const GameArchive& archive, const AnalysisDrawings& draw
     lines << columns.heading() + QStringLiteral("  Тегления");
     DrawingLines drawingLine(archive, drawings);
     for (const SharedPair& pair : pairs) {
-        QString line = columns.row({pair.shared, pair.later - pair.earlier - 1});
-        const QString& earlier = drawingLine(pair.earlier);
-        const QString& later = drawingLine(pair.later);
-        line.reserve(line.size() + earlier.size() + later.size() + 7); // one allocation a line
-        line += QStringLiteral("  ");
-        line += earlier;
-        line += QStringLiteral("  |  ");
-        line += later;
-        lines << line;
+        lines << columns.rowThen({pair.shared, pair.later - pair.earlier - 1},
+                                 {u"  ", drawingLine(pair.earlier), u"  |  ", drawingLine(pair.later)});
     }
     lines << QString() << QStringLiteral("намерени %1 двойки").arg(pairs.size());
     return lines;
