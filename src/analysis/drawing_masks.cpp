@@ -1,9 +1,14 @@
 // Turning slotOf into the masks every analysis routine reads.
 #include "analysis/drawing_masks.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace kavro {
+
+static_assert(std::all_of(GameTable.begin(), GameTable.end(),
+                          [](const GameInfo& info) { return info.HighestNumber < 64; }),
+              "every number of a game needs its bit in a NumberMask");
 
 NumberMask drawingMask(const DrawRecord& record, GameKind game) {
     const GameInfo& info = gameInfo(game);
