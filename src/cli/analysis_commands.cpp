@@ -65,8 +65,10 @@ std::optional<int> readNumber(Invocation& call, const QString& text, const char*
     return *value;
 }
 
-int print(Invocation& call, const Options& options, const QStringList& human, const QStringList& csv) {
-    return printLines(call, options.csv ? csv : human);
+// Only the form asked for is made: a report may run to many thousand lines.
+template <typename Human, typename Csv>
+int print(Invocation& call, const Options& options, Human human, Csv csv) {
+    return printLines(call, options.csv ? csv() : human());
 }
 
 const GameArchive& archiveOf(const Invocation& call) { return call.state.archive(call.game); }
@@ -92,8 +94,9 @@ int check(Invocation& call) {
     }
     const AnalysisDrawings drawings = collectDrawings(archiveOf(call), call.game);
     const std::vector<TicketCheck> checks = CheckTickets(drawings, tickets);
-    return options->csv ? printLines(call, TicketCheckCsv(archiveOf(call), drawings, checks))
-                        : printLines(call, TicketCheckLines(archiveOf(call), drawings, checks));
+    return print(
+        call, *options, [&] { return TicketCheckLines(archiveOf(call), drawings, checks); },
+        [&] { return TicketCheckCsv(archiveOf(call), drawings, checks); });
 }
 
 // The options of a command that takes `count` arguments besides its flags; nullopt after a usage error.
@@ -115,7 +118,8 @@ int recent(Invocation& call) {
     if (!last)
         return status;
     const RecentFrequencies figures = RecentNumbers(collectDrawings(archiveOf(call), call.game), *last);
-    return print(call, *options, RecentLines(call.game, figures), RecentCsv(figures));
+    return print(
+        call, *options, [&] { return RecentLines(call.game, figures); }, [&] { return RecentCsv(figures); });
 }
 
 int overdue(Invocation& call) {
@@ -124,7 +128,9 @@ int overdue(Invocation& call) {
         return UsageError;
     const AnalysisDrawings drawings = collectDrawings(archiveOf(call), call.game);
     const std::vector<OverdueFigure> figures = OverdueNumbers(drawings);
-    return print(call, *options, OverdueLines(call.game, drawings.size(), figures), OverdueCsv(figures));
+    return print(
+        call, *options, [&] { return OverdueLines(call.game, drawings.size(), figures); },
+        [&] { return OverdueCsv(figures); });
 }
 
 int pairs(Invocation& call) {
@@ -133,7 +139,9 @@ int pairs(Invocation& call) {
         return UsageError;
     const AnalysisDrawings drawings = collectDrawings(archiveOf(call), call.game);
     const std::vector<PairCount> counts = PairCounts(drawings);
-    return print(call, *options, PairLines(call.game, drawings.size(), counts), PairCsv(counts));
+    return print(
+        call, *options, [&] { return PairLines(call.game, drawings.size(), counts); },
+        [&] { return PairCsv(counts); });
 }
 
 constexpr int DefaultTopTriplets = 20;
@@ -153,7 +161,9 @@ int triplets(Invocation& call) {
     }
     const AnalysisDrawings drawings = collectDrawings(archiveOf(call), call.game);
     const std::vector<TripletCount> counts = TopTriplets(drawings, top);
-    return print(call, *options, TripletLines(call.game, drawings.size(), counts), TripletCsv(counts));
+    return print(
+        call, *options, [&] { return TripletLines(call.game, drawings.size(), counts); },
+        [&] { return TripletCsv(counts); });
 }
 
 int shared(Invocation& call) {
@@ -167,9 +177,9 @@ int shared(Invocation& call) {
         return status;
     const AnalysisDrawings drawings = collectDrawings(archiveOf(call), call.game);
     const std::vector<SharedPair> found = SharedNumbers(drawings, *atLeast);
-    if (options->csv)
-        return printLines(call, SharedCsv(drawings, found));
-    return printLines(call, SharedLines(archiveOf(call), drawings, *atLeast, found));
+    return print(
+        call, *options, [&] { return SharedLines(archiveOf(call), drawings, *atLeast, found); },
+        [&] { return SharedCsv(drawings, found); });
 }
 
 const Command AnalysisCommands[] = {
