@@ -1,6 +1,7 @@
 // Argument handling and the table of commands of kavro-cli.
 #include "cli/cli.h"
 
+#include "cli/analysis_commands.h"
 #include "cli/command.h"
 #include "cli/command_line.h"
 #include "cli/exchange_commands.h"
@@ -224,6 +225,7 @@ const Command BaseCommands[] = {
 const std::span<const Command> CommandTables[] = {
     BaseCommands,
     ExchangeCommands(),
+    AnalysisCommands(),
 };
 
 const Command* findCommand(const QString& name) {

@@ -8,10 +8,11 @@
 #include "search/random_trial.h"
 #include "search/repeated_search.h"
 #include "session/editor_commands.h"
-#include "session/next_record.h"
 #include "session/new_folder.h"
+#include "session/next_record.h"
 #include "session/start_up.h"
 #include "session/year_range.h"
+#include "ui/analysis_menu.h"
 #include "ui/build_settings.h"
 #include "ui/error_report.h"
 #include "ui/exchange_actions.h"
@@ -227,6 +228,7 @@ void TForm1::createMenu() {
             *member = action;
         }
     }
+    analysisMenu_ = new AnalysisMenu(this, state_, [this](const QStringList& lines) { showOutput(lines); });
 }
 
 void TForm1::createToolBar() {

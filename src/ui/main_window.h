@@ -28,6 +28,7 @@ class QToolButton;
 
 namespace kavro::ui {
 
+class AnalysisMenu;
 class SpinnerBox;
 
 class TForm1 : public QMainWindow {
@@ -194,6 +195,8 @@ private:
     QPushButton* UndoDeleteButton = nullptr;
 
     std::array<QLabel*, StatusPanelCount> statusPanels_{};
+
+    AnalysisMenu* analysisMenu_ = nullptr;
 };
 
 } // namespace kavro::ui

@@ -2,6 +2,7 @@
 #include "cli/cli.h"
 #include "editor/editor_state.h"
 #include "support/archive_fixture.h"
+#include "support/cli_run.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -20,20 +21,6 @@ using namespace kavro;
 using namespace kavro::test;
 
 namespace {
-
-struct Run {
-    int status;
-    QString out;
-    QString err;
-};
-
-Run runCli(const QStringList& arguments) {
-    Run run;
-    QTextStream out(&run.out);
-    QTextStream err(&run.err);
-    run.status = cli::runCli(arguments, out, err);
-    return run;
-}
 
 // How kavro-cli runs as a separate process: arguments as bytes, and what the system sets for it.
 struct RawSetting {

@@ -175,16 +175,23 @@ private slots:
             if (menu->objectName() == QLatin1String("OutputMenu"))
                 continue; // the commands on the output's text, with their own shortcuts
             menus << menu->objectName() + u' ' + menu->text();
-            for (QAction* item : menu->menu()->actions())
-                items << item->objectName() + u' ' + item->text();
+            for (QAction* item : menu->menu()->actions()) {
+                if (!item->isSeparator())
+                    items << item->objectName() + u' ' + item->text();
+            }
         }
-        QCOMPARE(menus, (QStringList{"N8 Функции", "N1 Проверка", "N4 Редактор", "N6 Автор"}));
-        QCOMPARE(items, (QStringList{"N9 Статистика на числата", "N10 Статистика на числата сортирана",
-                                     "N11 Статистика Обща", "N12 Търсене на Тегления",
-                                     "N13 Търсене на повтарящи се тегления", "N14 Покажи тегленията",
-                                     "N2 Проверка на числата", "N3 Архив на стари тиражи",
-                                     "N5 Редактор на архива", "ImportResultsItem Импорт на резултати...",
-                                     "ExportCsvItem Експорт в CSV...", "N7 за Автора"}));
+        QCOMPARE(menus, (QStringList{"N8 Функции", "N1 Проверка", "N4 Редактор", "N6 Автор",
+                                     "AnalysisMenu Анализ"}));
+        QCOMPARE(items,
+                 (QStringList{"N9 Статистика на числата", "N10 Статистика на числата сортирана",
+                              "N11 Статистика Обща", "N12 Търсене на Тегления",
+                              "N13 Търсене на повтарящи се тегления", "N14 Покажи тегленията",
+                              "N2 Проверка на числата", "N3 Архив на стари тиражи", "N5 Редактор на архива",
+                              "ImportResultsItem Импорт на резултати...", "ExportCsvItem Експорт в CSV...",
+                              "N7 за Автора", "CheckTicketAction Проверка на фиш",
+                              "RecentAction Последни тегления", "OverdueAction Изоставащи числа",
+                              "PairsAction Двойки числа", "TripletsAction Тройки числа",
+                              "SharedAction Тегления с общи числа", "ChartAction Графика"}));
         const QList<QAction*> outputItems = find<QMenu>("OutputMenu")->actions();
         for (QAction* item : window_->findChildren<QAction*>()) {
             if (!outputItems.contains(item))

@@ -1,0 +1,24 @@
+// The analysis results as CSV for scripts: a header line, then one row a line, plain decimal values.
+#pragma once
+
+#include "analysis/combination_counts.h"
+#include "analysis/number_figures.h"
+#include "analysis/shared_numbers.h"
+#include "analysis/ticket_check.h"
+
+#include <QStringList>
+
+namespace kavro {
+
+// ticket,slot,year,draw,drawing,hits: tickets counted from 1, listed drawings only.
+QStringList TicketCheckCsv(const GameArchive& archive, const AnalysisDrawings& drawings,
+                           const std::vector<TicketCheck>& checks);
+// number,count: the counts over the last drawings.
+QStringList RecentCsv(const RecentFrequencies& figures);
+QStringList OverdueCsv(const std::vector<OverdueFigure>& figures);
+QStringList PairCsv(const std::vector<PairCount>& pairs);
+QStringList TripletCsv(const std::vector<TripletCount>& triplets);
+// earlier,later,shared: slotOf, not drawing indexes.
+QStringList SharedCsv(const AnalysisDrawings& drawings, const std::vector<SharedPair>& pairs);
+
+} // namespace kavro

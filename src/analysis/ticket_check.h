@@ -1,0 +1,53 @@
+// Checking tickets against every drawing of a game: how many of each drawing's numbers a ticket holds.
+#pragma once
+
+#include "analysis/drawing_masks.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <array>
+#include <span>
+#include <vector>
+
+namespace kavro {
+
+// A full system holds more numbers than a drawing, up to this many.
+inline constexpr int MostTicketNumbers = 12;
+// Drawings with fewer hits are counted but not listed.
+inline constexpr int LeastListedHits = 3;
+
+// A ticket read from text, or why it is not one.
+struct TicketReading {
+    NumberMask ticket = 0;
+    QString error; // empty when the ticket is good
+};
+
+// Numbers separated by commas or blanks: from the game's count up to MostTicketNumbers distinct
+// numbers, each in 1..HighestNumber.
+TicketReading ReadTicket(QStringView text, GameKind game);
+
+struct TicketFileReading {
+    std::vector<NumberMask> tickets;
+    QString error; // the first problem, with its line; empty when every line is good
+};
+
+// One ticket a line; blank lines are skipped. A file without a ticket is an error too.
+TicketFileReading ReadTicketFile(const QString& path, GameKind game);
+
+struct TicketHit {
+    int drawing; // index into the AnalysisDrawings
+    int hits;
+};
+
+struct TicketCheck {
+    NumberMask ticket = 0;
+    // [h]: the drawings that share h numbers with the ticket, for h from LeastListedHits up; the
+    // entries below are not counted and stay 0.
+    std::array<int, NumberFieldCount + 1> drawingsByHits{};
+    std::vector<TicketHit> listed; // drawings with at least LeastListedHits hits, in slot order
+};
+
+std::vector<TicketCheck> CheckTickets(const AnalysisDrawings& drawings, std::span<const NumberMask> tickets);
+
+} // namespace kavro

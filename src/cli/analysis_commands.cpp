@@ -1,0 +1,202 @@
+// The analysis commands. Their flags come after GAME and are read here: --csv anywhere among the
+// arguments, --tickets FILE and --top K with their values.
+#include "cli/analysis_commands.h"
+
+#include "analysis/analysis_csv.h"
+#include "analysis/analysis_lines.h"
+#include "archive/decimal_text.h"
+
+#include <climits>
+#include <optional>
+
+namespace kavro::cli {
+
+namespace {
+
+// Enough for a full system and a few flags; the handlers check the real limits.
+constexpr int ManyArguments = 64;
+
+struct Options {
+    bool csv = false;
+    QStringList positional;
+    std::optional<QString> tickets;
+    std::optional<QString> top;
+};
+
+// The arguments split into flags and the rest; nullopt after a usage error.
+std::optional<Options> readOptions(Invocation& call, bool takesTickets, bool takesTop) {
+    Options options;
+    for (int i = 0; i < call.arguments.size(); ++i) {
+        const QString& argument = call.arguments[i];
+        const bool valued = (takesTickets && argument == QLatin1String("--tickets")) ||
+                            (takesTop && argument == QLatin1String("--top"));
+        if (argument == QLatin1String("--csv")) {
+            options.csv = true;
+        } else if (valued) {
+            if (i + 1 >= call.arguments.size()) {
+                usageError(call.err, QStringLiteral("%1 needs a value").arg(argument));
+                return std::nullopt;
+            }
+            (argument == QLatin1String("--top") ? options.top : options.tickets) = call.arguments[++i];
+        } else if (argument.startsWith(QLatin1String("--"))) {
+            usageError(call.err, QStringLiteral("unknown option '%1'").arg(argument));
+            return std::nullopt;
+        } else {
+            options.positional << argument;
+        }
+    }
+    return options;
+}
+
+// A whole number from `lowest` to `highest`: not a number is a usage error (2), out of range a refusal (1).
+std::optional<int> readNumber(Invocation& call, const QString& text, const char* what, int lowest,
+                              int highest, int& status) {
+    const std::optional<qint32> value = TextToInteger(text);
+    if (!value) {
+        status = usageError(call.err, QStringLiteral("%1 must be a whole number").arg(QLatin1String(what)));
+        return std::nullopt;
+    }
+    if (*value < lowest || *value > highest) {
+        status = refuse(
+            call,
+            QStringLiteral("%1 must be from %2 to %3").arg(QLatin1String(what)).arg(lowest).arg(highest));
+        return std::nullopt;
+    }
+    return *value;
+}
+
+// Only the form asked for is made: a report may run to many thousand lines.
+template <typename Human, typename Csv>
+int print(Invocation& call, const Options& options, Human human, Csv csv) {
+    return printLines(call, options.csv ? csv() : human());
+}
+
+const GameArchive& archiveOf(const Invocation& call) { return call.state.archive(call.game); }
+
+int check(Invocation& call) {
+    const std::optional<Options> options = readOptions(call, true, false);
+    if (!options)
+        return UsageError;
+    if (options->tickets.has_value() == !options->positional.isEmpty())
+        return usageError(call.err, QStringLiteral("check takes the numbers of a ticket or --tickets FILE"));
+
+    std::vector<NumberMask> tickets;
+    if (options->tickets) {
+        TicketFileReading file = ReadTicketFile(*options->tickets, call.game);
+        if (!file.error.isEmpty())
+            return refuse(call, file.error);
+        tickets = std::move(file.tickets);
+    } else {
+        const TicketReading ticket = ReadTicket(options->positional.join(u' '), call.game);
+        if (!ticket.error.isEmpty())
+            return refuse(call, ticket.error);
+        tickets.push_back(ticket.ticket);
+    }
+    const AnalysisDrawings drawings = collectDrawings(archiveOf(call), call.game);
+    const std::vector<TicketCheck> checks = CheckTickets(drawings, tickets);
+    return print(
+        call, *options, [&] { return TicketCheckLines(archiveOf(call), drawings, checks); },
+        [&] { return TicketCheckCsv(archiveOf(call), drawings, checks); });
+}
+
+// The options of a command that takes `count` arguments besides its flags; nullopt after a usage error.
+std::optional<Options> readArguments(Invocation& call, qsizetype count, bool takesTop, const char* usage) {
+    std::optional<Options> options = readOptions(call, false, takesTop);
+    if (options && options->positional.size() != count) {
+        usageError(call.err, QLatin1String(usage));
+        return std::nullopt;
+    }
+    return options;
+}
+
+int recent(Invocation& call) {
+    const std::optional<Options> options = readArguments(call, 1, false, "recent takes GAME N [--csv]");
+    if (!options)
+        return UsageError;
+    int status = Ran;
+    const std::optional<int> last = readNumber(call, options->positional.first(), "N", 1, INT_MAX, status);
+    if (!last)
+        return status;
+    const RecentFrequencies figures = RecentNumbers(collectDrawings(archiveOf(call), call.game), *last);
+    return print(
+        call, *options, [&] { return RecentLines(call.game, figures); }, [&] { return RecentCsv(figures); });
+}
+
+int overdue(Invocation& call) {
+    const std::optional<Options> options = readArguments(call, 0, false, "overdue takes GAME [--csv]");
+    if (!options)
+        return UsageError;
+    const AnalysisDrawings drawings = collectDrawings(archiveOf(call), call.game);
+    const std::vector<OverdueFigure> figures = OverdueNumbers(drawings);
+    return print(
+        call, *options, [&] { return OverdueLines(call.game, drawings.size(), figures); },
+        [&] { return OverdueCsv(figures); });
+}
+
+int pairs(Invocation& call) {
+    const std::optional<Options> options = readArguments(call, 0, false, "pairs takes GAME [--csv]");
+    if (!options)
+        return UsageError;
+    const AnalysisDrawings drawings = collectDrawings(archiveOf(call), call.game);
+    const std::vector<PairCount> counts = PairCounts(drawings);
+    return print(
+        call, *options, [&] { return PairLines(call.game, drawings.size(), counts); },
+        [&] { return PairCsv(counts); });
+}
+
+constexpr int DefaultTopTriplets = 20;
+
+int triplets(Invocation& call) {
+    const std::optional<Options> options =
+        readArguments(call, 0, true, "triplets takes GAME [--top K] [--csv]");
+    if (!options)
+        return UsageError;
+    int top = DefaultTopTriplets;
+    if (options->top) {
+        int status = Ran;
+        const std::optional<int> value = readNumber(call, *options->top, "K", 1, INT_MAX, status);
+        if (!value)
+            return status;
+        top = *value;
+    }
+    const AnalysisDrawings drawings = collectDrawings(archiveOf(call), call.game);
+    const std::vector<TripletCount> counts = TopTriplets(drawings, top);
+    return print(
+        call, *options, [&] { return TripletLines(call.game, drawings.size(), counts); },
+        [&] { return TripletCsv(counts); });
+}
+
+int shared(Invocation& call) {
+    const std::optional<Options> options = readArguments(call, 1, false, "shared takes GAME K [--csv]");
+    if (!options)
+        return UsageError;
+    int status = Ran;
+    const std::optional<int> atLeast = readNumber(call, options->positional.first(), "K", LeastSharedNumbers,
+                                                  gameInfo(call.game).NumbersPerDrawing, status);
+    if (!atLeast)
+        return status;
+    const AnalysisDrawings drawings = collectDrawings(archiveOf(call), call.game);
+    const std::vector<SharedPair> found = SharedNumbers(drawings, *atLeast);
+    return print(
+        call, *options, [&] { return SharedLines(archiveOf(call), drawings, *atLeast, found); },
+        [&] { return SharedCsv(drawings, found); });
+}
+
+const Command AnalysisTable[] = {
+    {"check", "GAME (N... | --tickets FILE) [--csv]", true, 1, ManyArguments,
+     "how often a ticket would have hit 3, 4, 5, 6", check},
+    {"recent", "GAME N [--csv]", true, 1, ManyArguments,
+     "how often each number came out in the last N drawings", recent},
+    {"overdue", "GAME [--csv]", true, 0, ManyArguments, "how long each number has been away", overdue},
+    {"pairs", "GAME [--csv]", true, 0, ManyArguments, "how often each pair came out together", pairs},
+    {"triplets", "GAME [--top K] [--csv]", true, 0, ManyArguments, "the K (20) most frequent triplets",
+     triplets},
+    {"shared", "GAME K [--csv]", true, 1, ManyArguments, "the pairs of drawings that share K or more numbers",
+     shared},
+};
+
+} // namespace
+
+std::span<const Command> AnalysisCommands() { return AnalysisTable; }
+
+} // namespace kavro::cli

@@ -1,0 +1,112 @@
+// The analysis menu's items and what each runs.
+#include "ui/analysis_menu.h"
+
+#include "analysis/analysis_lines.h"
+#include "ui/analysis_dialogs.h"
+#include "ui/chart_window.h"
+#include "ui/shared_numbers_panel.h"
+#include "ui/ticket_check_panel.h"
+
+#include <QBoxLayout>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace kavro::ui {
+
+namespace {
+
+// The triplets the window lists, as kavro-cli does without --top.
+constexpr int TripletsShown = 20;
+
+} // namespace
+
+AnalysisMenu::AnalysisMenu(QMainWindow* window, const RunState& state, Output output)
+    : QObject(window), window_(window), state_(state), output_(std::move(output)) {
+    menu_ = window->menuBar()->addMenu(QStringLiteral("Анализ"));
+    menu_->setObjectName(QStringLiteral("AnalysisMenu"));
+    menu_->menuAction()->setObjectName(QStringLiteral("AnalysisMenu"));
+    const struct {
+        const char* name;
+        QString caption;
+        void (AnalysisMenu::*handler)();
+    } items[] = {
+        {"CheckTicketAction", QStringLiteral("Проверка на фиш"), &AnalysisMenu::openTicketPanel},
+        {"RecentAction", QStringLiteral("Последни тегления"), &AnalysisMenu::showRecent},
+        {"OverdueAction", QStringLiteral("Изоставащи числа"), &AnalysisMenu::showOverdue},
+        {"PairsAction", QStringLiteral("Двойки числа"), &AnalysisMenu::showPairs},
+        {"TripletsAction", QStringLiteral("Тройки числа"), &AnalysisMenu::showTriplets},
+        {"SharedAction", QStringLiteral("Тегления с общи числа"), &AnalysisMenu::openSharedPanel},
+        {nullptr, QString(), nullptr},
+        {"ChartAction", QStringLiteral("Графика"), &AnalysisMenu::openChart},
+    };
+    for (const auto& item : items) {
+        if (!item.name) {
+            menu_->addSeparator();
+            continue;
+        }
+        QAction* action = menu_->addAction(item.caption);
+        action->setObjectName(QLatin1String(item.name));
+        connect(action, &QAction::triggered, this, item.handler);
+    }
+}
+
+void AnalysisMenu::addPanel(QWidget* panel) {
+    if (auto* column = qobject_cast<QBoxLayout*>(window_->centralWidget()->layout()))
+        column->addWidget(panel);
+}
+
+void AnalysisMenu::openTicketPanel() {
+    if (!ticketPanel_) {
+        ticketPanel_ = new TicketCheckPanel(state_, output_, window_->centralWidget());
+        addPanel(ticketPanel_);
+    }
+    ticketPanel_->show();
+}
+
+void AnalysisMenu::openSharedPanel() {
+    if (!sharedPanel_) {
+        sharedPanel_ = new SharedNumbersPanel(state_, output_, window_->centralWidget());
+        addPanel(sharedPanel_);
+    }
+    sharedPanel_->followGame();
+    sharedPanel_->show();
+}
+
+void AnalysisMenu::showRecent() {
+    const std::optional<int> last =
+        AnalysisDialogs::drawingCount(window_, QStringLiteral("Последни тегления"), lastRecent_);
+    if (!last)
+        return;
+    lastRecent_ = *last;
+    const GameKind game = state_.SelectedGame;
+    output_(RecentLines(game, RecentNumbers(collectDrawings(state_.archive(game), game), *last)));
+}
+
+void AnalysisMenu::showOverdue() {
+    const GameKind game = state_.SelectedGame;
+    const AnalysisDrawings drawings = collectDrawings(state_.archive(game), game);
+    output_(OverdueLines(game, drawings.size(), OverdueNumbers(drawings)));
+}
+
+void AnalysisMenu::showPairs() {
+    const GameKind game = state_.SelectedGame;
+    const AnalysisDrawings drawings = collectDrawings(state_.archive(game), game);
+    output_(PairLines(game, drawings.size(), PairCounts(drawings)));
+}
+
+void AnalysisMenu::showTriplets() {
+    const GameKind game = state_.SelectedGame;
+    const AnalysisDrawings drawings = collectDrawings(state_.archive(game), game);
+    output_(TripletLines(game, drawings.size(), TopTriplets(drawings, TripletsShown)));
+}
+
+void AnalysisMenu::openChart() {
+    if (!chart_)
+        chart_ = new ChartWindow(state_, window_);
+    chart_->refresh();
+    chart_->show();
+    chart_->raise();
+}
+
+} // namespace kavro::ui

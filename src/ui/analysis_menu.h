@@ -1,0 +1,55 @@
+// The "Анализ" menu: the analysis commands on the selected game, their two bottom panels and the chart
+// window. It needs of the main window only the run state and a way to show lines in the output area.
+#pragma once
+
+#include "session/run_state.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+
+class QAction;
+class QMainWindow;
+class QMenu;
+
+namespace kavro::ui {
+
+class ChartWindow;
+class SharedNumbersPanel;
+class TicketCheckPanel;
+
+class AnalysisMenu : public QObject {
+    Q_OBJECT
+public:
+    using Output = std::function<void(const QStringList&)>;
+
+    // Adds the menu to the window's menu bar. The panels are added below the window's central widget's
+    // layout when first opened, so the window may build its central widget later.
+    AnalysisMenu(QMainWindow* window, const RunState& state, Output output);
+
+    QMenu* menu() const { return menu_; }
+
+public slots:
+    void openTicketPanel();
+    void showRecent();
+    void showOverdue();
+    void showPairs();
+    void showTriplets();
+    void openSharedPanel();
+    void openChart();
+
+private:
+    void addPanel(QWidget* panel);
+
+    QMainWindow* window_;
+    const RunState& state_;
+    Output output_;
+    QMenu* menu_ = nullptr;
+    TicketCheckPanel* ticketPanel_ = nullptr;
+    SharedNumbersPanel* sharedPanel_ = nullptr;
+    ChartWindow* chart_ = nullptr;
+    int lastRecent_ = 100; // the dialog offers the last N asked for
+};
+
+} // namespace kavro::ui

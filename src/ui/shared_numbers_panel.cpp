@@ -1,0 +1,39 @@
+// The shared numbers panel: a count from 4 to the game's count of numbers, and the search.
+#include "ui/shared_numbers_panel.h"
+
+#include "analysis/analysis_lines.h"
+#include "ui/panel_parts.h"
+
+#include <QLabel>
+#include <QSpinBox>
+
+namespace kavro::ui {
+
+SharedNumbersPanel::SharedNumbersPanel(const RunState& state, Output output, QWidget* parent)
+    : QFrame(parent), state_(state), output_(std::move(output)) {
+    setUpPanel(this, "SharedPanel");
+    auto* label = new QLabel(QStringLiteral("Поне общи числа:"), this);
+    label->move(30, 7);
+    label->adjustSize();
+    count_ = new QSpinBox(this);
+    count_->setObjectName(QStringLiteral("SharedCount"));
+    count_->setGeometry(label->geometry().right() + 8, 3, 45, 21);
+    auto* run = panelButton(this, "SharedSearchButton", QStringLiteral("Търсене"),
+                            QRect(count_->geometry().right() + 12, 2, 75, 25));
+    connect(run, &QPushButton::clicked, this, &SharedNumbersPanel::search);
+    followGame();
+}
+
+void SharedNumbersPanel::followGame() {
+    count_->setRange(LeastSharedNumbers, gameInfo(state_.SelectedGame).NumbersPerDrawing);
+}
+
+void SharedNumbersPanel::search() {
+    followGame();
+    const GameKind game = state_.SelectedGame;
+    const AnalysisDrawings drawings = collectDrawings(state_.archive(game), game);
+    const int atLeast = count_->value();
+    output_(SharedLines(state_.archive(game), drawings, atLeast, SharedNumbers(drawings, atLeast)));
+}
+
+} // namespace kavro::ui

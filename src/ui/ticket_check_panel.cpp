@@ -1,0 +1,64 @@
+// The ticket check panel: reads a ticket or a file, and writes the check's lines or the problem.
+#include "ui/ticket_check_panel.h"
+
+#include "analysis/analysis_lines.h"
+#include "ui/analysis_dialogs.h"
+#include "ui/panel_parts.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace kavro::ui {
+
+TicketCheckPanel::TicketCheckPanel(const RunState& state, Output output, QWidget* parent)
+    : QFrame(parent), state_(state), output_(std::move(output)) {
+    setUpPanel(this, "TicketPanel");
+    auto* label = new QLabel(QStringLiteral("Фиш:"), this);
+    label->move(30, 7);
+    numbers_ = new QLineEdit(this);
+    numbers_->setObjectName(QStringLiteral("TicketNumbers"));
+    numbers_->setPlaceholderText(QStringLiteral("числа, разделени със запетаи или интервали"));
+    numbers_->setGeometry(64, 3, 260, 21);
+    auto* check = panelButton(this, "TicketCheckButton", QStringLiteral("Провери"), QRect(332, 2, 75, 25));
+    auto* file = panelButton(this, "TicketFileButton", QStringLiteral("Файл..."), QRect(415, 2, 75, 25));
+    connect(numbers_, &QLineEdit::returnPressed, this, &TicketCheckPanel::checkTyped);
+    connect(check, &QPushButton::clicked, this, &TicketCheckPanel::checkTyped);
+    connect(file, &QPushButton::clicked, this, &TicketCheckPanel::checkFile);
+}
+
+namespace {
+
+QStringList checked(const RunState& state, std::span<const NumberMask> tickets) {
+    const GameKind game = state.SelectedGame;
+    const AnalysisDrawings drawings = collectDrawings(state.archive(game), game);
+    return TicketCheckLines(state.archive(game), drawings, CheckTickets(drawings, tickets));
+}
+
+QString problem(const QString& error) { return QStringLiteral("Грешка: ") + error; }
+
+} // namespace
+
+void TicketCheckPanel::checkTyped() {
+    const TicketReading reading = ReadTicket(numbers_->text(), state_.SelectedGame);
+    if (!reading.error.isEmpty()) {
+        output_({problem(reading.error)});
+        return;
+    }
+    const NumberMask ticket[] = {reading.ticket};
+    output_(checked(state_, ticket));
+}
+
+void TicketCheckPanel::checkFile() {
+    const QString path = AnalysisDialogs::ticketFile(window());
+    if (path.isEmpty())
+        return;
+    const TicketFileReading reading = ReadTicketFile(path, state_.SelectedGame);
+    if (!reading.error.isEmpty()) {
+        output_({problem(reading.error)});
+        return;
+    }
+    output_(checked(state_, reading.tickets));
+}
+
+} // namespace kavro::ui

@@ -1,0 +1,133 @@
+// kavro-cli's analysis commands on the small archive of analysis_fixture.h: what each prints, with and
+// without --csv, what each refuses and with which exit status, and that none writes a file.
+#include "support/analysis_fixture.h"
+#include "support/cli_run.h"
+
+#include <QDirIterator>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kavro;
+using namespace kavro::test;
+
+namespace {
+
+// Every file of the folder with its bytes.
+std::map<QString, QByteArray> folderContents(const QString& path) {
+    std::map<QString, QByteArray> contents;
+    for (QDirIterator it(path, QDir::Files | QDir::Hidden); it.hasNext();) {
+        const QString file = it.next();
+        contents[file] = readFile(QDir(path), QFileInfo(file).fileName());
+    }
+    return contents;
+}
+
+} // namespace
+
+class TestAnalysisCli : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir folder_;
+    QString tickets_;
+
+    Run run(const QStringList& arguments) {
+        return runCli(QStringList{QStringLiteral("--dir"), folder_.path()} + arguments);
+    }
+
+private slots:
+    void initTestCase() {
+        writeAnalysisArchive(folder_.path());
+        tickets_ = folder_.filePath(QStringLiteral("tickets.txt"));
+        writeFile(folder_.path(), QStringLiteral("tickets.txt"), "1 2 3 4 5 6\n10,11,12,20,21,1,2,3\n");
+    }
+
+    void prints_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("start"); // of standard output
+        const QString csvTickets = "ticket,slot,year,draw,drawing,hits\n1,0,2000,1,1,6\n1,2,2000,2,1,5\n"
+                                   "1,3,2001,1,1,3\n1,4,2001,2,1,6\n";
+        QTest::newRow("check N...") << QStringList{"check", "6/49", "1", "2", "3", "4", "5", "6", "--csv"}
+                                    << csvTickets;
+        QTest::newRow("check, numbers in one argument")
+            << QStringList{"check", "6/49", "1,2,3,4,5,6", "--csv"} << csvTickets;
+        QTest::newRow("check --tickets")
+            << QStringList{"check", "6/49", "--tickets", tickets_, "--csv"}
+            << csvTickets +
+                   "2,0,2000,1,1,3\n2,2,2000,2,1,3\n2,3,2001,1,1,6\n2,4,2001,2,1,3\n2,5,2001,3,1,3\n";
+        QTest::newRow("check, lines") << QStringList{"check", "6/49", "1", "2", "3", "4", "5", "6"}
+                                      << "Проверка на фишове в 6/49 (5 тегления)\n\nФиш 1: 1,2,3,4,5,6\n"
+                                         "Познати  Тегления\n      3         1\n";
+        QTest::newRow("recent") << QStringList{"recent", "6/49", "2", "--csv"}
+                                << "number,count\n1,2\n2,1\n3,1\n4,1\n5,1\n6,1\n7,0\n";
+        QTest::newRow("recent, lines") << QStringList{"recent", "6/49", "2"}
+                                       << "Числата от 6/49 в последните 2 от 5 тегления\n\n"
+                                          "Число  Последни  Всички\n    1         2       5\n";
+        QTest::newRow("overdue") << QStringList{"overdue", "6/49", "--csv"}
+                                 << "number,since,longest,drawn\n1,0,0,5\n2,1,1,4\n";
+        QTest::newRow("pairs") << QStringList{"pairs", "6/49", "--csv"}
+                               << "a,b,count\n1,2,4\n1,3,4\n2,3,4\n1,4,3\n";
+        QTest::newRow("triplets, 20 by default")
+            << QStringList{"triplets", "6/49"} << "Най-честите 20 тройки числа в 6/49 (5 тегления)\n";
+        QTest::newRow("triplets --top")
+            << QStringList{"triplets", "6/49", "--top", "2", "--csv"} << "a,b,c,count\n1,2,3,4\n1,2,4,3\n";
+        QTest::newRow("shared 4") << QStringList{"shared", "6/49", "4", "--csv"}
+                                  << "earlier,later,shared\n0,2,5\n0,4,6\n2,4,5\n";
+        QTest::newRow("shared 6") << QStringList{"shared", "6/49", "6", "--csv"}
+                                  << "earlier,later,shared\n0,4,6\n";
+        QTest::newRow("an empty game")
+            << QStringList{"shared", "5/35", "5", "--csv"} << "earlier,later,shared\n";
+    }
+    void prints() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, start);
+        const auto before = folderContents(folder_.path());
+        const Run result = run(arguments);
+        QCOMPARE(result.err, QString());
+        QCOMPARE(result.status, 0);
+        QCOMPARE(result.out.left(start.size()), start);
+        QVERIFY(folderContents(folder_.path()) == before);
+    }
+
+    void refuses_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("too few numbers")
+            << QStringList{"check", "6/49", "1", "2", "3"} << 1 << "фишът трябва да има от 6 до 12";
+        QTest::newRow("number out of range")
+            << QStringList{"check", "5/35", "1", "2", "3", "4", "36"} << 1 << "36 е извън 1..35";
+        QTest::newRow("no ticket") << QStringList{"check", "6/49", "--csv"} << 2 << "--tickets FILE";
+        QTest::newRow("numbers and a file")
+            << QStringList{"check", "6/49", "1", "--tickets", tickets_} << 2 << "--tickets FILE";
+        QTest::newRow("--tickets without FILE")
+            << QStringList{"check", "6/49", "--tickets"} << 2 << "--tickets needs a value";
+        QTest::newRow("missing file")
+            << QStringList{"check", "6/49", "--tickets", "/no/such/file"} << 1 << "не може да бъде прочетен";
+        QTest::newRow("unknown option")
+            << QStringList{"pairs", "6/49", "--json"} << 2 << "unknown option '--json'";
+        QTest::newRow("recent 0") << QStringList{"recent", "6/49", "0"} << 1 << "N must be from 1";
+        QTest::newRow("recent x") << QStringList{"recent", "6/49", "x"} << 2 << "N must be a whole number";
+        QTest::newRow("recent without N") << QStringList{"recent", "6/49"} << 2 << "recent takes";
+        QTest::newRow("overdue with an argument")
+            << QStringList{"overdue", "6/49", "3"} << 2 << "overdue takes";
+        QTest::newRow("triplets --top 0")
+            << QStringList{"triplets", "6/49", "--top", "0"} << 1 << "K must be from 1";
+        QTest::newRow("shared 3") << QStringList{"shared", "6/49", "3"} << 1 << "K must be from 4 to 6";
+        QTest::newRow("shared 6 of 5/35")
+            << QStringList{"shared", "5/35", "6"} << 1 << "K must be from 4 to 5";
+        QTest::newRow("shared four") << QStringList{"shared", "6/49", "four"} << 2
+                                     << "K must be a whole number";
+    }
+    void refuses() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        const Run result = run(arguments);
+        QCOMPARE(result.status, status);
+        QCOMPARE(result.out, QString());
+        QVERIFY2(result.err.contains(message), qPrintable(result.err));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAnalysisCli)
+#include "test_analysis_cli.moc"

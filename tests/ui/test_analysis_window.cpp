@@ -1,0 +1,180 @@
+// The "Анализ" menu of the main window on the small archive of analysis_fixture.h: every item runs,
+// the two panels check a ticket and find shared numbers, and the chart shows the core's figures.
+#include "analysis/number_figures.h"
+#include "support/analysis_fixture.h"
+#include "ui/analysis_dialogs.h"
+#include "ui/chart_window.h"
+#include "ui/main_window.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QBarSet>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace kavro;
+using namespace kavro::test;
+using kavro::ui::AnalysisDialogs;
+using kavro::ui::ChartWindow;
+using kavro::ui::TForm1;
+
+class TestAnalysisWindow : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir folder_;
+    std::unique_ptr<TForm1> window_;
+    QString fileAnswer_;
+
+    template <typename T> T* find(const char* name) {
+        T* child = window_->findChild<T*>(QLatin1String(name));
+        if (!child)
+            qFatal("no control named %s", name);
+        return child;
+    }
+    QString output() { return find<QPlainTextEdit>("Memo1")->toPlainText(); }
+    void trigger(const char* name) { find<QAction>(name)->trigger(); }
+    void click(const char* name) { QTest::mouseClick(find<QPushButton>(name), Qt::LeftButton); }
+
+    // The chart's bars for the numbers 1.. as whole numbers.
+    static std::vector<int> barValues(const ChartWindow& chart) {
+        std::vector<int> values{0};
+        for (int i = 0; i < chart.bars()->count(); ++i)
+            values.push_back(int(chart.bars()->at(i)));
+        return values;
+    }
+
+private slots:
+    void initTestCase() {
+        writeAnalysisArchive(folder_.path());
+        AnalysisDialogs::setFileAnswerer([this] { return fileAnswer_; });
+        AnalysisDialogs::setNumberAnswerer([] { return std::optional<int>(2); });
+        window_ = std::make_unique<TForm1>(QDir(folder_.path()));
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    }
+
+    void menuItemsWriteTheirLines_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("start");
+        QTest::newRow("recent, N asked")
+            << "RecentAction"
+            << "Числата от 6/49 в последните 2 от 5 тегления\n\nЧисло  Последни  Всички\n"
+               "    1         2       5";
+        QTest::newRow("overdue") << "OverdueAction"
+                                 << "Изоставане на числата от 6/49 (5 тегления)";
+        QTest::newRow("pairs") << "PairsAction"
+                               << "Двойки числа в 6/49 (5 тегления)\n\nЧисло  Число  Пъти\n"
+                                  "    1      2     4";
+        QTest::newRow("triplets") << "TripletsAction"
+                                  << "Най-честите 20 тройки числа в 6/49";
+    }
+    void menuItemsWriteTheirLines() {
+        QFETCH(QString, action);
+        QFETCH(QString, start);
+        trigger(qPrintable(action));
+        QVERIFY2(output().startsWith(start), qPrintable(output()));
+    }
+
+    void ticketPanel_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("file"); // a file's text; empty: the typed ticket is checked
+        QTest::addColumn<QString>("contains");
+        QTest::newRow("typed") << "1 2 3 4 5 7"
+                               << ""
+                               << "Фиш 1: 1,2,3,4,5,7\nПознати  Тегления\n      3         1";
+        QTest::newRow("bad number") << "1 2 3 4 5 77"
+                                    << ""
+                                    << "Грешка: 77 е извън 1..49";
+        QTest::newRow("file") << ""
+                              << "1 2 3 4 5 6\n1 2 3 10 11 12\n"
+                              << "Фиш 2: 1,2,3,10,11,12";
+        QTest::newRow("bad file") << ""
+                                  << "1 2 3\n"
+                                  << "ред 1: фишът трябва да има от 6 до 12";
+    }
+    void ticketPanel() {
+        QFETCH(QString, typed);
+        QFETCH(QString, file);
+        QFETCH(QString, contains);
+        trigger("CheckTicketAction");
+        QVERIFY(find<QWidget>("TicketPanel")->isVisible());
+        if (file.isEmpty()) {
+            find<QLineEdit>("TicketNumbers")->setText(typed);
+            click("TicketCheckButton");
+        } else {
+            fileAnswer_ = folder_.filePath(QStringLiteral("tickets.txt"));
+            writeFile(folder_.path(), QStringLiteral("tickets.txt"), file.toUtf8());
+            click("TicketFileButton");
+        }
+        QVERIFY2(output().contains(contains), qPrintable(output()));
+    }
+
+    void ticketPanelCancelledFileKeepsTheOutput() {
+        fileAnswer_.clear();
+        const QString before = output();
+        click("TicketFileButton");
+        QCOMPARE(output(), before);
+        click("TicketPanelClose");
+        QVERIFY(find<QWidget>("TicketPanel")->isHidden());
+    }
+
+    void sharedPanel() {
+        trigger("SharedAction");
+        QVERIFY(find<QWidget>("SharedPanel")->isVisible());
+        auto* count = find<QSpinBox>("SharedCount");
+        QCOMPARE(count->minimum(), 4);
+        QCOMPARE(count->maximum(), 6);
+        count->setValue(6);
+        click("SharedSearchButton");
+        QVERIFY2(output().startsWith("Тегления с поне 6 общи числа в 6/49"), qPrintable(output()));
+        QVERIFY(output().endsWith("намерени 1 двойки"));
+    }
+
+    void chartShowsTheCoreFigures() {
+        trigger("ChartAction");
+        auto* chart = window_->findChild<ChartWindow*>(QStringLiteral("ChartWindow"));
+        QVERIFY(chart && chart->isVisible());
+        const AnalysisDrawings drawings = collectDrawings(analysisArchive(), GameKind::Game649);
+        // All drawings: 6 numbers of 49 in each of 5 drawings.
+        chart->setView(ChartWindow::View::AllDrawings);
+        QCOMPARE(chart->bars()->count(), 49);
+        QCOMPARE(barValues(*chart), RecentNumbers(drawings, 5).allTime);
+        QCOMPARE(chart->expected()->at(0).y(), 5 * 6 / 49.0);
+        QCOMPARE(chart->expected()->at(1).y(), 5 * 6 / 49.0);
+
+        chart->setView(ChartWindow::View::LastDrawings);
+        chart->setViewValue(2);
+        QCOMPARE(barValues(*chart), RecentNumbers(drawings, 2).recent);
+        QCOMPARE(chart->expected()->at(0).y(), 2 * 6 / 49.0);
+
+        chart->setView(ChartWindow::View::OneYear);
+        chart->setViewValue(2000);
+        QCOMPARE(barValues(*chart)[1], 2);
+        QCOMPARE(barValues(*chart)[7], 1);
+        QCOMPARE(barValues(*chart)[10], 0);
+
+        chart->setView(ChartWindow::View::Overdue);
+        const std::vector<OverdueFigure> overdue = OverdueNumbers(drawings);
+        for (int number : {1, 6, 7, 20, 49})
+            QCOMPARE(barValues(*chart)[number], overdue[number].since);
+        QCOMPARE(chart->expected()->at(0).y(), 49 / 6.0 - 1);
+
+        // Opened again after a game switch, it shows the game now selected.
+        QTest::mouseClick(window_->findChild<QAbstractButton*>(QStringLiteral("ToolButton3")),
+                          Qt::LeftButton);
+        trigger("ChartAction");
+        QCOMPARE(chart->bars()->count(), 35);
+        QCOMPARE(chart->expected()->at(0).y(), 35 / 5.0 - 1);
+        chart->close();
+    }
+};
+
+QTEST_MAIN(TestAnalysisWindow)
+#include "test_analysis_window.moc"
