@@ -1,11 +1,11 @@
 // A store through the save routine (lock, fresh read, temporary file, sync, replace, sync of the
 // folder) against writing the same bytes plainly over the file, and by a bare atomic replace.
 #include "archive/archive_files.h"
+#include "archive/save_lock.h"
 #include "bench_ratio.h"
 #include "full_archive.h"
 
 #include <QFile>
-#include <QLockFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -60,12 +60,11 @@ BENCHMARK(BM_WriteAndReplace)->UseRealTime();
 
 // The lock alone, taken and given back as a save does: its share of a store.
 void BM_LockOnly(benchmark::State& state) {
-    const QString path =
-        archiveFilePath(GameKind::Game649, QDir(saveFolder().path())) + QStringLiteral(".lock");
+    const QByteArray path = QFile::encodeName(archiveFilePath(GameKind::Game649, QDir(saveFolder().path())) +
+                                              QStringLiteral(".lock"));
     for (auto _ : state) {
-        QLockFile lock(path);
-        lock.setStaleLockTime(StaleSaveLockMs);
-        if (!lock.tryLock(SaveLockWaitMs))
+        SaveLock lock(path);
+        if (lock.lock(SaveLockWaitMs) != SaveLock::Outcome::Locked)
             std::abort();
     }
 }

@@ -3,9 +3,9 @@
 #include "archive/archive_save.h"
 
 #include "archive/archive_files.h"
+#include "archive/save_lock.h"
 
 #include <QFile>
-#include <QLockFile>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -297,14 +297,13 @@ SaveResult SaveArchiveChange(GameKind game, const QDir& folder, const ArchiveCha
     const QString path = archiveFilePath(game, folder);
     const QByteArray name = QFile::encodeName(path);
 
-    QLockFile lock(path + QStringLiteral(".lock"));
-    lock.setStaleLockTime(StaleSaveLockMs);
-    bool locked = lock.tryLock(SaveLockWaitMs);
-    if (!locked && lock.error() != QLockFile::PermissionError) {
-        return failed(path, lock.error() == QLockFile::LockFailedError
-                                ? QStringLiteral("another save of this file did not finish in time")
-                                : QStringLiteral("cannot make the lock file beside it"));
-    }
+    SaveLock lock(name + ".lock");
+    const SaveLock::Outcome locking = lock.lock(SaveLockWaitMs);
+    if (locking == SaveLock::Outcome::TimedOut)
+        return failed(path, QStringLiteral("another save of this file did not finish in time"));
+    if (locking == SaveLock::Outcome::Failed)
+        return failed(path, QStringLiteral("cannot lock it: %1").arg(systemError(lock.error())));
+    const bool locked = locking == SaveLock::Outcome::Locked;
 
     // Without a lock file the folder allows no new file: only a change in place can be made, under a
     // lock on the file itself.

@@ -26,10 +26,9 @@ struct SaveResult {
 // as it was.
 using ArchiveChange = std::function<QString(GameArchive& current)>;
 
-// How long a save waits for another save of the same file, and how old a lock must be before it is
-// taken for one left by a process that died. A save holds its lock for milliseconds.
+// How long a save waits for another save of the same file. A save holds its lock for milliseconds, and
+// the lock of a process that died is gone with it.
 inline constexpr int SaveLockWaitMs = 10000;
-inline constexpr int StaleSaveLockMs = 30000;
 
 // Every write of an archive file goes through here. Under a lock file beside the archive
 // ("649.dat.lock") it reads the file afresh, applies `change` to it and replaces the file with the
