@@ -2,8 +2,8 @@
 #include "ui/analysis_menu.h"
 
 #include "analysis/analysis_lines.h"
-#include "ui/analysis_dialogs.h"
 #include "ui/chart_window.h"
+#include "ui/number_dialog.h"
 #include "ui/shared_numbers_panel.h"
 #include "ui/ticket_check_panel.h"
 
@@ -75,7 +75,7 @@ void AnalysisMenu::openSharedPanel() {
 
 void AnalysisMenu::showRecent() {
     const std::optional<int> last =
-        AnalysisDialogs::drawingCount(window_, QStringLiteral("Последни тегления"), lastRecent_);
+        NumberDialog::drawingCount(window_, QStringLiteral("Последни тегления"), lastRecent_);
     if (!last)
         return;
     lastRecent_ = *last;

@@ -2,7 +2,7 @@
 #include "ui/ticket_check_panel.h"
 
 #include "analysis/analysis_lines.h"
-#include "ui/analysis_dialogs.h"
+#include "ui/file_dialog.h"
 #include "ui/panel_parts.h"
 
 #include <QLabel>
@@ -50,7 +50,9 @@ void TicketCheckPanel::checkTyped() {
 }
 
 void TicketCheckPanel::checkFile() {
-    const QString path = AnalysisDialogs::ticketFile(window());
+    const QString path =
+        FileDialog::openFile(window(), QStringLiteral("Файл с фишове"),
+                             QStringLiteral("Текстови файлове (*.txt *.csv);;Всички файлове (*)"));
     if (path.isEmpty())
         return;
     const TicketFileReading reading = ReadTicketFile(path, state_.SelectedGame);

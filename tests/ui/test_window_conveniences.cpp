@@ -2,6 +2,7 @@
 // record, select-on-focus, focus and Enter in the panels, delete confirmation and undo, the game note,
 // the output's copy, save and print, remembered settings, the minimum size and the command line.
 #include "support/archive_fixture.h"
+#include "ui/file_dialog.h"
 #include "ui/kavro_application.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
@@ -104,6 +105,7 @@ private slots:
         questions_.clear();
         errors_.clear();
         answer_ = QMessageBox::Yes;
+        ui::FileDialog::setAnswerer({});
         QFile::remove(ui::windowSettingsFile());
     }
 
@@ -333,12 +335,14 @@ private slots:
         auto* actions = window_->findChild<ui::OutputActions*>();
         QVERIFY(actions);
         const QString textFile = target.filePath(QStringLiteral("отчет.txt"));
-        actions->setFileChooser([&](QWidget*) { return textFile; });
+        ui::FileDialog::setAnswerer(
+            [&](ui::FileDialog::Kind, const QString&) { return QStringList{textFile}; });
         press(Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(readFile(target.path(), QStringLiteral("отчет.txt")), (text + u'\n').toUtf8());
 
         const QString unwritable = target.filePath(QStringLiteral("no/such/folder.txt"));
-        actions->setFileChooser([&](QWidget*) { return unwritable; });
+        ui::FileDialog::setAnswerer(
+            [&](ui::FileDialog::Kind, const QString&) { return QStringList{unwritable}; });
         trigger("SaveTextItem");
         QCOMPARE(errors_.size(), 1);
         QVERIFY2(errors_[0].startsWith(QStringLiteral("Файлът %1 не можа да бъде записан: ").arg(unwritable)),
