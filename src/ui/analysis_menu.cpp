@@ -61,7 +61,7 @@ void AnalysisMenu::openTicketPanel() {
         ticketPanel_ = new TicketCheckPanel(state_, output_, window_->centralWidget());
         addPanel(ticketPanel_);
     }
-    ticketPanel_->show();
+    ticketPanel_->open();
 }
 
 void AnalysisMenu::openSharedPanel() {
@@ -69,8 +69,23 @@ void AnalysisMenu::openSharedPanel() {
         sharedPanel_ = new SharedNumbersPanel(state_, output_, window_->centralWidget());
         addPanel(sharedPanel_);
     }
-    sharedPanel_->followGame();
-    sharedPanel_->show();
+    sharedPanel_->open();
+}
+
+QStringList AnalysisMenu::openPanels() const {
+    QStringList names;
+    for (const QWidget* panel : {static_cast<QWidget*>(ticketPanel_), static_cast<QWidget*>(sharedPanel_)}) {
+        if (panel && !panel->isHidden())
+            names << panel->objectName();
+    }
+    return names;
+}
+
+void AnalysisMenu::reopenPanels(const QStringList& names) {
+    if (names.contains(QLatin1String("TicketPanel")))
+        openTicketPanel();
+    if (names.contains(QLatin1String("SharedPanel")))
+        openSharedPanel();
 }
 
 void AnalysisMenu::showRecent() {

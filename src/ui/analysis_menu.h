@@ -30,6 +30,10 @@ public:
 
     QMenu* menu() const { return menu_; }
 
+    // The object names of the open panels, for the next run; and opening them again by those names.
+    QStringList openPanels() const;
+    void reopenPanels(const QStringList& names);
+
 public slots:
     void openTicketPanel();
     void showRecent();

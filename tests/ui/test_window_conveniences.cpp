@@ -232,6 +232,12 @@ private slots:
         QTest::newRow("editor") << "N5"
                                 << "Edit8"
                                 << "Записът беше добавен";
+        QTest::newRow("ticket check") << "CheckTicketAction"
+                                      << "TicketNumbers"
+                                      << "Проверка на фишове в 6/49 (100 тегления)";
+        QTest::newRow("shared numbers") << "SharedAction"
+                                        << "SharedCount"
+                                        << "Тегления с поне 4 общи числа в 6/49 (100 тегления)";
     }
 
     void panelTakesTheFocusAndEnterRunsItsCommand() {
@@ -246,6 +252,8 @@ private slots:
         } else if (item == QLatin1String("N12")) {
             for (const char* name : {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6"})
                 field(name)->setText(QString::number(QByteArray(name).mid(4).toInt()));
+        } else if (item == QLatin1String("CheckTicketAction")) {
+            field("TicketNumbers")->setText(QStringLiteral("1 2 3 4 5 6"));
         }
         press(Qt::Key_Return);
         QTEST(output().first(), "firstLine");
@@ -390,9 +398,11 @@ private slots:
         trigger("N12");
         trigger("N14");
         trigger("N5");
+        trigger("CheckTicketAction");
+        trigger("SharedAction");
         window_->resize(120, 120);
         QTRY_VERIFY(window_->width() >= window_->minimumSizeHint().width());
-        for (const char* panel : {"Panel1", "Panel2", "Panel3"}) {
+        for (const char* panel : {"Panel1", "Panel2", "Panel3", "TicketPanel", "SharedPanel"}) {
             for (QWidget* control : find<QFrame>(panel)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
                 const QRect inWindow(control->mapTo(window_.get(), QPoint(0, 0)), control->size());
                 QVERIFY2(window_->rect().contains(inWindow), qPrintable(control->objectName()));
