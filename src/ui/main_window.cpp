@@ -631,6 +631,7 @@ void TForm1::restoreLastRun() {
         // As when the year view is opened: the chooser on the selected game's years.
         if (Panel2->isVisible())
             UpdateYearRange(state_, state_.SelectedGame);
+        analysisMenu_->reopenPanels(lastRun_.OpenPanels);
     });
 }
 
@@ -640,6 +641,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
         if (!panel->isHidden())
             settings.OpenPanels << panel->objectName();
     }
+    settings.OpenPanels << analysisMenu_->openPanels();
     saveWindowSettings(settings);
     QMainWindow::closeEvent(event);
 }

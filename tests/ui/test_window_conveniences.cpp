@@ -381,6 +381,7 @@ private slots:
         click(qPrintable(selector));
         trigger("N14");
         trigger("N5");
+        trigger("SharedAction");
         window_->close();
         QVERIFY(QFileInfo::exists(ui::windowSettingsFile()));
         QVERIFY(ui::windowSettingsFile().startsWith(configFolder_.path()));
@@ -390,6 +391,8 @@ private slots:
         QVERIFY(find<QToolButton>(qPrintable(selector))->isChecked());
         QVERIFY(find<QFrame>("Panel1")->isHidden());
         QVERIFY(!find<QFrame>("Panel2")->isHidden() && !find<QFrame>("Panel3")->isHidden());
+        QVERIFY(!find<QFrame>("SharedPanel")->isHidden());
+        QVERIFY(!window_->findChild<QFrame*>(QStringLiteral("TicketPanel")));
         QCOMPARE(window_->size(), QSize(820, 640));
         QTEST(field("Edit7")->text(), "chosenYear");
     }
