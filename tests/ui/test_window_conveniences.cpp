@@ -306,8 +306,16 @@ private slots:
         QVERIFY(!find<QPushButton>("UndoDeleteButton")->isEnabled());
     }
 
+    void gameSwitchNamesTheGameOfTheShownReport_data() {
+        QTest::addColumn<QString>("item");
+        QTest::newRow("general statistics") << "N11";
+        QTest::newRow("analysis: overdue") << "OverdueAction";
+        QTest::newRow("analysis: pairs") << "PairsAction";
+    }
+
     void gameSwitchNamesTheGameOfTheShownReport() {
-        trigger("N11");
+        QFETCH(QString, item);
+        trigger(qPrintable(item));
         const QStringList report = output();
         click("ToolButton2");
         QCOMPARE(output().first(), QStringLiteral("Отчетът по-долу е за 6/49, а избраната игра е 6/42"));
