@@ -20,13 +20,18 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
+#include <cstdio>
 #include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace kavro;
 using namespace kavro::test;
@@ -427,6 +432,41 @@ private slots:
             QSKIP("Qt's Bulgarian translations are not installed");
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Да"));
         QVERIFY(QCoreApplication::translate("QWidgetTextControl", "&Copy") != QLatin1String("&Copy"));
+    }
+
+    // Folder names are bytes: one that is no valid UTF-8 is entered and used as ".".
+    void folderNamedByBytesOpensAndSaves() {
+        QTemporaryDir root;
+        QByteArray folder = QFile::encodeName(root.path()) + "/archive\xff\xfe";
+        QVERIFY(::mkdir(folder.constData(), 0700) == 0);
+        const QByteArray image = imageOf(occupiedRange(0, 9));
+        FILE* file = std::fopen((folder + "/649.dat").constData(), "wb");
+        QVERIFY(file && std::fwrite(image.constData(), 1, image.size(), file) == size_t(image.size()));
+        std::fclose(file);
+        const QString previous = QDir::currentPath();
+        // QTemporaryDir cannot remove what it cannot name as text.
+        const auto back = qScopeGuard([&] {
+            QDir::setCurrent(previous);
+            window_.reset();
+            ::unlink((folder + "/649.dat").constData());
+            ::rmdir(folder.constData());
+        });
+
+        char program[] = "kavro", dir[] = "--dir";
+        char* argv[] = {program, dir, folder.data()};
+        const ui::StartOptions options = ui::readStartOptions(ui::startArguments(3, argv));
+        QCOMPARE(options.Error, QString());
+        window_ = std::make_unique<TForm1>(options.ArchiveFolder);
+        window_->show();
+        QCOMPARE(window_->state().archive(GameKind::Game649).RecordCount, quint16(10));
+        trigger("N5");
+        click("NextRecordButton");
+        for (const char* name : {"Edit8", "Edit9", "Edit10", "Edit11", "Edit12", "Edit13"})
+            field(name)->setText(QString::number(QByteArray(name).mid(4).toInt()));
+        click("Button7");
+        QCOMPARE(output().first(), QStringLiteral("Записът беше добавен"));
+        QCOMPARE(readFile(QDir(QStringLiteral(".")), QStringLiteral("649.dat")).mid(10 * 18, 2),
+                 QByteArray("\xd0\x07"));
     }
 
     void commandLineChoosesTheArchiveFolder_data() {
