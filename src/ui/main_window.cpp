@@ -206,6 +206,8 @@ void TForm1::createMenu() {
         }
     }
     analysisMenu_ = new AnalysisMenu(this, state_, [this](const QStringList& lines) { showOutput(lines); });
+    // The author note stays the last menu, where a program's "about" is looked for.
+    bar->insertMenu(N6->menuAction(), analysisMenu_->menu());
 }
 
 void TForm1::createToolBar() {
