@@ -88,6 +88,13 @@ void AnalysisMenu::reopenPanels(const QStringList& names) {
         openSharedPanel();
 }
 
+void AnalysisMenu::followGame() {
+    if (sharedPanel_)
+        sharedPanel_->followGame();
+    if (chart_ && chart_->isVisible())
+        chart_->refresh();
+}
+
 void AnalysisMenu::showRecent() {
     const std::optional<int> last =
         NumberDialog::drawingCount(window_, QStringLiteral("Последни тегления"), lastRecent_);

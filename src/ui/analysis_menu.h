@@ -34,6 +34,9 @@ public:
     QStringList openPanels() const;
     void reopenPanels(const QStringList& names);
 
+    // After a game switch: the shared numbers count fits the game, a chart in view shows it.
+    void followGame();
+
 public slots:
     void openTicketPanel();
     void showRecent();

@@ -418,6 +418,7 @@ const GameArchive& TForm1::selectedArchive() const { return state_.archive(state
 
 void TForm1::switchGame(GameKind game) {
     command([&] { SelectGame(state_, game); });
+    analysisMenu_->followGame();
     updateGameNote();
 }
 

@@ -42,7 +42,7 @@ class TestAnalysisWindow : public QObject {
     }
     QString output() { return find<QPlainTextEdit>("Memo1")->toPlainText(); }
     void trigger(const char* name) { find<QAction>(name)->trigger(); }
-    void click(const char* name) { QTest::mouseClick(find<QPushButton>(name), Qt::LeftButton); }
+    void click(const char* name) { QTest::mouseClick(find<QAbstractButton>(name), Qt::LeftButton); }
 
     // The chart's bars for the numbers 1.. as whole numbers.
     static std::vector<int> barValues(const ChartWindow& chart) {
@@ -178,6 +178,21 @@ private slots:
         QCOMPARE(chart->bars()->count(), 35);
         QCOMPARE(chart->expected()->at(0).y(), 35 / 5.0 - 1);
         chart->close();
+    }
+
+    void gameSwitchFitsTheSharedCountAndTheChartInView() {
+        click("ToolButton1");
+        trigger("SharedAction");
+        auto* count = find<QSpinBox>("SharedCount");
+        count->setValue(6);
+        trigger("ChartAction");
+        auto* chart = window_->findChild<ChartWindow*>(QStringLiteral("ChartWindow"));
+        click("ToolButton3");
+        QCOMPARE(count->maximum(), 5);
+        QCOMPARE(count->value(), 5);
+        QCOMPARE(chart->bars()->count(), 35);
+        chart->close();
+        click("ToolButton1");
     }
 };
 
