@@ -12,7 +12,8 @@ int main(int argc, char** argv) {
     // A write beyond the file-size limit then fails with its reason instead of killing the program.
     std::signal(SIGXFSZ, SIG_IGN);
     kavro::ui::KavroApplication application(argc, argv);
-    const kavro::ui::StartOptions options = kavro::ui::readStartOptions(application.arguments());
+    const kavro::ui::StartOptions options =
+        kavro::ui::readStartOptions(kavro::ui::startArguments(argc, argv));
     if (options.HelpAsked || !options.Error.isEmpty()) {
         const QString text = options.Error.isEmpty() ? kavro::ui::startUsage()
                                                      : QStringLiteral("kavro: %1\n").arg(options.Error);

@@ -14,6 +14,7 @@
 #include "search/random_trial.h"
 #include "search/repeated_search.h"
 #include "session/editor_commands.h"
+#include "session/folder_names.h"
 #include "session/run_state.h"
 #include "session/start_up.h"
 

@@ -1,20 +1,13 @@
 // Command-line arguments and the working directory, taken as the bytes the system gives.
 #include "cli/command_line.h"
 
-#include <QDir>
+#include "session/folder_names.h"
+
 #include <QFile>
 
-#include <climits>
 #include <cstring>
-#include <unistd.h>
 
 namespace kavro::cli {
-
-namespace {
-
-bool survivesAsText(const QByteArray& name) { return QFile::encodeName(QFile::decodeName(name)) == name; }
-
-} // namespace
 
 QStringList argumentsFromCommandLine(int argc, char** argv) {
     QStringList arguments;
@@ -32,18 +25,9 @@ QStringList argumentsFromCommandLine(int argc, char** argv) {
     } else if (std::strncmp(argv[1], "--dir=", 6) == 0) {
         folder = argv[1] + 6;
     }
-    // A folder that cannot be entered keeps its name, and is reported as missing under it.
-    if (folder && *folder && !survivesAsText(folder) && ::chdir(folder) == 0)
-        arguments[at] = at == 1 ? QStringLiteral(".") : QStringLiteral("--dir=.");
+    if (folder)
+        arguments[at] = (at == 1 ? QString() : QStringLiteral("--dir=")) + enterFolderByBytes(folder);
     return arguments;
-}
-
-QString workingFolderPath() {
-    const QString current = QDir::currentPath();
-    char name[PATH_MAX];
-    if (::getcwd(name, sizeof name) && QFile::encodeName(current) != QByteArray(name))
-        return QStringLiteral(".");
-    return current;
 }
 
 } // namespace kavro::cli

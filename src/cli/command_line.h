@@ -11,8 +11,4 @@ namespace kavro::cli {
 // to text and back is entered at once and named "." instead, so its bytes are never converted.
 QStringList argumentsFromCommandLine(int argc, char** argv);
 
-// The working directory as a path the archive files can be reached by: its full name, or "." when
-// that name would not survive the conversion to text and back.
-QString workingFolderPath();
-
 } // namespace kavro::cli

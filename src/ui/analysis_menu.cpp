@@ -2,8 +2,8 @@
 #include "ui/analysis_menu.h"
 
 #include "analysis/analysis_lines.h"
-#include "ui/analysis_dialogs.h"
 #include "ui/chart_window.h"
+#include "ui/number_dialog.h"
 #include "ui/shared_numbers_panel.h"
 #include "ui/ticket_check_panel.h"
 
@@ -61,7 +61,7 @@ void AnalysisMenu::openTicketPanel() {
         ticketPanel_ = new TicketCheckPanel(state_, output_, window_->centralWidget());
         addPanel(ticketPanel_);
     }
-    ticketPanel_->show();
+    ticketPanel_->open();
 }
 
 void AnalysisMenu::openSharedPanel() {
@@ -69,13 +69,35 @@ void AnalysisMenu::openSharedPanel() {
         sharedPanel_ = new SharedNumbersPanel(state_, output_, window_->centralWidget());
         addPanel(sharedPanel_);
     }
-    sharedPanel_->followGame();
-    sharedPanel_->show();
+    sharedPanel_->open();
+}
+
+QStringList AnalysisMenu::openPanels() const {
+    QStringList names;
+    for (const QWidget* panel : {static_cast<QWidget*>(ticketPanel_), static_cast<QWidget*>(sharedPanel_)}) {
+        if (panel && !panel->isHidden())
+            names << panel->objectName();
+    }
+    return names;
+}
+
+void AnalysisMenu::reopenPanels(const QStringList& names) {
+    if (names.contains(QLatin1String("TicketPanel")))
+        openTicketPanel();
+    if (names.contains(QLatin1String("SharedPanel")))
+        openSharedPanel();
+}
+
+void AnalysisMenu::followGame() {
+    if (sharedPanel_)
+        sharedPanel_->followGame();
+    if (chart_ && chart_->isVisible())
+        chart_->refresh();
 }
 
 void AnalysisMenu::showRecent() {
     const std::optional<int> last =
-        AnalysisDialogs::drawingCount(window_, QStringLiteral("Последни тегления"), lastRecent_);
+        NumberDialog::drawingCount(window_, QStringLiteral("Последни тегления"), lastRecent_);
     if (!last)
         return;
     lastRecent_ = *last;

@@ -30,6 +30,13 @@ public:
 
     QMenu* menu() const { return menu_; }
 
+    // The object names of the open panels, for the next run; and opening them again by those names.
+    QStringList openPanels() const;
+    void reopenPanels(const QStringList& names);
+
+    // After a game switch: the shared numbers count fits the game, a chart in view shows it.
+    void followGame();
+
 public slots:
     void openTicketPanel();
     void showRecent();

@@ -7,6 +7,12 @@ namespace kavro::ui {
 
 FileDialog::Answerer FileDialog::answerer_;
 
+QString FileDialog::openFile(QWidget* parent, const QString& caption, const QString& filter) {
+    if (answerer_)
+        return answerer_(Kind::OpenFile, caption).value(0);
+    return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+}
+
 QStringList FileDialog::openFiles(QWidget* parent, const QString& caption, const QString& filter) {
     if (answerer_)
         return answerer_(Kind::OpenFiles, caption);

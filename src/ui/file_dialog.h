@@ -12,9 +12,12 @@ namespace kavro::ui {
 
 class FileDialog {
 public:
-    enum class Kind { OpenFiles, SaveFile };
+    enum class Kind { OpenFile, OpenFiles, SaveFile };
     // Told what would have been asked; answers with the chosen paths, none for a cancel.
     using Answerer = std::function<QStringList(Kind kind, const QString& caption)>;
+
+    // One existing file; empty when cancelled.
+    static QString openFile(QWidget* parent, const QString& caption, const QString& filter);
 
     // One or more existing files; empty when cancelled.
     static QStringList openFiles(QWidget* parent, const QString& caption, const QString& filter);

@@ -20,6 +20,7 @@
 #include "ui/message_box.h"
 #include "ui/output_actions.h"
 #include "ui/panel_enter_key.h"
+#include "ui/panel_parts.h"
 #include "ui/select_on_focus.h"
 #include "ui/spinner_box.h"
 #include "ui/web_links.h"
@@ -52,30 +53,6 @@ constexpr int ClientHeight = 446;
 constexpr int EditorPanelHeight = 88; // a second row under the fields for "Следващ" and the undo
 constexpr int ArchiveFolderPanel = 3;
 constexpr int OutputMinimumHeight = 60;
-
-QFrame* createPanel(QWidget* parent, const char* name, int height) {
-    auto* panel = new QFrame(parent);
-    panel->setObjectName(QLatin1String(name));
-    panel->setFrameShape(QFrame::StyledPanel);
-    panel->setFixedHeight(height);
-    panel->hide();
-    return panel;
-}
-
-QPushButton* createButton(QWidget* panel, const char* name, const QString& caption, const QRect& geometry) {
-    auto* button = new QPushButton(caption, panel);
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(geometry);
-    return button;
-}
-
-// The small "X" at a panel's left edge that hides it.
-QPushButton* createCloseButton(QWidget* panel, const char* name) {
-    auto* button = createButton(panel, name, QStringLiteral("X"), QRect(4, 6, 15, 15));
-    button->setFlat(false);
-    button->setStyleSheet(QStringLiteral("padding: 0px;"));
-    return button;
-}
 
 // Holds back what the user types or pastes beyond two characters. Unlike a maximum length it leaves
 // the program's own text whole: a damaged record's 123 is shown as 123, not as 12.
@@ -229,6 +206,8 @@ void TForm1::createMenu() {
         }
     }
     analysisMenu_ = new AnalysisMenu(this, state_, [this](const QStringList& lines) { showOutput(lines); });
+    // The author note stays the last menu, where a program's "about" is looked for.
+    bar->insertMenu(N6->menuAction(), analysisMenu_->menu());
 }
 
 void TForm1::createToolBar() {
@@ -290,7 +269,7 @@ void TForm1::createOutputArea() {
 }
 
 void TForm1::createSearchPanel() {
-    Panel1 = createPanel(centralWidget(), "Panel1", 29);
+    Panel1 = createPanel(centralWidget(), "Panel1");
     Button1 = createCloseButton(Panel1, "Button1");
     const char* names[NumberFieldCount] = {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6"};
     QLineEdit** fields[NumberFieldCount] = {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6};
@@ -303,7 +282,7 @@ void TForm1::createSearchPanel() {
 }
 
 void TForm1::createYearPanel() {
-    Panel2 = createPanel(centralWidget(), "Panel2", 29);
+    Panel2 = createPanel(centralWidget(), "Panel2");
     UpDown1 = createSpinner(Panel2, "UpDown1", "Edit7", QRect(34, 3, 59 + 16, 21));
     Button3 = createCloseButton(Panel2, "Button3");
     Button4 = createButton(Panel2, "Button4", QStringLiteral("Покажи"), QRect(128, 2, 75, 25));
@@ -439,6 +418,7 @@ const GameArchive& TForm1::selectedArchive() const { return state_.archive(state
 
 void TForm1::switchGame(GameKind game) {
     command([&] { SelectGame(state_, game); });
+    analysisMenu_->followGame();
     updateGameNote();
 }
 
@@ -633,14 +613,9 @@ void TForm1::addConveniences() {
     outputActions->setObjectName(QStringLiteral("OutputActions"));
     menuBar()->insertMenu(N1->menuAction(), outputActions->menu());
 
-    // An open panel never narrows below its controls, nor the output area to nothing: the window's
-    // minimum size follows.
-    for (QFrame* panel : {Panel1, Panel2, Panel3}) {
-        int right = 0;
-        for (const QWidget* control : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            right = std::max(right, control->geometry().right());
-        panel->setMinimumWidth(right + 6);
-    }
+    // Nor does the output area shrink to nothing: the window's minimum size follows.
+    for (QFrame* panel : {Panel1, Panel2, Panel3})
+        keepControlsInView(panel);
     Memo1->setMinimumHeight(OutputMinimumHeight);
 
     lastRun_ = loadWindowSettings();
@@ -659,6 +634,7 @@ void TForm1::restoreLastRun() {
         // As when the year view is opened: the chooser on the selected game's years.
         if (Panel2->isVisible())
             UpdateYearRange(state_, state_.SelectedGame);
+        analysisMenu_->reopenPanels(lastRun_.OpenPanels);
     });
 }
 
@@ -668,6 +644,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
         if (!panel->isHidden())
             settings.OpenPanels << panel->objectName();
     }
+    settings.OpenPanels << analysisMenu_->openPanels();
     saveWindowSettings(settings);
     QMainWindow::closeEvent(event);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "session/editor_commands.h"
+#include "session/folder_names.h"
 #include "session/run_state.h"
 #include "session/undo_delete.h"
 #include "ui/window_settings.h"
@@ -37,7 +38,7 @@ public:
     using UrlOpener = std::function<void(const QUrl&)>;
 
     // The archive files are looked for by bare name in `archiveFolder`.
-    explicit TForm1(const QDir& archiveFolder = QDir::current(), QWidget* parent = nullptr);
+    explicit TForm1(const QDir& archiveFolder = QDir(workingFolderPath()), QWidget* parent = nullptr);
     ~TForm1() override;
 
     // Where the web links go; by default the desktop's browser.

@@ -2,13 +2,13 @@
 #include "ui/output_actions.h"
 
 #include "ui/error_report.h"
+#include "ui/file_dialog.h"
 #include "ui/message_box.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
-#include <QFileDialog>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -42,11 +42,6 @@ OutputActions::OutputActions(QPlainTextEdit* output, QWidget* window)
     }
     output_->installEventFilter(this);
 
-    chooseFile_ = [](QWidget* parent) {
-        return QFileDialog::getSaveFileName(parent, QStringLiteral("Запиши като текст"),
-                                            QDir::home().filePath(QStringLiteral("kavro.txt")),
-                                            QStringLiteral("Текстови файлове (*.txt);;Всички файлове (*)"));
-    };
     setUpPrinter_ = [](QPrinter& printer, QWidget* parent) {
         QPrintDialog dialog(&printer, parent);
         return dialog.exec() == QDialog::Accepted;
@@ -84,7 +79,9 @@ QString OutputActions::saveText(const QString& text, const QString& path) {
 }
 
 void OutputActions::saveAs() {
-    const QString path = chooseFile_(window_);
+    const QString path = FileDialog::saveFile(window_, QStringLiteral("Запиши като текст"),
+                                              QDir::home().filePath(QStringLiteral("kavro.txt")),
+                                              QStringLiteral("Текстови файлове (*.txt);;Всички файлове (*)"));
     if (path.isEmpty())
         return;
     const QString error = saveText(output_->toPlainText(), path);

@@ -19,8 +19,6 @@ namespace kavro::ui {
 class OutputActions : public QObject {
     Q_OBJECT
 public:
-    // The file to save to, or an empty text when the user cancelled.
-    using FileChooser = std::function<QString(QWidget* window)>;
     // Sets up the printer; false when the user cancelled.
     using PrinterSetup = std::function<bool(QPrinter& printer, QWidget* window)>;
 
@@ -29,8 +27,7 @@ public:
 
     QMenu* menu() const { return menu_; }
 
-    // By default the desktop's save dialog and Qt's print dialog.
-    void setFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
+    // By default Qt's print dialog. The file to save to is asked through FileDialog.
     void setPrinterSetup(PrinterSetup setup) { setUpPrinter_ = std::move(setup); }
 
     // Writes `text` to `path` in UTF-8, ended by a line break, replacing the file in one step. Returns
@@ -49,7 +46,6 @@ private:
     QPlainTextEdit* output_;
     QWidget* window_;
     QMenu* menu_;
-    FileChooser chooseFile_;
     PrinterSetup setUpPrinter_;
 };
 

@@ -1,5 +1,5 @@
-// What the analysis panels share with the window's own bottom panels: the frame, the "X" that hides
-// it and the push buttons.
+// What every bottom panel is built from: the frame, the "X" that closes it, its push buttons, and the
+// minimum width that keeps its controls in view.
 #pragma once
 
 #include <QFrame>
@@ -9,9 +9,19 @@
 
 namespace kavro::ui {
 
-// A hidden bottom panel 29 pixels high, with its "X" at the left edge.
-void setUpPanel(QFrame* panel, const char* name);
+constexpr int PanelHeight = 29;
 
-QPushButton* panelButton(QWidget* panel, const char* name, const QString& caption, const QRect& geometry);
+// Makes `panel` a hidden bottom panel `height` pixels high.
+void setUpPanel(QFrame* panel, const char* name, int height = PanelHeight);
+QFrame* createPanel(QWidget* parent, const char* name, int height = PanelHeight);
+
+QPushButton* createButton(QWidget* panel, const char* name, const QString& caption, const QRect& geometry);
+
+// The small "X" at a panel's left edge; what it does is the caller's choice.
+QPushButton* createCloseButton(QWidget* panel, const char* name);
+
+// An open panel never narrows below its controls, so the window's minimum width follows the open
+// panels. Called once the panel's controls are in place.
+void keepControlsInView(QFrame* panel);
 
 } // namespace kavro::ui

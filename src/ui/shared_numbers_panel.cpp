@@ -2,6 +2,7 @@
 #include "ui/shared_numbers_panel.h"
 
 #include "analysis/analysis_lines.h"
+#include "ui/panel_enter_key.h"
 #include "ui/panel_parts.h"
 
 #include <QLabel>
@@ -12,16 +13,25 @@ namespace kavro::ui {
 SharedNumbersPanel::SharedNumbersPanel(const RunState& state, Output output, QWidget* parent)
     : QFrame(parent), state_(state), output_(std::move(output)) {
     setUpPanel(this, "SharedPanel");
+    connect(createCloseButton(this, "SharedPanelClose"), &QPushButton::clicked, this, &QFrame::hide);
     auto* label = new QLabel(QStringLiteral("Поне общи числа:"), this);
     label->move(30, 7);
     label->adjustSize();
     count_ = new QSpinBox(this);
     count_->setObjectName(QStringLiteral("SharedCount"));
     count_->setGeometry(label->geometry().right() + 8, 3, 45, 21);
-    auto* run = panelButton(this, "SharedSearchButton", QStringLiteral("Търсене"),
-                            QRect(count_->geometry().right() + 12, 2, 75, 25));
+    auto* run = createButton(this, "SharedSearchButton", QStringLiteral("Търсене"),
+                             QRect(count_->geometry().right() + 12, 2, 75, 25));
     connect(run, &QPushButton::clicked, this, &SharedNumbersPanel::search);
+    runCommandOnEnter(this, run);
+    keepControlsInView(this);
     followGame();
+}
+
+void SharedNumbersPanel::open() {
+    followGame();
+    show();
+    count_->setFocus();
 }
 
 void SharedNumbersPanel::followGame() {

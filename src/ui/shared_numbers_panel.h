@@ -22,6 +22,9 @@ public:
     // Fits the count's range to the selected game: 4 up to its count of numbers.
     void followGame();
 
+    // Shows the panel with the focus in its field.
+    void open();
+
 public slots:
     void search();
 

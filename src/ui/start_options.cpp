@@ -1,8 +1,11 @@
 // Reading the program's command line.
 #include "ui/start_options.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <cstring>
 
 namespace kavro::ui {
 
@@ -71,9 +74,26 @@ StartOptions readStartOptions(const QStringList& arguments) {
         return failed(QFileInfo::exists(folder) ? QStringLiteral("%1: not a folder").arg(folder)
                                                 : QStringLiteral("%1: no such folder").arg(folder));
     }
-    if (!folder.isEmpty())
-        options.ArchiveFolder = QDir(QFileInfo(folder).absoluteFilePath());
+    // Where the working directory has no faithful name as text, a relative name stays relative.
+    if (!folder.isEmpty()) {
+        const bool faithfulWorkingFolder = workingFolderPath() != QLatin1String(".");
+        options.ArchiveFolder = QDir(faithfulWorkingFolder ? QFileInfo(folder).absoluteFilePath() : folder);
+    }
     return options;
+}
+
+QStringList startArguments(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        const bool folderNext = i > 0 && std::strcmp(argv[i - 1], "--dir") == 0;
+        if (folderNext)
+            arguments << enterFolderByBytes(argv[i]);
+        else if (std::strncmp(argv[i], "--dir=", 6) == 0)
+            arguments << QStringLiteral("--dir=") + enterFolderByBytes(argv[i] + 6);
+        else
+            arguments << QFile::decodeName(argv[i]);
+    }
+    return arguments;
 }
 
 } // namespace kavro::ui

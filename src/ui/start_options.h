@@ -1,6 +1,8 @@
 // The program's command line: which archive folder to open.
 #pragma once
 
+#include "session/folder_names.h"
+
 #include <QDir>
 #include <QString>
 #include <QStringList>
@@ -8,7 +10,7 @@
 namespace kavro::ui {
 
 struct StartOptions {
-    QDir ArchiveFolder = QDir::current();
+    QDir ArchiveFolder = QDir(workingFolderPath());
     bool HelpAsked = false;
     QString Error; // why the program cannot start; empty when it can
 };
@@ -18,6 +20,10 @@ struct StartOptions {
 //   --user-folder   the user's archive folder ($KAVRO_DATA, else $XDG_DATA_HOME/kavro), made if missing;
 //   neither         the working directory.
 StartOptions readStartOptions(const QStringList& arguments);
+
+// The command line as text, the program's name first. A --dir folder whose name would not survive the
+// conversion to text is entered at once and named "." (see enterFolderByBytes).
+QStringList startArguments(int argc, char** argv);
 
 QString startUsage();
 

@@ -2,7 +2,8 @@
 #include "ui/ticket_check_panel.h"
 
 #include "analysis/analysis_lines.h"
-#include "ui/analysis_dialogs.h"
+#include "ui/file_dialog.h"
+#include "ui/panel_enter_key.h"
 #include "ui/panel_parts.h"
 
 #include <QLabel>
@@ -14,17 +15,24 @@ namespace kavro::ui {
 TicketCheckPanel::TicketCheckPanel(const RunState& state, Output output, QWidget* parent)
     : QFrame(parent), state_(state), output_(std::move(output)) {
     setUpPanel(this, "TicketPanel");
+    connect(createCloseButton(this, "TicketPanelClose"), &QPushButton::clicked, this, &QFrame::hide);
     auto* label = new QLabel(QStringLiteral("Фиш:"), this);
     label->move(30, 7);
     numbers_ = new QLineEdit(this);
     numbers_->setObjectName(QStringLiteral("TicketNumbers"));
     numbers_->setPlaceholderText(QStringLiteral("числа, разделени със запетаи или интервали"));
     numbers_->setGeometry(64, 3, 260, 21);
-    auto* check = panelButton(this, "TicketCheckButton", QStringLiteral("Провери"), QRect(332, 2, 75, 25));
-    auto* file = panelButton(this, "TicketFileButton", QStringLiteral("Файл..."), QRect(415, 2, 75, 25));
-    connect(numbers_, &QLineEdit::returnPressed, this, &TicketCheckPanel::checkTyped);
+    auto* check = createButton(this, "TicketCheckButton", QStringLiteral("Провери"), QRect(332, 2, 75, 25));
+    auto* file = createButton(this, "TicketFileButton", QStringLiteral("Файл..."), QRect(415, 2, 75, 25));
     connect(check, &QPushButton::clicked, this, &TicketCheckPanel::checkTyped);
     connect(file, &QPushButton::clicked, this, &TicketCheckPanel::checkFile);
+    runCommandOnEnter(this, check);
+    keepControlsInView(this);
+}
+
+void TicketCheckPanel::open() {
+    show();
+    numbers_->setFocus();
 }
 
 namespace {
@@ -50,7 +58,9 @@ void TicketCheckPanel::checkTyped() {
 }
 
 void TicketCheckPanel::checkFile() {
-    const QString path = AnalysisDialogs::ticketFile(window());
+    const QString path =
+        FileDialog::openFile(window(), QStringLiteral("Файл с фишове"),
+                             QStringLiteral("Текстови файлове (*.txt *.csv);;Всички файлове (*)"));
     if (path.isEmpty())
         return;
     const TicketFileReading reading = ReadTicketFile(path, state_.SelectedGame);

@@ -20,6 +20,9 @@ public:
 
     TicketCheckPanel(const RunState& state, Output output, QWidget* parent);
 
+    // Shows the panel with the focus in its field.
+    void open();
+
 public slots:
     // Checks the typed ticket against the selected game's drawings.
     void checkTyped();

@@ -2,9 +2,10 @@
 // the two panels check a ticket and find shared numbers, and the chart shows the core's figures.
 #include "analysis/number_figures.h"
 #include "support/analysis_fixture.h"
-#include "ui/analysis_dialogs.h"
 #include "ui/chart_window.h"
+#include "ui/file_dialog.h"
 #include "ui/main_window.h"
+#include "ui/number_dialog.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -21,8 +22,9 @@
 
 using namespace kavro;
 using namespace kavro::test;
-using kavro::ui::AnalysisDialogs;
 using kavro::ui::ChartWindow;
+using kavro::ui::FileDialog;
+using kavro::ui::NumberDialog;
 using kavro::ui::TForm1;
 
 class TestAnalysisWindow : public QObject {
@@ -40,7 +42,7 @@ class TestAnalysisWindow : public QObject {
     }
     QString output() { return find<QPlainTextEdit>("Memo1")->toPlainText(); }
     void trigger(const char* name) { find<QAction>(name)->trigger(); }
-    void click(const char* name) { QTest::mouseClick(find<QPushButton>(name), Qt::LeftButton); }
+    void click(const char* name) { QTest::mouseClick(find<QAbstractButton>(name), Qt::LeftButton); }
 
     // The chart's bars for the numbers 1.. as whole numbers.
     static std::vector<int> barValues(const ChartWindow& chart) {
@@ -53,8 +55,11 @@ class TestAnalysisWindow : public QObject {
 private slots:
     void initTestCase() {
         writeAnalysisArchive(folder_.path());
-        AnalysisDialogs::setFileAnswerer([this] { return fileAnswer_; });
-        AnalysisDialogs::setNumberAnswerer([] { return std::optional<int>(2); });
+        FileDialog::setAnswerer([this](FileDialog::Kind kind, const QString&) {
+            return kind == FileDialog::Kind::OpenFile && !fileAnswer_.isEmpty() ? QStringList{fileAnswer_}
+                                                                                : QStringList();
+        });
+        NumberDialog::setAnswerer([] { return std::optional<int>(2); });
         window_ = std::make_unique<TForm1>(QDir(folder_.path()));
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
@@ -173,6 +178,21 @@ private slots:
         QCOMPARE(chart->bars()->count(), 35);
         QCOMPARE(chart->expected()->at(0).y(), 35 / 5.0 - 1);
         chart->close();
+    }
+
+    void gameSwitchFitsTheSharedCountAndTheChartInView() {
+        click("ToolButton1");
+        trigger("SharedAction");
+        auto* count = find<QSpinBox>("SharedCount");
+        count->setValue(6);
+        trigger("ChartAction");
+        auto* chart = window_->findChild<ChartWindow*>(QStringLiteral("ChartWindow"));
+        click("ToolButton3");
+        QCOMPARE(count->maximum(), 5);
+        QCOMPARE(count->value(), 5);
+        QCOMPARE(chart->bars()->count(), 35);
+        chart->close();
+        click("ToolButton1");
     }
 };
 

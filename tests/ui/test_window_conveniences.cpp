@@ -2,6 +2,7 @@
 // record, select-on-focus, focus and Enter in the panels, delete confirmation and undo, the game note,
 // the output's copy, save and print, remembered settings, the minimum size and the command line.
 #include "support/archive_fixture.h"
+#include "ui/file_dialog.h"
 #include "ui/kavro_application.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
@@ -19,13 +20,18 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
+#include <cstdio>
 #include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace kavro;
 using namespace kavro::test;
@@ -104,6 +110,7 @@ private slots:
         questions_.clear();
         errors_.clear();
         answer_ = QMessageBox::Yes;
+        ui::FileDialog::setAnswerer({});
         QFile::remove(ui::windowSettingsFile());
     }
 
@@ -230,6 +237,12 @@ private slots:
         QTest::newRow("editor") << "N5"
                                 << "Edit8"
                                 << "Записът беше добавен";
+        QTest::newRow("ticket check") << "CheckTicketAction"
+                                      << "TicketNumbers"
+                                      << "Проверка на фишове в 6/49 (100 тегления)";
+        QTest::newRow("shared numbers") << "SharedAction"
+                                        << "SharedCount"
+                                        << "Тегления с поне 4 общи числа в 6/49 (100 тегления)";
     }
 
     void panelTakesTheFocusAndEnterRunsItsCommand() {
@@ -244,6 +257,8 @@ private slots:
         } else if (item == QLatin1String("N12")) {
             for (const char* name : {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6"})
                 field(name)->setText(QString::number(QByteArray(name).mid(4).toInt()));
+        } else if (item == QLatin1String("CheckTicketAction")) {
+            field("TicketNumbers")->setText(QStringLiteral("1 2 3 4 5 6"));
         }
         press(Qt::Key_Return);
         QTEST(output().first(), "firstLine");
@@ -296,8 +311,16 @@ private slots:
         QVERIFY(!find<QPushButton>("UndoDeleteButton")->isEnabled());
     }
 
+    void gameSwitchNamesTheGameOfTheShownReport_data() {
+        QTest::addColumn<QString>("item");
+        QTest::newRow("general statistics") << "N11";
+        QTest::newRow("analysis: overdue") << "OverdueAction";
+        QTest::newRow("analysis: pairs") << "PairsAction";
+    }
+
     void gameSwitchNamesTheGameOfTheShownReport() {
-        trigger("N11");
+        QFETCH(QString, item);
+        trigger(qPrintable(item));
         const QStringList report = output();
         click("ToolButton2");
         QCOMPARE(output().first(), QStringLiteral("Отчетът по-долу е за 6/49, а избраната игра е 6/42"));
@@ -333,12 +356,14 @@ private slots:
         auto* actions = window_->findChild<ui::OutputActions*>();
         QVERIFY(actions);
         const QString textFile = target.filePath(QStringLiteral("отчет.txt"));
-        actions->setFileChooser([&](QWidget*) { return textFile; });
+        ui::FileDialog::setAnswerer(
+            [&](ui::FileDialog::Kind, const QString&) { return QStringList{textFile}; });
         press(Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(readFile(target.path(), QStringLiteral("отчет.txt")), (text + u'\n').toUtf8());
 
         const QString unwritable = target.filePath(QStringLiteral("no/such/folder.txt"));
-        actions->setFileChooser([&](QWidget*) { return unwritable; });
+        ui::FileDialog::setAnswerer(
+            [&](ui::FileDialog::Kind, const QString&) { return QStringList{unwritable}; });
         trigger("SaveTextItem");
         QCOMPARE(errors_.size(), 1);
         QVERIFY2(errors_[0].startsWith(QStringLiteral("Файлът %1 не можа да бъде записан: ").arg(unwritable)),
@@ -369,6 +394,7 @@ private slots:
         click(qPrintable(selector));
         trigger("N14");
         trigger("N5");
+        trigger("SharedAction");
         window_->close();
         QVERIFY(QFileInfo::exists(ui::windowSettingsFile()));
         QVERIFY(ui::windowSettingsFile().startsWith(configFolder_.path()));
@@ -378,6 +404,8 @@ private slots:
         QVERIFY(find<QToolButton>(qPrintable(selector))->isChecked());
         QVERIFY(find<QFrame>("Panel1")->isHidden());
         QVERIFY(!find<QFrame>("Panel2")->isHidden() && !find<QFrame>("Panel3")->isHidden());
+        QVERIFY(!find<QFrame>("SharedPanel")->isHidden());
+        QVERIFY(!window_->findChild<QFrame*>(QStringLiteral("TicketPanel")));
         QCOMPARE(window_->size(), QSize(820, 640));
         QTEST(field("Edit7")->text(), "chosenYear");
     }
@@ -386,9 +414,11 @@ private slots:
         trigger("N12");
         trigger("N14");
         trigger("N5");
+        trigger("CheckTicketAction");
+        trigger("SharedAction");
         window_->resize(120, 120);
         QTRY_VERIFY(window_->width() >= window_->minimumSizeHint().width());
-        for (const char* panel : {"Panel1", "Panel2", "Panel3"}) {
+        for (const char* panel : {"Panel1", "Panel2", "Panel3", "TicketPanel", "SharedPanel"}) {
             for (QWidget* control : find<QFrame>(panel)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
                 const QRect inWindow(control->mapTo(window_.get(), QPoint(0, 0)), control->size());
                 QVERIFY2(window_->rect().contains(inWindow), qPrintable(control->objectName()));
@@ -402,6 +432,41 @@ private slots:
             QSKIP("Qt's Bulgarian translations are not installed");
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Да"));
         QVERIFY(QCoreApplication::translate("QWidgetTextControl", "&Copy") != QLatin1String("&Copy"));
+    }
+
+    // Folder names are bytes: one that is no valid UTF-8 is entered and used as ".".
+    void folderNamedByBytesOpensAndSaves() {
+        QTemporaryDir root;
+        QByteArray folder = QFile::encodeName(root.path()) + "/archive\xff\xfe";
+        QVERIFY(::mkdir(folder.constData(), 0700) == 0);
+        const QByteArray image = imageOf(occupiedRange(0, 9));
+        FILE* file = std::fopen((folder + "/649.dat").constData(), "wb");
+        QVERIFY(file && std::fwrite(image.constData(), 1, image.size(), file) == size_t(image.size()));
+        std::fclose(file);
+        const QString previous = QDir::currentPath();
+        // QTemporaryDir cannot remove what it cannot name as text.
+        const auto back = qScopeGuard([&] {
+            QDir::setCurrent(previous);
+            window_.reset();
+            ::unlink((folder + "/649.dat").constData());
+            ::rmdir(folder.constData());
+        });
+
+        char program[] = "kavro", dir[] = "--dir";
+        char* argv[] = {program, dir, folder.data()};
+        const ui::StartOptions options = ui::readStartOptions(ui::startArguments(3, argv));
+        QCOMPARE(options.Error, QString());
+        window_ = std::make_unique<TForm1>(options.ArchiveFolder);
+        window_->show();
+        QCOMPARE(window_->state().archive(GameKind::Game649).RecordCount, quint16(10));
+        trigger("N5");
+        click("NextRecordButton");
+        for (const char* name : {"Edit8", "Edit9", "Edit10", "Edit11", "Edit12", "Edit13"})
+            field(name)->setText(QString::number(QByteArray(name).mid(4).toInt()));
+        click("Button7");
+        QCOMPARE(output().first(), QStringLiteral("Записът беше добавен"));
+        QCOMPARE(readFile(QDir(QStringLiteral(".")), QStringLiteral("649.dat")).mid(10 * 18, 2),
+                 QByteArray("\xd0\x07"));
     }
 
     void commandLineChoosesTheArchiveFolder_data() {
