@@ -1,79 +1,112 @@
 // Rows of plain decimal values joined by commas; no value holds a comma, so none is quoted.
 #include "analysis/analysis_csv.h"
 
-#include "archive/decimal_text.h"
-
 #include <initializer_list>
 
 namespace kavro {
 
 namespace {
 
-QString row(std::initializer_list<quint32> values) {
-    QString line;
+void row(LineWriter& out, std::initializer_list<quint32> values) {
+    bool first = true;
     for (quint32 value : values) {
-        if (!line.isEmpty())
-            line += u',';
-        appendDecimal(line, value);
+        if (!first)
+            out.text(',');
+        out.decimal(value);
+        first = false;
     }
-    return line;
+    out.endLine();
+}
+
+void header(LineWriter& out, QByteArrayView names) {
+    out.text(names);
+    out.endLine();
 }
 
 } // namespace
 
-QStringList TicketCheckCsv(const GameArchive& archive, const AnalysisDrawings& drawings,
-                           const std::vector<TicketCheck>& checks) {
-    QStringList lines{QStringLiteral("ticket,slot,year,draw,drawing,hits")};
+void WriteTicketCheckCsv(LineWriter& out, const GameArchive& archive, const AnalysisDrawings& drawings,
+                         const std::vector<TicketCheck>& checks) {
+    header(out, "ticket,slot,year,draw,drawing,hits");
     for (size_t t = 0; t < checks.size(); ++t) {
         for (const TicketHit& hit : checks[t].listed) {
             const int slot = drawings.slotOf[size_t(hit.drawing)];
             const DrawRecord& record = archive.Slots[size_t(slot)];
-            lines << row({quint32(t + 1), quint32(slot), record.Year, record.DrawNo, record.DrawingNo,
-                          quint32(hit.hits)});
+            row(out, {quint32(t + 1), quint32(slot), record.Year, record.DrawNo, record.DrawingNo,
+                      quint32(hit.hits)});
         }
     }
-    return lines;
+}
+
+void WriteRecentCsv(LineWriter& out, const RecentFrequencies& figures) {
+    header(out, "number,count");
+    for (size_t number = 1; number < figures.recent.size(); ++number)
+        row(out, {quint32(number), quint32(figures.recent[number])});
+}
+
+void WriteOverdueCsv(LineWriter& out, const std::vector<OverdueFigure>& figures) {
+    header(out, "number,since,longest,drawn");
+    for (size_t number = 1; number < figures.size(); ++number) {
+        const OverdueFigure& figure = figures[number];
+        row(out, {quint32(number), quint32(figure.since), quint32(figure.longest), quint32(figure.drawn)});
+    }
+}
+
+void WritePairCsv(LineWriter& out, const std::vector<PairCount>& pairs) {
+    header(out, "a,b,count");
+    for (const PairCount& pair : pairs)
+        row(out, {quint32(pair.a), quint32(pair.b), quint32(pair.count)});
+}
+
+void WriteTripletCsv(LineWriter& out, const std::vector<TripletCount>& triplets) {
+    header(out, "a,b,c,count");
+    for (const TripletCount& triplet : triplets)
+        row(out, {quint32(triplet.a), quint32(triplet.b), quint32(triplet.c), quint32(triplet.count)});
+}
+
+void WriteSharedCsv(LineWriter& out, const AnalysisDrawings& drawings, const std::vector<SharedPair>& pairs) {
+    header(out, "earlier,later,shared");
+    for (const SharedPair& pair : pairs) {
+        row(out, {quint32(drawings.slotOf[size_t(pair.earlier)]),
+                  quint32(drawings.slotOf[size_t(pair.later)]), quint32(pair.shared)});
+    }
+}
+
+QStringList TicketCheckCsv(const GameArchive& archive, const AnalysisDrawings& drawings,
+                           const std::vector<TicketCheck>& checks) {
+    LineCollector lines;
+    WriteTicketCheckCsv(lines, archive, drawings, checks);
+    return lines.take();
 }
 
 QStringList RecentCsv(const RecentFrequencies& figures) {
-    QStringList lines{QStringLiteral("number,count")};
-    for (size_t number = 1; number < figures.recent.size(); ++number)
-        lines << row({quint32(number), quint32(figures.recent[number])});
-    return lines;
+    LineCollector lines;
+    WriteRecentCsv(lines, figures);
+    return lines.take();
 }
 
 QStringList OverdueCsv(const std::vector<OverdueFigure>& figures) {
-    QStringList lines{QStringLiteral("number,since,longest,drawn")};
-    for (size_t number = 1; number < figures.size(); ++number) {
-        const OverdueFigure& figure = figures[number];
-        lines << row(
-            {quint32(number), quint32(figure.since), quint32(figure.longest), quint32(figure.drawn)});
-    }
-    return lines;
+    LineCollector lines;
+    WriteOverdueCsv(lines, figures);
+    return lines.take();
 }
 
 QStringList PairCsv(const std::vector<PairCount>& pairs) {
-    QStringList lines{QStringLiteral("a,b,count")};
-    for (const PairCount& pair : pairs)
-        lines << row({quint32(pair.a), quint32(pair.b), quint32(pair.count)});
-    return lines;
+    LineCollector lines;
+    WritePairCsv(lines, pairs);
+    return lines.take();
 }
 
 QStringList TripletCsv(const std::vector<TripletCount>& triplets) {
-    QStringList lines{QStringLiteral("a,b,c,count")};
-    for (const TripletCount& triplet : triplets)
-        lines << row({quint32(triplet.a), quint32(triplet.b), quint32(triplet.c), quint32(triplet.count)});
-    return lines;
+    LineCollector lines;
+    WriteTripletCsv(lines, triplets);
+    return lines.take();
 }
 
 QStringList SharedCsv(const AnalysisDrawings& drawings, const std::vector<SharedPair>& pairs) {
-    QStringList lines{QStringLiteral("earlier,later,shared")};
-    lines.reserve(qsizetype(pairs.size()) + 1);
-    for (const SharedPair& pair : pairs) {
-        lines << row({quint32(drawings.slotOf[size_t(pair.earlier)]),
-                      quint32(drawings.slotOf[size_t(pair.later)]), quint32(pair.shared)});
-    }
-    return lines;
+    LineCollector lines;
+    WriteSharedCsv(lines, drawings, pairs);
+    return lines.take();
 }
 
 } // namespace kavro

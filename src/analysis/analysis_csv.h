@@ -1,7 +1,9 @@
 // The analysis results as CSV for scripts: a header line, then one row a line, plain decimal values.
+// Each Write... makes the rows into a LineWriter; the function of the same name without Write collects them.
 #pragma once
 
 #include "analysis/combination_counts.h"
+#include "analysis/line_writer.h"
 #include "analysis/number_figures.h"
 #include "analysis/shared_numbers.h"
 #include "analysis/ticket_check.h"
@@ -9,6 +11,14 @@
 #include <QStringList>
 
 namespace kavro {
+
+void WriteTicketCheckCsv(LineWriter& out, const GameArchive& archive, const AnalysisDrawings& drawings,
+                         const std::vector<TicketCheck>& checks);
+void WriteRecentCsv(LineWriter& out, const RecentFrequencies& figures);
+void WriteOverdueCsv(LineWriter& out, const std::vector<OverdueFigure>& figures);
+void WritePairCsv(LineWriter& out, const std::vector<PairCount>& pairs);
+void WriteTripletCsv(LineWriter& out, const std::vector<TripletCount>& triplets);
+void WriteSharedCsv(LineWriter& out, const AnalysisDrawings& drawings, const std::vector<SharedPair>& pairs);
 
 // ticket,slot,year,draw,drawing,hits: tickets counted from 1, listed drawings only.
 QStringList TicketCheckCsv(const GameArchive& archive, const AnalysisDrawings& drawings,
