@@ -43,25 +43,19 @@ private:
     std::vector<qsizetype> widths_;
 };
 
-// Each drawing's line is made once, however often it is listed.
+// A drawing as the searches show it, written afresh each time: cheaper than keeping its line.
 class DrawingLines {
 public:
     DrawingLines(const GameArchive& archive, const AnalysisDrawings& drawings)
-        : archive_(archive), drawings_(drawings), lines_(size_t(drawings.size())) {}
+        : archive_(archive), drawings_(drawings) {}
 
-    QByteArrayView operator()(int drawing) {
-        QByteArray& line = lines_[size_t(drawing)];
-        if (line.isNull())
-            line =
-                FormatDrawingLine(archive_.Slots[size_t(drawings_.slotOf[size_t(drawing)])], drawings_.game)
-                    .toUtf8();
-        return line;
+    void write(LineWriter& out, int drawing) const {
+        WriteDrawingLine(out, archive_.Slots[size_t(drawings_.slotOf[size_t(drawing)])], drawings_.game);
     }
 
 private:
     const GameArchive& archive_;
     const AnalysisDrawings& drawings_;
-    std::vector<QByteArray> lines_;
 };
 
 void writeJoined(LineWriter& out, NumberMask mask) {
@@ -92,7 +86,7 @@ void WriteTicketCheckLines(LineWriter& out, const GameArchive& archive, const An
     writeTitle(out, "Проверка на фишове в ", drawings.game, drawings.size());
     const Columns counts{"Познати", "Тегления"};
     const Columns listed{"Познати", "Теглене"};
-    DrawingLines drawingLine(archive, drawings);
+    const DrawingLines drawingLines(archive, drawings);
     std::vector<TicketHit> best;
     for (size_t t = 0; t < checks.size(); ++t) {
         const TicketCheck& check = checks[t];
@@ -119,7 +113,7 @@ void WriteTicketCheckLines(LineWriter& out, const GameArchive& archive, const An
         for (const TicketHit& hit : best) {
             listed.row(out, {hit.hits});
             out.text("  ");
-            out.text(drawingLine(hit.drawing));
+            drawingLines.write(out, hit.drawing);
             out.endLine();
         }
     }
@@ -195,13 +189,13 @@ void WriteSharedLines(LineWriter& out, const GameArchive& archive, const Analysi
     columns.heading(out);
     out.text("  Тегления");
     out.endLine();
-    DrawingLines drawingLine(archive, drawings);
+    const DrawingLines drawingLines(archive, drawings);
     for (const SharedPair& pair : pairs) {
         columns.row(out, {pair.shared, pair.later - pair.earlier - 1});
         out.text("  ");
-        out.text(drawingLine(pair.earlier));
+        drawingLines.write(out, pair.earlier);
         out.text("  |  ");
-        out.text(drawingLine(pair.later));
+        drawingLines.write(out, pair.later);
         out.endLine();
     }
     out.endLine();

@@ -1,24 +1,17 @@
-// Lines of text built as UTF-8 bytes and handed on one at a time: kavro-cli writes them out in large
-// chunks, the window collects them as strings. A report may run to a few hundred thousand lines.
+// Lines of UTF-8 text handed on one at a time: kavro-cli writes them out in large chunks, the window
+// collects them as strings.
 #pragma once
 
-#include <QByteArrayView>
-#include <QStringList>
-#include <QStringView>
+#include "archive/utf8_text.h"
 
-#include <string>
+#include <QStringList>
 
 namespace kavro {
 
-class LineWriter {
+class LineWriter : public Utf8Text {
 public:
     virtual ~LineWriter() = default;
 
-    void text(QByteArrayView utf8) { bytes_.append(utf8.data(), size_t(utf8.size())); }
-    void text(QStringView text);
-    void text(char c) { bytes_.push_back(c); }
-    // Plain decimal, right-aligned in `width` columns (wider values push on).
-    void decimal(quint32 value, qsizetype width = 0);
     void endLine() {
         bytes_.push_back('\n');
         lineEnded();
@@ -27,8 +20,6 @@ public:
 protected:
     // Called after each line's '\n'; may take any part of the bytes gathered so far.
     virtual void lineEnded() = 0;
-
-    std::string bytes_;
 };
 
 // The lines as the window shows them, without their ends.
@@ -41,8 +32,5 @@ private:
 
     QStringList lines_;
 };
-
-// How many columns a UTF-8 text takes, one for each character.
-qsizetype textWidth(QByteArrayView utf8);
 
 } // namespace kavro
