@@ -43,19 +43,34 @@ private:
     std::vector<qsizetype> widths_;
 };
 
-// A drawing as the searches show it, written afresh each time: cheaper than keeping its line.
+// A drawing as the searches show it. Each line is made once, however often it is listed, and kept
+// with the others in one buffer.
 class DrawingLines {
 public:
     DrawingLines(const GameArchive& archive, const AnalysisDrawings& drawings)
-        : archive_(archive), drawings_(drawings) {}
+        : archive_(archive), drawings_(drawings), spans_(size_t(drawings.size())) {}
 
-    void write(LineWriter& out, int drawing) const {
-        WriteDrawingLine(out, archive_.Slots[size_t(drawings_.slotOf[size_t(drawing)])], drawings_.game);
+    void write(LineWriter& out, int drawing) {
+        Span& span = spans_[size_t(drawing)];
+        if (span.size == 0) {
+            span.start = made_.bytes().size();
+            WriteDrawingLine(made_, archive_.Slots[size_t(drawings_.slotOf[size_t(drawing)])],
+                             drawings_.game);
+            span.size = made_.bytes().size() - span.start;
+        }
+        out.text(made_.bytes().sliced(span.start, span.size));
     }
 
 private:
+    struct Span {
+        qsizetype start = 0;
+        qsizetype size = 0; // 0 until made: a line is never empty
+    };
+
     const GameArchive& archive_;
     const AnalysisDrawings& drawings_;
+    std::vector<Span> spans_;
+    Utf8Text made_;
 };
 
 void writeJoined(LineWriter& out, NumberMask mask) {
@@ -86,7 +101,7 @@ void WriteTicketCheckLines(LineWriter& out, const GameArchive& archive, const An
     writeTitle(out, "Проверка на фишове в ", drawings.game, drawings.size());
     const Columns counts{"Познати", "Тегления"};
     const Columns listed{"Познати", "Теглене"};
-    const DrawingLines drawingLines(archive, drawings);
+    DrawingLines drawingLines(archive, drawings);
     std::vector<TicketHit> best;
     for (size_t t = 0; t < checks.size(); ++t) {
         const TicketCheck& check = checks[t];
@@ -189,7 +204,7 @@ void WriteSharedLines(LineWriter& out, const GameArchive& archive, const Analysi
     columns.heading(out);
     out.text("  Тегления");
     out.endLine();
-    const DrawingLines drawingLines(archive, drawings);
+    DrawingLines drawingLines(archive, drawings);
     for (const SharedPair& pair : pairs) {
         columns.row(out, {pair.shared, pair.later - pair.earlier - 1});
         out.text("  ");

@@ -4,8 +4,8 @@
 namespace kavro {
 
 void LineCollector::lineEnded() {
-    lines_ << QString::fromUtf8(bytes_.data(), qsizetype(bytes_.size()) - 1);
-    bytes_.clear();
+    lines_ << QString::fromUtf8(bytes().chopped(1));
+    clear();
 }
 
 } // namespace kavro

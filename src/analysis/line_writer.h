@@ -13,7 +13,7 @@ public:
     virtual ~LineWriter() = default;
 
     void endLine() {
-        bytes_.push_back('\n');
+        text('\n');
         lineEnded();
     }
 

@@ -6,34 +6,62 @@
 #include <QString>
 #include <QStringView>
 
-#include <string>
+#include <algorithm>
+#include <cstring>
+#include <memory>
 
 namespace kavro {
 
 class Utf8Text {
 public:
-    void text(QByteArrayView utf8) { bytes_.append(utf8.data(), size_t(utf8.size())); }
+    Utf8Text() = default;
+    Utf8Text(const Utf8Text&) = delete;
+    Utf8Text& operator=(const Utf8Text&) = delete;
+
+    void text(QByteArrayView utf8) {
+        std::memcpy(room(utf8.size()), utf8.data(), size_t(utf8.size()));
+        size_ += utf8.size();
+    }
     void text(QStringView text);
-    void text(char c) { bytes_.push_back(c); }
+    void text(char c) {
+        *room(1) = c;
+        ++size_;
+    }
 
     // Plain decimal, right-aligned in `width` columns (wider values push on).
     void decimal(quint32 value, qsizetype width = 0) {
-        char digits[10];
-        int first = 10;
+        qsizetype digits = 1;
+        for (quint32 rest = value; rest >= 10; rest /= 10)
+            ++digits;
+        const qsizetype pad = width > digits ? width - digits : 0;
+        char* at = room(pad + digits);
+        for (qsizetype i = 0; i < pad; ++i)
+            at[i] = ' ';
+        size_ += pad + digits;
+        char* end = at + pad + digits;
         do {
-            digits[--first] = char('0' + value % 10);
+            *--end = char('0' + value % 10);
             value /= 10;
         } while (value != 0);
-        if (const qsizetype pad = width - (10 - first); pad > 0)
-            bytes_.append(size_t(pad), ' ');
-        bytes_.append(digits + first, size_t(10 - first));
     }
     void signedDecimal(qint32 value);
 
-    QString toString() const { return QString::fromUtf8(bytes_.data(), qsizetype(bytes_.size())); }
+    QByteArrayView bytes() const { return {data_.get(), size_}; }
+    QString toString() const { return QString::fromUtf8(data_.get(), size_); }
+    void clear() { size_ = 0; }
+    void reserve(qsizetype capacity);
 
-protected:
-    std::string bytes_;
+private:
+    // Where `count` more bytes go.
+    char* room(qsizetype count) {
+        if (capacity_ - size_ < count)
+            reserve(std::max(size_ + count, 2 * capacity_));
+        return data_.get() + size_;
+    }
+
+    std::unique_ptr<char[]> data_;
+    qsizetype size_ = 0;
+    qsizetype capacity_ = 0;
 };
 
 // How many columns a UTF-8 text takes, one for each character.

@@ -9,33 +9,33 @@ namespace kavro::cli {
 namespace {
 
 // Large enough that the writes cost little, small enough to stay in the cache.
-constexpr size_t ChunkSize = 64 * 1024;
+constexpr qsizetype ChunkSize = 64 * 1024;
 
 } // namespace
 
 OutputWriter::OutputWriter(QTextStream& out) : out_(out) {
     out_.flush();
-    bytes_.reserve(ChunkSize + 4096);
+    reserve(ChunkSize + 4096);
 }
 
 void OutputWriter::lineEnded() {
-    if (bytes_.size() >= ChunkSize)
+    if (bytes().size() >= ChunkSize)
         writeOut();
 }
 
 void OutputWriter::writeOut() {
-    if (bytes_.empty() || failed_) {
-        bytes_.clear();
+    const QByteArrayView chunk = bytes();
+    if (chunk.isEmpty() || failed_) {
+        clear();
         return;
     }
     QIODevice* device = out_.device();
     if (device && out_.encoding() == QStringConverter::Utf8) {
-        const qint64 size = qint64(bytes_.size());
-        failed_ = device->write(bytes_.data(), size) != size;
+        failed_ = device->write(chunk.data(), chunk.size()) != chunk.size();
     } else {
-        out_ << QString::fromUtf8(bytes_.data(), qsizetype(bytes_.size()));
+        out_ << QString::fromUtf8(chunk);
     }
-    bytes_.clear();
+    clear();
 }
 
 bool OutputWriter::finish() {
