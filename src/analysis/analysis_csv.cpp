@@ -1,6 +1,8 @@
 // Rows of plain decimal values joined by commas; no value holds a comma, so none is quoted.
 #include "analysis/analysis_csv.h"
 
+#include "analysis/piece_cache.h"
+
 #include <initializer_list>
 
 namespace kavro {
@@ -28,12 +30,25 @@ void header(LineWriter& out, QByteArrayView names) {
 void WriteTicketCheckCsv(LineWriter& out, const GameArchive& archive, const AnalysisDrawings& drawings,
                          const std::vector<TicketCheck>& checks) {
     header(out, "ticket,slot,year,draw,drawing,hits");
+    // A drawing's four columns, made once: a thousand tickets list each drawing many times.
+    PieceCache drawingColumns(drawings.size());
     for (size_t t = 0; t < checks.size(); ++t) {
         for (const TicketHit& hit : checks[t].listed) {
-            const int slot = drawings.slotOf[size_t(hit.drawing)];
-            const DrawRecord& record = archive.Slots[size_t(slot)];
-            row(out, {quint32(t + 1), quint32(slot), record.Year, record.DrawNo, record.DrawingNo,
-                      quint32(hit.hits)});
+            out.decimal(quint32(t + 1));
+            out.text(',');
+            drawingColumns.write(out, hit.drawing, [&](Utf8Text& columns) {
+                const int slot = drawings.slotOf[size_t(hit.drawing)];
+                const DrawRecord& record = archive.Slots[size_t(slot)];
+                columns.decimal(quint32(slot));
+                for (quint32 value :
+                     {quint32(record.Year), quint32(record.DrawNo), quint32(record.DrawingNo)}) {
+                    columns.text(',');
+                    columns.decimal(value);
+                }
+            });
+            out.text(',');
+            out.decimal(quint32(hit.hits));
+            out.endLine();
         }
     }
 }

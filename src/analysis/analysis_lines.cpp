@@ -2,9 +2,9 @@
 // the numbers stand under the ends of the names. A drawing is shown as the searches show it.
 #include "analysis/analysis_lines.h"
 
+#include "analysis/piece_cache.h"
 #include "search/match_count.h"
 
-#include <algorithm>
 #include <initializer_list>
 
 namespace kavro {
@@ -43,34 +43,22 @@ private:
     std::vector<qsizetype> widths_;
 };
 
-// A drawing as the searches show it. Each line is made once, however often it is listed, and kept
-// with the others in one buffer.
+// A drawing as the searches show it, made once however often it is listed.
 class DrawingLines {
 public:
     DrawingLines(const GameArchive& archive, const AnalysisDrawings& drawings)
-        : archive_(archive), drawings_(drawings), spans_(size_t(drawings.size())) {}
+        : archive_(archive), drawings_(drawings), lines_(drawings.size()) {}
 
     void write(LineWriter& out, int drawing) {
-        Span& span = spans_[size_t(drawing)];
-        if (span.size == 0) {
-            span.start = made_.bytes().size();
-            WriteDrawingLine(made_, archive_.Slots[size_t(drawings_.slotOf[size_t(drawing)])],
-                             drawings_.game);
-            span.size = made_.bytes().size() - span.start;
-        }
-        out.text(made_.bytes().sliced(span.start, span.size));
+        lines_.write(out, drawing, [&](Utf8Text& line) {
+            WriteDrawingLine(line, archive_.Slots[size_t(drawings_.slotOf[size_t(drawing)])], drawings_.game);
+        });
     }
 
 private:
-    struct Span {
-        qsizetype start = 0;
-        qsizetype size = 0; // 0 until made: a line is never empty
-    };
-
     const GameArchive& archive_;
     const AnalysisDrawings& drawings_;
-    std::vector<Span> spans_;
-    Utf8Text made_;
+    PieceCache lines_;
 };
 
 void writeJoined(LineWriter& out, NumberMask mask) {
@@ -102,7 +90,6 @@ void WriteTicketCheckLines(LineWriter& out, const GameArchive& archive, const An
     const Columns counts{"Познати", "Тегления"};
     const Columns listed{"Познати", "Теглене"};
     DrawingLines drawingLines(archive, drawings);
-    std::vector<TicketHit> best;
     for (size_t t = 0; t < checks.size(); ++t) {
         const TicketCheck& check = checks[t];
         out.endLine();
@@ -119,17 +106,19 @@ void WriteTicketCheckLines(LineWriter& out, const GameArchive& archive, const An
         }
         if (check.listed.empty())
             continue;
-        best = check.listed;
-        std::stable_sort(best.begin(), best.end(),
-                         [](const TicketHit& x, const TicketHit& y) { return x.hits > y.hits; });
         out.endLine();
         listed.heading(out);
         out.endLine();
-        for (const TicketHit& hit : best) {
-            listed.row(out, {hit.hits});
-            out.text("  ");
-            drawingLines.write(out, hit.drawing);
-            out.endLine();
+        // Most hits first, in slot order within each count: one pass for each count.
+        for (int hits = most; hits >= LeastListedHits; --hits) {
+            for (const TicketHit& hit : check.listed) {
+                if (hit.hits != hits)
+                    continue;
+                listed.row(out, {hit.hits});
+                out.text("  ");
+                drawingLines.write(out, hit.drawing);
+                out.endLine();
+            }
         }
     }
 }
