@@ -89,39 +89,23 @@ void WriteSharedCsv(LineWriter& out, const AnalysisDrawings& drawings, const std
 
 QStringList TicketCheckCsv(const GameArchive& archive, const AnalysisDrawings& drawings,
                            const std::vector<TicketCheck>& checks) {
-    LineCollector lines;
-    WriteTicketCheckCsv(lines, archive, drawings, checks);
-    return lines.take();
+    return collectLines(WriteTicketCheckCsv, archive, drawings, checks);
 }
 
-QStringList RecentCsv(const RecentFrequencies& figures) {
-    LineCollector lines;
-    WriteRecentCsv(lines, figures);
-    return lines.take();
-}
+QStringList RecentCsv(const RecentFrequencies& figures) { return collectLines(WriteRecentCsv, figures); }
 
 QStringList OverdueCsv(const std::vector<OverdueFigure>& figures) {
-    LineCollector lines;
-    WriteOverdueCsv(lines, figures);
-    return lines.take();
+    return collectLines(WriteOverdueCsv, figures);
 }
 
-QStringList PairCsv(const std::vector<PairCount>& pairs) {
-    LineCollector lines;
-    WritePairCsv(lines, pairs);
-    return lines.take();
-}
+QStringList PairCsv(const std::vector<PairCount>& pairs) { return collectLines(WritePairCsv, pairs); }
 
 QStringList TripletCsv(const std::vector<TripletCount>& triplets) {
-    LineCollector lines;
-    WriteTripletCsv(lines, triplets);
-    return lines.take();
+    return collectLines(WriteTripletCsv, triplets);
 }
 
 QStringList SharedCsv(const AnalysisDrawings& drawings, const std::vector<SharedPair>& pairs) {
-    LineCollector lines;
-    WriteSharedCsv(lines, drawings, pairs);
-    return lines.take();
+    return collectLines(WriteSharedCsv, drawings, pairs);
 }
 
 } // namespace kavro

@@ -211,40 +211,28 @@ void WriteSharedLines(LineWriter& out, const GameArchive& archive, const Analysi
 
 QStringList TicketCheckLines(const GameArchive& archive, const AnalysisDrawings& drawings,
                              const std::vector<TicketCheck>& checks) {
-    LineCollector lines;
-    WriteTicketCheckLines(lines, archive, drawings, checks);
-    return lines.take();
+    return collectLines(WriteTicketCheckLines, archive, drawings, checks);
 }
 
 QStringList RecentLines(GameKind game, const RecentFrequencies& figures) {
-    LineCollector lines;
-    WriteRecentLines(lines, game, figures);
-    return lines.take();
+    return collectLines(WriteRecentLines, game, figures);
 }
 
 QStringList OverdueLines(GameKind game, int drawings, const std::vector<OverdueFigure>& figures) {
-    LineCollector lines;
-    WriteOverdueLines(lines, game, drawings, figures);
-    return lines.take();
+    return collectLines(WriteOverdueLines, game, drawings, figures);
 }
 
 QStringList PairLines(GameKind game, int drawings, const std::vector<PairCount>& pairs) {
-    LineCollector lines;
-    WritePairLines(lines, game, drawings, pairs);
-    return lines.take();
+    return collectLines(WritePairLines, game, drawings, pairs);
 }
 
 QStringList TripletLines(GameKind game, int drawings, const std::vector<TripletCount>& triplets) {
-    LineCollector lines;
-    WriteTripletLines(lines, game, drawings, triplets);
-    return lines.take();
+    return collectLines(WriteTripletLines, game, drawings, triplets);
 }
 
 QStringList SharedLines(const GameArchive& archive, const AnalysisDrawings& drawings, int atLeast,
                         const std::vector<SharedPair>& pairs) {
-    LineCollector lines;
-    WriteSharedLines(lines, archive, drawings, atLeast, pairs);
-    return lines.take();
+    return collectLines(WriteSharedLines, archive, drawings, atLeast, pairs);
 }
 
 } // namespace kavro

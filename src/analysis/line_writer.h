@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <type_traits>
+
 namespace kavro {
 
 class LineWriter : public Utf8Text {
@@ -32,5 +34,14 @@ private:
 
     QStringList lines_;
 };
+
+// What `write(LineWriter&, arguments...)` writes, as lines.
+template <typename... Arguments>
+QStringList collectLines(void (*write)(LineWriter&, Arguments...),
+                         std::type_identity_t<Arguments>... arguments) {
+    LineCollector lines;
+    write(lines, arguments...);
+    return lines.take();
+}
 
 } // namespace kavro
