@@ -77,19 +77,23 @@ std::string ticketFile() {
 
 int main(int argc, char** argv) {
     const std::string tickets = ticketFile();
-    const std::vector<std::pair<std::string, std::vector<std::string>>> commands = {
-        {"status", {"status"}},
-        {"check one ticket", {"check", "6/49", "3", "11", "17", "25", "38", "44"}},
-        {"check 1000 tickets --csv", {"check", "6/49", "--tickets", tickets, "--csv"}},
-        {"check 1000 tickets", {"check", "6/49", "--tickets", tickets}},
-        {"recent 100", {"recent", "6/49", "100"}},
-        {"overdue", {"overdue", "6/49"}},
-        {"pairs", {"pairs", "6/49"}},
-        {"triplets", {"triplets", "6/49"}},
-        {"shared 4 --csv", {"shared", "6/49", "4", "--csv"}},
-        {"shared 4", {"shared", "6/49", "4"}},
-        {"shared 5", {"shared", "6/49", "5"}},
-    };
+    // Each analysis command as lines and as CSV.
+    std::vector<std::pair<std::string, std::vector<std::string>>> commands = {{"status", {"status"}}};
+    for (const auto& [name, arguments] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+             {"check one ticket", {"check", "6/49", "3", "11", "17", "25", "38", "44"}},
+             {"check 1000 tickets", {"check", "6/49", "--tickets", tickets}},
+             {"recent 100", {"recent", "6/49", "100"}},
+             {"overdue", {"overdue", "6/49"}},
+             {"pairs", {"pairs", "6/49"}},
+             {"triplets", {"triplets", "6/49"}},
+             {"shared 4", {"shared", "6/49", "4"}},
+             {"shared 5", {"shared", "6/49", "5"}},
+         }) {
+        commands.push_back({name, arguments});
+        std::vector<std::string> csv = arguments;
+        csv.push_back("--csv");
+        commands.push_back({name + " --csv", csv});
+    }
     std::vector<std::pair<std::string, std::string>> ratios;
     for (const auto& [name, arguments] : commands) {
         // Timed by the wall clock: the work is in the child, not in this process.

@@ -1,7 +1,7 @@
 // Rows of plain decimal values joined by commas; no value holds a comma, so none is quoted.
 #include "analysis/analysis_csv.h"
 
-#include "archive/decimal_text.h"
+#include "analysis/piece_cache.h"
 
 #include <initializer_list>
 
@@ -9,71 +9,103 @@ namespace kavro {
 
 namespace {
 
-QString row(std::initializer_list<quint32> values) {
-    QString line;
+void row(LineWriter& out, std::initializer_list<quint32> values) {
+    bool first = true;
     for (quint32 value : values) {
-        if (!line.isEmpty())
-            line += u',';
-        appendDecimal(line, value);
+        if (!first)
+            out.text(',');
+        out.decimal(value);
+        first = false;
     }
-    return line;
+    out.endLine();
+}
+
+void header(LineWriter& out, QByteArrayView names) {
+    out.text(names);
+    out.endLine();
 }
 
 } // namespace
 
-QStringList TicketCheckCsv(const GameArchive& archive, const AnalysisDrawings& drawings,
-                           const std::vector<TicketCheck>& checks) {
-    QStringList lines{QStringLiteral("ticket,slot,year,draw,drawing,hits")};
+void WriteTicketCheckCsv(LineWriter& out, const GameArchive& archive, const AnalysisDrawings& drawings,
+                         const std::vector<TicketCheck>& checks) {
+    header(out, "ticket,slot,year,draw,drawing,hits");
+    // A drawing's four columns, made once: a thousand tickets list each drawing many times.
+    PieceCache drawingColumns(drawings.size());
     for (size_t t = 0; t < checks.size(); ++t) {
         for (const TicketHit& hit : checks[t].listed) {
-            const int slot = drawings.slotOf[size_t(hit.drawing)];
-            const DrawRecord& record = archive.Slots[size_t(slot)];
-            lines << row({quint32(t + 1), quint32(slot), record.Year, record.DrawNo, record.DrawingNo,
-                          quint32(hit.hits)});
+            out.decimal(quint32(t + 1));
+            out.text(',');
+            drawingColumns.write(out, hit.drawing, [&](Utf8Text& columns) {
+                const int slot = drawings.slotOf[size_t(hit.drawing)];
+                const DrawRecord& record = archive.Slots[size_t(slot)];
+                columns.decimal(quint32(slot));
+                for (quint32 value :
+                     {quint32(record.Year), quint32(record.DrawNo), quint32(record.DrawingNo)}) {
+                    columns.text(',');
+                    columns.decimal(value);
+                }
+            });
+            out.text(',');
+            out.decimal(quint32(hit.hits));
+            out.endLine();
         }
     }
-    return lines;
 }
 
-QStringList RecentCsv(const RecentFrequencies& figures) {
-    QStringList lines{QStringLiteral("number,count")};
+void WriteRecentCsv(LineWriter& out, const RecentFrequencies& figures) {
+    header(out, "number,count");
     for (size_t number = 1; number < figures.recent.size(); ++number)
-        lines << row({quint32(number), quint32(figures.recent[number])});
-    return lines;
+        row(out, {quint32(number), quint32(figures.recent[number])});
 }
 
-QStringList OverdueCsv(const std::vector<OverdueFigure>& figures) {
-    QStringList lines{QStringLiteral("number,since,longest,drawn")};
+void WriteOverdueCsv(LineWriter& out, const std::vector<OverdueFigure>& figures) {
+    header(out, "number,since,longest,drawn");
     for (size_t number = 1; number < figures.size(); ++number) {
         const OverdueFigure& figure = figures[number];
-        lines << row(
-            {quint32(number), quint32(figure.since), quint32(figure.longest), quint32(figure.drawn)});
+        row(out, {quint32(number), quint32(figure.since), quint32(figure.longest), quint32(figure.drawn)});
     }
-    return lines;
 }
 
-QStringList PairCsv(const std::vector<PairCount>& pairs) {
-    QStringList lines{QStringLiteral("a,b,count")};
+void WritePairCsv(LineWriter& out, const std::vector<PairCount>& pairs) {
+    header(out, "a,b,count");
     for (const PairCount& pair : pairs)
-        lines << row({quint32(pair.a), quint32(pair.b), quint32(pair.count)});
-    return lines;
+        row(out, {quint32(pair.a), quint32(pair.b), quint32(pair.count)});
 }
+
+void WriteTripletCsv(LineWriter& out, const std::vector<TripletCount>& triplets) {
+    header(out, "a,b,c,count");
+    for (const TripletCount& triplet : triplets)
+        row(out, {quint32(triplet.a), quint32(triplet.b), quint32(triplet.c), quint32(triplet.count)});
+}
+
+void WriteSharedCsv(LineWriter& out, const AnalysisDrawings& drawings, const std::vector<SharedPair>& pairs) {
+    header(out, "earlier,later,shared");
+    for (const SharedPair& pair : pairs) {
+        row(out, {quint32(drawings.slotOf[size_t(pair.earlier)]),
+                  quint32(drawings.slotOf[size_t(pair.later)]), quint32(pair.shared)});
+    }
+}
+
+QStringList TicketCheckCsv(const GameArchive& archive, const AnalysisDrawings& drawings,
+                           const std::vector<TicketCheck>& checks) {
+    return collectLines(WriteTicketCheckCsv, archive, drawings, checks);
+}
+
+QStringList RecentCsv(const RecentFrequencies& figures) { return collectLines(WriteRecentCsv, figures); }
+
+QStringList OverdueCsv(const std::vector<OverdueFigure>& figures) {
+    return collectLines(WriteOverdueCsv, figures);
+}
+
+QStringList PairCsv(const std::vector<PairCount>& pairs) { return collectLines(WritePairCsv, pairs); }
 
 QStringList TripletCsv(const std::vector<TripletCount>& triplets) {
-    QStringList lines{QStringLiteral("a,b,c,count")};
-    for (const TripletCount& triplet : triplets)
-        lines << row({quint32(triplet.a), quint32(triplet.b), quint32(triplet.c), quint32(triplet.count)});
-    return lines;
+    return collectLines(WriteTripletCsv, triplets);
 }
 
 QStringList SharedCsv(const AnalysisDrawings& drawings, const std::vector<SharedPair>& pairs) {
-    QStringList lines{QStringLiteral("earlier,later,shared")};
-    lines.reserve(qsizetype(pairs.size()) + 1);
-    for (const SharedPair& pair : pairs) {
-        lines << row({quint32(drawings.slotOf[size_t(pair.earlier)]),
-                      quint32(drawings.slotOf[size_t(pair.later)]), quint32(pair.shared)});
-    }
-    return lines;
+    return collectLines(WriteSharedCsv, drawings, pairs);
 }
 
 } // namespace kavro

@@ -1,7 +1,10 @@
 // The analysis results as CSV for scripts: a header line, then one row a line, plain decimal values.
+// Each Write... makes the rows into a LineWriter; the function of the same name without Write collects
+// them as strings.
 #pragma once
 
 #include "analysis/combination_counts.h"
+#include "analysis/line_writer.h"
 #include "analysis/number_figures.h"
 #include "analysis/shared_numbers.h"
 #include "analysis/ticket_check.h"
@@ -11,14 +14,22 @@
 namespace kavro {
 
 // ticket,slot,year,draw,drawing,hits: tickets counted from 1, listed drawings only.
+void WriteTicketCheckCsv(LineWriter& out, const GameArchive& archive, const AnalysisDrawings& drawings,
+                         const std::vector<TicketCheck>& checks);
+// number,count: the counts over the last drawings.
+void WriteRecentCsv(LineWriter& out, const RecentFrequencies& figures);
+void WriteOverdueCsv(LineWriter& out, const std::vector<OverdueFigure>& figures);
+void WritePairCsv(LineWriter& out, const std::vector<PairCount>& pairs);
+void WriteTripletCsv(LineWriter& out, const std::vector<TripletCount>& triplets);
+// earlier,later,shared: slotOf, not drawing indexes.
+void WriteSharedCsv(LineWriter& out, const AnalysisDrawings& drawings, const std::vector<SharedPair>& pairs);
+
 QStringList TicketCheckCsv(const GameArchive& archive, const AnalysisDrawings& drawings,
                            const std::vector<TicketCheck>& checks);
-// number,count: the counts over the last drawings.
 QStringList RecentCsv(const RecentFrequencies& figures);
 QStringList OverdueCsv(const std::vector<OverdueFigure>& figures);
 QStringList PairCsv(const std::vector<PairCount>& pairs);
 QStringList TripletCsv(const std::vector<TripletCount>& triplets);
-// earlier,later,shared: slotOf, not drawing indexes.
 QStringList SharedCsv(const AnalysisDrawings& drawings, const std::vector<SharedPair>& pairs);
 
 } // namespace kavro

@@ -2,10 +2,9 @@
 // the numbers stand under the ends of the names. A drawing is shown as the searches show it.
 #include "analysis/analysis_lines.h"
 
-#include "archive/decimal_text.h"
+#include "analysis/piece_cache.h"
 #include "search/match_count.h"
 
-#include <algorithm>
 #include <initializer_list>
 
 namespace kavro {
@@ -13,168 +12,227 @@ namespace kavro {
 namespace {
 
 // The column names, two blanks apart.
-struct Columns {
-    QStringList names;
+class Columns {
+public:
+    Columns(std::initializer_list<QByteArrayView> names) : names_(names) {
+        for (QByteArrayView name : names_)
+            widths_.push_back(textWidth(name));
+    }
 
-    QString heading() const { return names.join(QStringLiteral("  ")); }
+    void heading(LineWriter& out) const {
+        for (size_t column = 0; column < names_.size(); ++column) {
+            if (column > 0)
+                out.text("  ");
+            out.text(names_[column]);
+        }
+    }
 
     // `values` right-aligned under the names; a value wider than its name pushes the rest along.
-    // Built digit by digit: a report may hold a hundred thousand rows.
-    QString row(std::initializer_list<int> values) const {
-        QString line;
-        appendRow(line, values);
-        return line;
-    }
-
-    // The row of `values` followed by `rest`, in one allocation.
-    QString rowThen(std::initializer_list<int> values, std::initializer_list<QStringView> rest) const {
-        qsizetype size = heading().size() + 8;
-        for (QStringView piece : rest)
-            size += piece.size();
-        QString line;
-        line.reserve(size);
-        appendRow(line, values);
-        for (QStringView piece : rest)
-            line += piece;
-        return line;
-    }
-
-    void appendRow(QString& line, std::initializer_list<int> values) const {
-        int column = 0;
+    void row(LineWriter& out, std::initializer_list<int> values) const {
+        size_t column = 0;
         for (int value : values) {
             if (column > 0)
-                line += QStringLiteral("  ");
-            int digits = 1;
-            for (int rest = value; rest >= 10; rest /= 10)
-                ++digits;
-            for (qsizetype pad = digits; pad < names[column].size(); ++pad)
-                line += u' ';
-            appendDecimal(line, quint32(value));
+                out.text("  ");
+            out.decimal(quint32(value), widths_[column]);
             ++column;
         }
     }
+
+private:
+    std::vector<QByteArrayView> names_;
+    std::vector<qsizetype> widths_;
 };
 
-// Each drawing's line is built once, however often it is listed.
+// A drawing as the searches show it, made once however often it is listed.
 class DrawingLines {
 public:
     DrawingLines(const GameArchive& archive, const AnalysisDrawings& drawings)
-        : archive_(archive), drawings_(drawings), lines_(size_t(drawings.size())) {}
+        : archive_(archive), drawings_(drawings), lines_(drawings.size()) {}
 
-    const QString& operator()(int drawing) {
-        QString& line = lines_[size_t(drawing)];
-        if (line.isNull())
-            line =
-                FormatDrawingLine(archive_.Slots[size_t(drawings_.slotOf[size_t(drawing)])], drawings_.game);
-        return line;
+    void write(LineWriter& out, int drawing) {
+        lines_.write(out, drawing, [&](Utf8Text& line) {
+            WriteDrawingLine(line, archive_.Slots[size_t(drawings_.slotOf[size_t(drawing)])], drawings_.game);
+        });
     }
 
 private:
     const GameArchive& archive_;
     const AnalysisDrawings& drawings_;
-    std::vector<QString> lines_;
+    PieceCache lines_;
 };
 
-QString joined(NumberMask mask) {
-    QStringList numbers;
-    for (int number : maskNumbers(mask))
-        numbers << QString::number(number);
-    return numbers.join(u',');
+void writeJoined(LineWriter& out, NumberMask mask) {
+    bool first = true;
+    for (int number : maskNumbers(mask)) {
+        if (!first)
+            out.text(',');
+        out.decimal(quint32(number));
+        first = false;
+    }
 }
 
-QString drawingsNote(int drawings) { return QStringLiteral(" (%1 тегления)").arg(drawings); }
+// "<title> <game> (N тегления)"
+void writeTitle(LineWriter& out, QByteArrayView title, GameKind game, int drawings) {
+    out.text(title);
+    out.text(gameLabel(game));
+    out.text(" (");
+    out.decimal(quint32(drawings));
+    out.text(" тегления)");
+    out.endLine();
+}
 
 } // namespace
 
-QStringList TicketCheckLines(const GameArchive& archive, const AnalysisDrawings& drawings,
-                             const std::vector<TicketCheck>& checks) {
+void WriteTicketCheckLines(LineWriter& out, const GameArchive& archive, const AnalysisDrawings& drawings,
+                           const std::vector<TicketCheck>& checks) {
     const int most = gameInfo(drawings.game).NumbersPerDrawing;
-    QStringList lines{QStringLiteral("Проверка на фишове в ") + gameLabel(drawings.game) +
-                      drawingsNote(drawings.size())};
-    const Columns counts{{QStringLiteral("Познати"), QStringLiteral("Тегления")}};
-    const Columns listed{{QStringLiteral("Познати"), QStringLiteral("Теглене")}};
-    DrawingLines drawingLine(archive, drawings);
+    writeTitle(out, "Проверка на фишове в ", drawings.game, drawings.size());
+    const Columns counts{"Познати", "Тегления"};
+    const Columns listed{"Познати", "Теглене"};
+    DrawingLines drawingLines(archive, drawings);
     for (size_t t = 0; t < checks.size(); ++t) {
         const TicketCheck& check = checks[t];
-        lines << QString() << QStringLiteral("Фиш %1: %2").arg(t + 1).arg(joined(check.ticket));
-        lines << counts.heading();
-        for (int hits = LeastListedHits; hits <= most; ++hits)
-            lines << counts.row({hits, check.drawingsByHits[size_t(hits)]});
+        out.endLine();
+        out.text("Фиш ");
+        out.decimal(quint32(t + 1));
+        out.text(": ");
+        writeJoined(out, check.ticket);
+        out.endLine();
+        counts.heading(out);
+        out.endLine();
+        for (int hits = LeastListedHits; hits <= most; ++hits) {
+            counts.row(out, {hits, check.drawingsByHits[size_t(hits)]});
+            out.endLine();
+        }
         if (check.listed.empty())
             continue;
-        std::vector<TicketHit> best = check.listed;
-        std::stable_sort(best.begin(), best.end(),
-                         [](const TicketHit& x, const TicketHit& y) { return x.hits > y.hits; });
-        lines << QString() << listed.heading();
-        for (const TicketHit& hit : best)
-            lines << listed.rowThen({hit.hits}, {u"  ", drawingLine(hit.drawing)});
+        out.endLine();
+        listed.heading(out);
+        out.endLine();
+        // Most hits first, in slot order within each count: one pass for each count.
+        for (int hits = most; hits >= LeastListedHits; --hits) {
+            for (const TicketHit& hit : check.listed) {
+                if (hit.hits != hits)
+                    continue;
+                listed.row(out, {hit.hits});
+                out.text("  ");
+                drawingLines.write(out, hit.drawing);
+                out.endLine();
+            }
+        }
     }
-    return lines;
+}
+
+void WriteRecentLines(LineWriter& out, GameKind game, const RecentFrequencies& figures) {
+    out.text("Числата от ");
+    out.text(gameLabel(game));
+    out.text(" в последните ");
+    out.decimal(quint32(figures.window));
+    out.text(" от ");
+    out.decimal(quint32(figures.drawings));
+    out.text(" тегления");
+    out.endLine();
+    out.endLine();
+    const Columns columns{"Число", "Последни", "Всички"};
+    columns.heading(out);
+    out.endLine();
+    for (size_t number = 1; number < figures.recent.size(); ++number) {
+        columns.row(out, {int(number), figures.recent[number], figures.allTime[number]});
+        out.endLine();
+    }
+}
+
+void WriteOverdueLines(LineWriter& out, GameKind game, int drawings,
+                       const std::vector<OverdueFigure>& figures) {
+    writeTitle(out, "Изоставане на числата от ", game, drawings);
+    out.endLine();
+    const Columns columns{"Число", "Не е излизало", "Най-дълго", "Излизало"};
+    columns.heading(out);
+    out.endLine();
+    for (size_t number = 1; number < figures.size(); ++number) {
+        const OverdueFigure& figure = figures[number];
+        columns.row(out, {int(number), figure.since, figure.longest, figure.drawn});
+        out.endLine();
+    }
+}
+
+void WritePairLines(LineWriter& out, GameKind game, int drawings, const std::vector<PairCount>& pairs) {
+    writeTitle(out, "Двойки числа в ", game, drawings);
+    out.endLine();
+    const Columns columns{"Число", "Число", "Пъти"};
+    columns.heading(out);
+    out.endLine();
+    for (const PairCount& pair : pairs) {
+        columns.row(out, {pair.a, pair.b, pair.count});
+        out.endLine();
+    }
+}
+
+void WriteTripletLines(LineWriter& out, GameKind game, int drawings,
+                       const std::vector<TripletCount>& triplets) {
+    out.text("Най-честите ");
+    out.decimal(quint32(triplets.size()));
+    writeTitle(out, " тройки числа в ", game, drawings);
+    out.endLine();
+    const Columns columns{"Число", "Число", "Число", "Пъти"};
+    columns.heading(out);
+    out.endLine();
+    for (const TripletCount& triplet : triplets) {
+        columns.row(out, {triplet.a, triplet.b, triplet.c, triplet.count});
+        out.endLine();
+    }
+}
+
+void WriteSharedLines(LineWriter& out, const GameArchive& archive, const AnalysisDrawings& drawings,
+                      int atLeast, const std::vector<SharedPair>& pairs) {
+    out.text("Тегления с поне ");
+    out.decimal(quint32(atLeast));
+    writeTitle(out, " общи числа в ", drawings.game, drawings.size());
+    out.endLine();
+    const Columns columns{"Общи", "Между"};
+    columns.heading(out);
+    out.text("  Тегления");
+    out.endLine();
+    DrawingLines drawingLines(archive, drawings);
+    for (const SharedPair& pair : pairs) {
+        columns.row(out, {pair.shared, pair.later - pair.earlier - 1});
+        out.text("  ");
+        drawingLines.write(out, pair.earlier);
+        out.text("  |  ");
+        drawingLines.write(out, pair.later);
+        out.endLine();
+    }
+    out.endLine();
+    out.text("намерени ");
+    out.decimal(quint32(pairs.size()));
+    out.text(" двойки");
+    out.endLine();
+}
+
+QStringList TicketCheckLines(const GameArchive& archive, const AnalysisDrawings& drawings,
+                             const std::vector<TicketCheck>& checks) {
+    return collectLines(WriteTicketCheckLines, archive, drawings, checks);
 }
 
 QStringList RecentLines(GameKind game, const RecentFrequencies& figures) {
-    QStringList lines{QStringLiteral("Числата от %1 в последните %2 от %3 тегления")
-                          .arg(gameLabel(game))
-                          .arg(figures.window)
-                          .arg(figures.drawings),
-                      QString()};
-    const Columns columns{{QStringLiteral("Число"), QStringLiteral("Последни"), QStringLiteral("Всички")}};
-    lines << columns.heading();
-    for (size_t number = 1; number < figures.recent.size(); ++number)
-        lines << columns.row({int(number), figures.recent[number], figures.allTime[number]});
-    return lines;
+    return collectLines(WriteRecentLines, game, figures);
 }
 
 QStringList OverdueLines(GameKind game, int drawings, const std::vector<OverdueFigure>& figures) {
-    QStringList lines{QStringLiteral("Изоставане на числата от ") + gameLabel(game) + drawingsNote(drawings),
-                      QString()};
-    const Columns columns{{QStringLiteral("Число"), QStringLiteral("Не е излизало"),
-                           QStringLiteral("Най-дълго"), QStringLiteral("Излизало")}};
-    lines << columns.heading();
-    for (size_t number = 1; number < figures.size(); ++number) {
-        const OverdueFigure& figure = figures[number];
-        lines << columns.row({int(number), figure.since, figure.longest, figure.drawn});
-    }
-    return lines;
+    return collectLines(WriteOverdueLines, game, drawings, figures);
 }
 
 QStringList PairLines(GameKind game, int drawings, const std::vector<PairCount>& pairs) {
-    QStringList lines{QStringLiteral("Двойки числа в ") + gameLabel(game) + drawingsNote(drawings),
-                      QString()};
-    const Columns columns{{QStringLiteral("Число"), QStringLiteral("Число"), QStringLiteral("Пъти")}};
-    lines << columns.heading();
-    for (const PairCount& pair : pairs)
-        lines << columns.row({pair.a, pair.b, pair.count});
-    return lines;
+    return collectLines(WritePairLines, game, drawings, pairs);
 }
 
 QStringList TripletLines(GameKind game, int drawings, const std::vector<TripletCount>& triplets) {
-    QStringList lines{QStringLiteral("Най-честите %1 тройки числа в ").arg(triplets.size()) +
-                          gameLabel(game) + drawingsNote(drawings),
-                      QString()};
-    const Columns columns{
-        {QStringLiteral("Число"), QStringLiteral("Число"), QStringLiteral("Число"), QStringLiteral("Пъти")}};
-    lines << columns.heading();
-    for (const TripletCount& triplet : triplets)
-        lines << columns.row({triplet.a, triplet.b, triplet.c, triplet.count});
-    return lines;
+    return collectLines(WriteTripletLines, game, drawings, triplets);
 }
 
 QStringList SharedLines(const GameArchive& archive, const AnalysisDrawings& drawings, int atLeast,
                         const std::vector<SharedPair>& pairs) {
-    QStringList lines{QStringLiteral("Тегления с поне %1 общи числа в ").arg(atLeast) +
-                          gameLabel(drawings.game) + drawingsNote(drawings.size()),
-                      QString()};
-    lines.reserve(qsizetype(pairs.size()) + 6);
-    const Columns columns{{QStringLiteral("Общи"), QStringLiteral("Между")}};
-    lines << columns.heading() + QStringLiteral("  Тегления");
-    DrawingLines drawingLine(archive, drawings);
-    for (const SharedPair& pair : pairs) {
-        lines << columns.rowThen({pair.shared, pair.later - pair.earlier - 1},
-                                 {u"  ", drawingLine(pair.earlier), u"  |  ", drawingLine(pair.later)});
-    }
-    lines << QString() << QStringLiteral("намерени %1 двойки").arg(pairs.size());
-    return lines;
+    return collectLines(WriteSharedLines, archive, drawings, atLeast, pairs);
 }
 
 } // namespace kavro

@@ -1,8 +1,10 @@
 // The analysis results as the user reads them, in the window's output area and on kavro-cli's
-// standard output: a heading, then aligned columns under Bulgarian column names.
+// standard output: a heading, then aligned columns under Bulgarian column names. Each Write... makes
+// the lines into a LineWriter; the function of the same name without Write collects them.
 #pragma once
 
 #include "analysis/combination_counts.h"
+#include "analysis/line_writer.h"
 #include "analysis/number_figures.h"
 #include "analysis/shared_numbers.h"
 #include "analysis/ticket_check.h"
@@ -10,6 +12,17 @@
 #include <QStringList>
 
 namespace kavro {
+
+void WriteTicketCheckLines(LineWriter& out, const GameArchive& archive, const AnalysisDrawings& drawings,
+                           const std::vector<TicketCheck>& checks);
+void WriteRecentLines(LineWriter& out, GameKind game, const RecentFrequencies& figures);
+void WriteOverdueLines(LineWriter& out, GameKind game, int drawings,
+                       const std::vector<OverdueFigure>& figures);
+void WritePairLines(LineWriter& out, GameKind game, int drawings, const std::vector<PairCount>& pairs);
+void WriteTripletLines(LineWriter& out, GameKind game, int drawings,
+                       const std::vector<TripletCount>& triplets);
+void WriteSharedLines(LineWriter& out, const GameArchive& archive, const AnalysisDrawings& drawings,
+                      int atLeast, const std::vector<SharedPair>& pairs);
 
 QStringList TicketCheckLines(const GameArchive& archive, const AnalysisDrawings& drawings,
                              const std::vector<TicketCheck>& checks);

@@ -68,7 +68,12 @@ std::optional<int> readNumber(Invocation& call, const QString& text, const char*
 // Only the form asked for is made: a report may run to many thousand lines.
 template <typename Human, typename Csv>
 int print(Invocation& call, const Options& options, Human human, Csv csv) {
-    return printLines(call, options.csv ? csv() : human());
+    return printWritten(call, [&](LineWriter& out) {
+        if (options.csv)
+            csv(out);
+        else
+            human(out);
+    });
 }
 
 const GameArchive& archiveOf(const Invocation& call) { return call.state.archive(call.game); }
@@ -95,8 +100,9 @@ int check(Invocation& call) {
     const AnalysisDrawings drawings = collectDrawings(archiveOf(call), call.game);
     const std::vector<TicketCheck> checks = CheckTickets(drawings, tickets);
     return print(
-        call, *options, [&] { return TicketCheckLines(archiveOf(call), drawings, checks); },
-        [&] { return TicketCheckCsv(archiveOf(call), drawings, checks); });
+        call, *options,
+        [&](LineWriter& out) { WriteTicketCheckLines(out, archiveOf(call), drawings, checks); },
+        [&](LineWriter& out) { WriteTicketCheckCsv(out, archiveOf(call), drawings, checks); });
 }
 
 // The options of a command that takes `count` arguments besides its flags; nullopt after a usage error.
@@ -119,7 +125,8 @@ int recent(Invocation& call) {
         return status;
     const RecentFrequencies figures = RecentNumbers(collectDrawings(archiveOf(call), call.game), *last);
     return print(
-        call, *options, [&] { return RecentLines(call.game, figures); }, [&] { return RecentCsv(figures); });
+        call, *options, [&](LineWriter& out) { WriteRecentLines(out, call.game, figures); },
+        [&](LineWriter& out) { WriteRecentCsv(out, figures); });
 }
 
 int overdue(Invocation& call) {
@@ -129,8 +136,8 @@ int overdue(Invocation& call) {
     const AnalysisDrawings drawings = collectDrawings(archiveOf(call), call.game);
     const std::vector<OverdueFigure> figures = OverdueNumbers(drawings);
     return print(
-        call, *options, [&] { return OverdueLines(call.game, drawings.size(), figures); },
-        [&] { return OverdueCsv(figures); });
+        call, *options, [&](LineWriter& out) { WriteOverdueLines(out, call.game, drawings.size(), figures); },
+        [&](LineWriter& out) { WriteOverdueCsv(out, figures); });
 }
 
 int pairs(Invocation& call) {
@@ -140,8 +147,8 @@ int pairs(Invocation& call) {
     const AnalysisDrawings drawings = collectDrawings(archiveOf(call), call.game);
     const std::vector<PairCount> counts = PairCounts(drawings);
     return print(
-        call, *options, [&] { return PairLines(call.game, drawings.size(), counts); },
-        [&] { return PairCsv(counts); });
+        call, *options, [&](LineWriter& out) { WritePairLines(out, call.game, drawings.size(), counts); },
+        [&](LineWriter& out) { WritePairCsv(out, counts); });
 }
 
 constexpr int DefaultTopTriplets = 20;
@@ -162,8 +169,8 @@ int triplets(Invocation& call) {
     const AnalysisDrawings drawings = collectDrawings(archiveOf(call), call.game);
     const std::vector<TripletCount> counts = TopTriplets(drawings, top);
     return print(
-        call, *options, [&] { return TripletLines(call.game, drawings.size(), counts); },
-        [&] { return TripletCsv(counts); });
+        call, *options, [&](LineWriter& out) { WriteTripletLines(out, call.game, drawings.size(), counts); },
+        [&](LineWriter& out) { WriteTripletCsv(out, counts); });
 }
 
 int shared(Invocation& call) {
@@ -178,8 +185,9 @@ int shared(Invocation& call) {
     const AnalysisDrawings drawings = collectDrawings(archiveOf(call), call.game);
     const std::vector<SharedPair> found = SharedNumbers(drawings, *atLeast);
     return print(
-        call, *options, [&] { return SharedLines(archiveOf(call), drawings, *atLeast, found); },
-        [&] { return SharedCsv(drawings, found); });
+        call, *options,
+        [&](LineWriter& out) { WriteSharedLines(out, archiveOf(call), drawings, *atLeast, found); },
+        [&](LineWriter& out) { WriteSharedCsv(out, drawings, found); });
 }
 
 const Command AnalysisTable[] = {

@@ -12,16 +12,29 @@ int usageError(QTextStream& err, const QString& problem) {
     return UsageError;
 }
 
+namespace {
+
+int written(Invocation& call, bool ok) {
+    if (ok)
+        return Ran;
+    call.err << "kavro-cli: cannot write the output\n";
+    call.err.flush();
+    return Refused;
+}
+
+} // namespace
+
 int printLines(Invocation& call, const QStringList& lines) {
     for (const QString& line : lines)
         call.out << line << '\n';
     call.out.flush();
-    if (call.out.status() != QTextStream::Ok) {
-        call.err << "kavro-cli: cannot write the output\n";
-        call.err.flush();
-        return Refused;
-    }
-    return Ran;
+    return written(call, call.out.status() == QTextStream::Ok);
+}
+
+int printWritten(Invocation& call, const std::function<void(LineWriter&)>& write) {
+    OutputWriter out(call.out);
+    write(out);
+    return written(call, out.finish());
 }
 
 int refuse(Invocation& call, const QString& message) {

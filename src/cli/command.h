@@ -3,12 +3,14 @@
 #pragma once
 
 #include "cli/cli.h"
+#include "cli/output_writer.h"
 #include "session/run_state.h"
 
 #include <QDir>
 #include <QStringList>
 #include <QTextStream>
 
+#include <functional>
 #include <optional>
 
 namespace kavro::cli {
@@ -41,6 +43,9 @@ int usageError(QTextStream& err, const QString& problem);
 
 // Prints the lines; output that could not be written is a failure, never a success.
 int printLines(Invocation& call, const QStringList& lines);
+
+// Prints what `write` makes into the LineWriter it is given, as printLines prints its lines.
+int printWritten(Invocation& call, const std::function<void(LineWriter&)>& write);
 
 // Refuses the command's input: a message on standard error and exit status 1.
 int refuse(Invocation& call, const QString& message);

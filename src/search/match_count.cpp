@@ -3,20 +3,34 @@
 
 namespace kavro {
 
-QString JoinNumbers(const Combination& numbers, GameKind game) {
-    QString text;
+void WriteJoinedNumbers(Utf8Text& out, const Combination& numbers, GameKind game) {
     for (int i = 0; i < gameInfo(game).NumbersPerDrawing; ++i) {
         if (i > 0)
-            text += u',';
-        text += QString::number(numbers[i]);
+            out.text(',');
+        out.signedDecimal(numbers[i]);
     }
-    return text;
+}
+
+QString JoinNumbers(const Combination& numbers, GameKind game) {
+    Utf8Text text;
+    WriteJoinedNumbers(text, numbers, game);
+    return text.toString();
+}
+
+void WriteDrawingLine(Utf8Text& out, const DrawRecord& record, GameKind game) {
+    out.decimal(record.Year);
+    out.text(" година ");
+    out.decimal(record.DrawNo);
+    out.text(" тираж ");
+    out.decimal(record.DrawingNo);
+    out.text(" теглене  ");
+    WriteJoinedNumbers(out, ComparedNumbers(record, game), game);
 }
 
 QString FormatDrawingLine(const DrawRecord& record, GameKind game) {
-    return QString::number(record.Year) + QStringLiteral(" година ") + QString::number(record.DrawNo) +
-           QStringLiteral(" тираж ") + QString::number(record.DrawingNo) + QStringLiteral(" теглене  ") +
-           JoinNumbers(ComparedNumbers(record, game), game);
+    Utf8Text text;
+    WriteDrawingLine(text, record, game);
+    return text.toString();
 }
 
 } // namespace kavro

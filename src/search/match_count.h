@@ -4,6 +4,7 @@
 
 #include "archive/draw_record.h"
 #include "archive/game_info.h"
+#include "archive/utf8_text.h"
 
 #include <QString>
 
@@ -42,8 +43,10 @@ constexpr Combination ComparedNumbers(const DrawRecord& record, GameKind game) {
 
 // "2011 година 12 тираж 1 теглене  3,11,17,25,38,44", with the game's count of numbers.
 QString FormatDrawingLine(const DrawRecord& record, GameKind game);
+void WriteDrawingLine(Utf8Text& out, const DrawRecord& record, GameKind game);
 
 // The first NumbersPerDrawing numbers joined by commas, without blanks.
 QString JoinNumbers(const Combination& numbers, GameKind game);
+void WriteJoinedNumbers(Utf8Text& out, const Combination& numbers, GameKind game);
 
 } // namespace kavro

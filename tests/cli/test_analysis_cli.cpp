@@ -5,6 +5,7 @@
 
 #include <QDirIterator>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 
 using namespace kavro;
@@ -126,6 +127,34 @@ private slots:
         QCOMPARE(result.status, status);
         QCOMPARE(result.out, QString());
         QVERIFY2(result.err.contains(message), qPrintable(result.err));
+    }
+
+    // A file gets the long reports in chunks, straight from their UTF-8 bytes: the same text as a string.
+    void printsToAFileWhatItPrintsToAString() {
+        const QStringList arguments{"--dir", folder_.path(), "triplets", "6/49", "--top", "20000"};
+        QTemporaryFile file;
+        QVERIFY(file.open());
+        QTextStream out(&file);
+        out.setEncoding(QStringConverter::Utf8);
+        QString errors;
+        QTextStream err(&errors);
+        QCOMPARE(cli::runCli(arguments, out, err), 0);
+        QVERIFY(file.seek(0));
+        const QByteArray written = file.readAll();
+        QVERIFY(written.size() > 256 * 1024);
+        QCOMPARE(QString::fromUtf8(written), runCli(arguments).out);
+    }
+
+    void reportThatCannotBeWrittenFails() {
+        QFile full(QStringLiteral("/dev/full"));
+        if (!full.open(QIODevice::WriteOnly))
+            QSKIP("no /dev/full here");
+        QTextStream out(&full);
+        out.setEncoding(QStringConverter::Utf8);
+        QString errors;
+        QTextStream err(&errors);
+        QCOMPARE(cli::runCli({"--dir", folder_.path(), "pairs", "6/49"}, out, err), 1);
+        QVERIFY(errors.contains(QStringLiteral("cannot write")));
     }
 };
 

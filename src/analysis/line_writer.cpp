@@ -1,0 +1,11 @@
+// Each collected line is one string, as the window's output area takes them.
+#include "analysis/line_writer.h"
+
+namespace kavro {
+
+void LineCollector::lineEnded() {
+    lines_ << QString::fromUtf8(bytes().chopped(1));
+    clear();
+}
+
+} // namespace kavro
