@@ -31,9 +31,6 @@ struct Binomials {
 
 constexpr Binomials Choose;
 
-// A filing: the subset's colex rank in the high half, the drawing in the low half.
-using Filing = quint64;
-
 // The ways to pick `size` of `count` numbers, as positions into the ascending numbers, `size` bytes a
 // pick; made once per count met, since nearly every drawing has the same count.
 class Picks {
@@ -69,7 +66,8 @@ private:
 
 // Files `drawing` under each `size`-subset of its numbers, from `out` on. The colex rank of the subset
 // of numbers n1 < n2 < ... is the sum of C(n_i, i) with i counted from 1: dense from 0 to C(65, size).
-Filing* fileSubsets(NumberMask mask, int size, int drawing, Picks& picks, Filing* out) {
+template <typename Filing>
+Filing* fileSubsets(NumberMask mask, int size, int drawing, int drawingBits, Picks& picks, Filing* out) {
     const int count = std::popcount(mask);
     if (count < size)
         return out;
@@ -85,7 +83,7 @@ Filing* fileSubsets(NumberMask mask, int size, int drawing, Picks& picks, Filing
         quint64 rank = 0;
         for (int i = 0; i < size; ++i)
             rank += terms[size_t(i)][pick[i]];
-        *out++ = rank << 32 | quint64(drawing);
+        *out++ = Filing(rank << drawingBits | quint64(drawing));
     }
     return out;
 }
@@ -93,10 +91,11 @@ Filing* fileSubsets(NumberMask mask, int size, int drawing, Picks& picks, Filing
 // Sorts the filings by rank, keeping the drawing order of equal ranks: a least-significant-digit
 // radix sort over the rank's bits, 11 at a time, between `filings` and `spare` (left uninitialised:
 // every slot is written before it is read). Returns where the sorted filings ended up.
-Filing* sortByRank(Filing* filings, Filing* spare, size_t count, quint64 highestRank) {
+template <typename Filing>
+Filing* sortByRank(Filing* filings, Filing* spare, size_t count, int drawingBits, int rankBits) {
     constexpr int DigitBits = 11;
     constexpr size_t Digits = size_t(1) << DigitBits;
-    for (int shift = 32; shift < 64 && (highestRank >> (shift - 32)) != 0; shift += DigitBits) {
+    for (int shift = drawingBits; shift < drawingBits + rankBits; shift += DigitBits) {
         std::array<size_t, Digits + 1> begin{};
         for (size_t i = 0; i < count; ++i)
             ++begin[((filings[i] >> shift) & (Digits - 1)) + 1];
@@ -129,6 +128,41 @@ void sortPairsBy(const SharedPair* pairs, size_t count, SharedPair* sorted, int 
         sorted[size_t(begin[size_t(pairs[i].*key)]++)] = pairs[i];
 }
 
+// Fills `pairs` in the order they meet. A filing holds the subset's colex rank above the drawing's
+// `drawingBits` bits: 32 bits where that fits (the usual case, half the memory to fill and sort),
+// 64 otherwise.
+template <typename Filing>
+void meetPairs(const AnalysisDrawings& drawings, int atLeast, int drawingBits, int rankBits,
+               size_t filingCount, std::vector<SharedPair>& pairs) {
+    // Both buffers are written in full before being read, so neither is zeroed first.
+    const std::unique_ptr<Filing[]> buffers(new Filing[filingCount * 2]);
+    Picks picks(atLeast);
+    Filing* end = buffers.get();
+    for (int drawing = 0; drawing < drawings.size(); ++drawing)
+        end = fileSubsets(drawings.masks[size_t(drawing)], atLeast, drawing, drawingBits, picks, end);
+    const std::span<const Filing> filings(
+        sortByRank(buffers.get(), buffers.get() + filingCount, filingCount, drawingBits, rankBits),
+        filingCount);
+    const Filing drawingMask = Filing((quint64(1) << drawingBits) - 1);
+
+    for (size_t first = 0; first < filings.size();) {
+        size_t end = first + 1;
+        while (end < filings.size() && (filings[end] >> drawingBits) == (filings[first] >> drawingBits))
+            ++end;
+        const quint64 rank = filings[first] >> drawingBits;
+        for (size_t i = first; i < end; ++i) {
+            const int earlier = int(filings[i] & drawingMask);
+            for (size_t j = i + 1; j < end; ++j) {
+                const int later = int(filings[j] & drawingMask);
+                const NumberMask common = drawings.masks[size_t(earlier)] & drawings.masks[size_t(later)];
+                if (lowestSubsetRank(common, atLeast) == rank)
+                    pairs.push_back({earlier, later, std::popcount(common)});
+            }
+        }
+        first = end;
+    }
+}
+
 } // namespace
 
 std::vector<SharedPair> SharedNumbers(const AnalysisDrawings& drawings, int atLeast) {
@@ -138,33 +172,13 @@ std::vector<SharedPair> SharedNumbers(const AnalysisDrawings& drawings, int atLe
     size_t filingCount = 0;
     for (NumberMask mask : drawings.masks)
         filingCount += size_t(Choose(std::popcount(mask), atLeast));
-    // Both buffers are written in full before being read, so neither is zeroed first.
-    const std::unique_ptr<Filing[]> buffers(new Filing[filingCount * 2]);
-    Picks picks(atLeast);
-    Filing* end = buffers.get();
-    for (int drawing = 0; drawing < drawings.size(); ++drawing)
-        end = fileSubsets(drawings.masks[size_t(drawing)], atLeast, drawing, picks, end);
-    const std::span<const Filing> filings(
-        sortByRank(buffers.get(), buffers.get() + filingCount, filingCount,
-                   Choose(gameInfo(drawings.game).HighestNumber + 1, atLeast)),
-        filingCount);
-
-    for (size_t first = 0; first < filings.size();) {
-        size_t end = first + 1;
-        while (end < filings.size() && (filings[end] >> 32) == (filings[first] >> 32))
-            ++end;
-        const quint64 rank = filings[first] >> 32;
-        for (size_t i = first; i < end; ++i) {
-            const int earlier = int(quint32(filings[i]));
-            for (size_t j = i + 1; j < end; ++j) {
-                const int later = int(quint32(filings[j]));
-                const NumberMask common = drawings.masks[size_t(earlier)] & drawings.masks[size_t(later)];
-                if (lowestSubsetRank(common, atLeast) == rank)
-                    pairs.push_back({earlier, later, std::popcount(common)});
-            }
-        }
-        first = end;
-    }
+    const int drawingBits = std::max(1, int(std::bit_width(quint32(drawings.size()))));
+    const int rankBits =
+        std::max(1, int(std::bit_width(Choose(gameInfo(drawings.game).HighestNumber + 1, atLeast))));
+    if (drawingBits + rankBits <= 32)
+        meetPairs<quint32>(drawings, atLeast, drawingBits, rankBits, filingCount, pairs);
+    else
+        meetPairs<quint64>(drawings, atLeast, drawingBits, rankBits, filingCount, pairs);
     const std::unique_ptr<SharedPair[]> byLater(new SharedPair[pairs.size()]);
     sortPairsBy(pairs.data(), pairs.size(), byLater.get(), drawings.size(), &SharedPair::later);
     sortPairsBy(byLater.get(), pairs.size(), pairs.data(), drawings.size(), &SharedPair::earlier);
