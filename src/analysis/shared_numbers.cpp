@@ -134,15 +134,18 @@ void sortPairsBy(const SharedPair* pairs, size_t count, SharedPair* sorted, int 
 template <typename Filing>
 void meetPairs(const AnalysisDrawings& drawings, int atLeast, int drawingBits, int rankBits,
                size_t filingCount, std::vector<SharedPair>& pairs) {
-    // Both buffers are written in full before being read, so neither is zeroed first.
-    const std::unique_ptr<Filing[]> buffers(new Filing[filingCount * 2]);
+    // Both buffers are written in full before being read, so neither is zeroed first. The spare is
+    // freed as soon as the sort is done: glibc then serves the later allocations (the pairs, the
+    // report) from the heap instead of fresh pages of their own.
+    std::unique_ptr<Filing[]> first(new Filing[filingCount]);
+    std::unique_ptr<Filing[]> second(new Filing[filingCount]);
     Picks picks(atLeast);
-    Filing* end = buffers.get();
+    Filing* end = first.get();
     for (int drawing = 0; drawing < drawings.size(); ++drawing)
         end = fileSubsets(drawings.masks[size_t(drawing)], atLeast, drawing, drawingBits, picks, end);
     const std::span<const Filing> filings(
-        sortByRank(buffers.get(), buffers.get() + filingCount, filingCount, drawingBits, rankBits),
-        filingCount);
+        sortByRank(first.get(), second.get(), filingCount, drawingBits, rankBits), filingCount);
+    (filings.data() == first.get() ? second : first).reset();
     const Filing drawingMask = Filing((quint64(1) << drawingBits) - 1);
 
     for (size_t first = 0; first < filings.size();) {
