@@ -137,15 +137,15 @@ void meetPairs(const AnalysisDrawings& drawings, int atLeast, int drawingBits, i
     // Both buffers are written in full before being read, so neither is zeroed first. The spare is
     // freed as soon as the sort is done: glibc then serves the later allocations (the pairs, the
     // report) from the heap instead of fresh pages of their own.
-    std::unique_ptr<Filing[]> first(new Filing[filingCount]);
-    std::unique_ptr<Filing[]> second(new Filing[filingCount]);
+    std::unique_ptr<Filing[]> filed(new Filing[filingCount]);
+    std::unique_ptr<Filing[]> spare(new Filing[filingCount]);
     Picks picks(atLeast);
-    Filing* end = first.get();
+    Filing* next = filed.get();
     for (int drawing = 0; drawing < drawings.size(); ++drawing)
-        end = fileSubsets(drawings.masks[size_t(drawing)], atLeast, drawing, drawingBits, picks, end);
+        next = fileSubsets(drawings.masks[size_t(drawing)], atLeast, drawing, drawingBits, picks, next);
     const std::span<const Filing> filings(
-        sortByRank(first.get(), second.get(), filingCount, drawingBits, rankBits), filingCount);
-    (filings.data() == first.get() ? second : first).reset();
+        sortByRank(filed.get(), spare.get(), filingCount, drawingBits, rankBits), filingCount);
+    (filings.data() == filed.get() ? spare : filed).reset();
     const Filing drawingMask = Filing((quint64(1) << drawingBits) - 1);
 
     for (size_t first = 0; first < filings.size();) {
