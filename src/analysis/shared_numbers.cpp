@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <memory>
+#include <span>
 
 namespace kavro {
 
@@ -29,53 +31,81 @@ struct Binomials {
 
 constexpr Binomials Choose;
 
-// A filing: the subset's colex rank in the high half, the drawing in the low half.
-using Filing = quint64;
+// The ways to pick `size` of `count` numbers, as positions into the ascending numbers, `size` bytes a
+// pick; made once per count met, since nearly every drawing has the same count.
+class Picks {
+public:
+    explicit Picks(int size) : size_(size) {}
 
-// Files `drawing` under each `size`-subset of its numbers. The colex rank of the subset of numbers
-// n1 < n2 < ... is the sum of C(n_i, i) with i counted from 1: dense from 0 to C(65, size).
-void fileSubsets(NumberMask mask, int size, int drawing, std::vector<Filing>& filings) {
-    std::array<int, 64> numbers{};
-    int count = 0;
-    for (; mask; mask &= mask - 1)
-        numbers[size_t(count++)] = std::countr_zero(mask);
+    const std::vector<quint8>& of(int count) {
+        std::vector<quint8>& picks = byCount_[size_t(count)];
+        if (picks.empty() && count >= size_) {
+            std::array<int, NumberFieldCount> pick{};
+            for (int i = 0; i < size_; ++i)
+                pick[size_t(i)] = i;
+            while (true) {
+                for (int i = 0; i < size_; ++i)
+                    picks.push_back(quint8(pick[size_t(i)]));
+                int i = size_ - 1;
+                while (i >= 0 && pick[size_t(i)] == count - size_ + i)
+                    --i;
+                if (i < 0)
+                    break;
+                ++pick[size_t(i)];
+                for (int j = i + 1; j < size_; ++j)
+                    pick[size_t(j)] = pick[size_t(j - 1)] + 1;
+            }
+        }
+        return picks;
+    }
+
+private:
+    int size_;
+    std::array<std::vector<quint8>, 65> byCount_;
+};
+
+// Files `drawing` under each `size`-subset of its numbers, from `out` on. The colex rank of the subset
+// of numbers n1 < n2 < ... is the sum of C(n_i, i) with i counted from 1: dense from 0 to C(65, size).
+template <typename Filing>
+Filing* fileSubsets(NumberMask mask, int size, int drawing, int drawingBits, Picks& picks, Filing* out) {
+    const int count = std::popcount(mask);
     if (count < size)
-        return;
-    std::array<int, NumberFieldCount> pick{};
-    for (int i = 0; i < size; ++i)
-        pick[size_t(i)] = i;
-    while (true) {
+        return out;
+    // terms[i][j]: the share of the j-th lowest number when it is the (i + 1)-th of a subset.
+    std::array<std::array<quint64, 64>, NumberFieldCount> terms;
+    for (int j = 0; mask; ++j, mask &= mask - 1) {
+        const int number = std::countr_zero(mask);
+        for (int i = 0; i < size; ++i)
+            terms[size_t(i)][size_t(j)] = Choose(number, i + 1);
+    }
+    const std::vector<quint8>& all = picks.of(count);
+    for (const quint8* pick = all.data(); pick != all.data() + all.size(); pick += size) {
         quint64 rank = 0;
         for (int i = 0; i < size; ++i)
-            rank += Choose(numbers[size_t(pick[size_t(i)])], i + 1);
-        filings.push_back(rank << 32 | quint64(drawing));
-        int i = size - 1;
-        while (i >= 0 && pick[size_t(i)] == count - size + i)
-            --i;
-        if (i < 0)
-            return;
-        ++pick[size_t(i)];
-        for (int j = i + 1; j < size; ++j)
-            pick[size_t(j)] = pick[size_t(j - 1)] + 1;
+            rank += terms[size_t(i)][pick[i]];
+        *out++ = Filing(rank << drawingBits | quint64(drawing));
     }
+    return out;
 }
 
 // Sorts the filings by rank, keeping the drawing order of equal ranks: a least-significant-digit
-// radix sort over the rank's bits, 11 at a time.
-void sortByRank(std::vector<Filing>& filings, quint64 highestRank) {
+// radix sort over the rank's bits, 11 at a time, between `filings` and `spare` (left uninitialised:
+// every slot is written before it is read). Returns where the sorted filings ended up.
+template <typename Filing>
+Filing* sortByRank(Filing* filings, Filing* spare, size_t count, int drawingBits, int rankBits) {
     constexpr int DigitBits = 11;
     constexpr size_t Digits = size_t(1) << DigitBits;
-    std::vector<Filing> sorted(filings.size());
-    for (int shift = 32; shift < 64 && (highestRank >> (shift - 32)) != 0; shift += DigitBits) {
+    for (int shift = drawingBits; shift < drawingBits + rankBits; shift += DigitBits) {
         std::array<size_t, Digits + 1> begin{};
-        for (Filing filing : filings)
-            ++begin[((filing >> shift) & (Digits - 1)) + 1];
+        for (size_t i = 0; i < count; ++i)
+            ++begin[((filings[i] >> shift) & (Digits - 1)) + 1];
         for (size_t d = 1; d <= Digits; ++d)
             begin[d] += begin[d - 1];
-        for (Filing filing : filings)
-            sorted[begin[(filing >> shift) & (Digits - 1)]++] = filing;
-        filings.swap(sorted);
+        for (size_t i = 0; i < count; ++i)
+            spare[begin[(filings[i] >> shift) & (Digits - 1)]++] = filings[i];
+        std::swap(filings, spare);
     }
+    return filings;
 }
 
 // The colex rank of the lowest `size` numbers of a mask.
@@ -86,17 +116,54 @@ quint64 lowestSubsetRank(NumberMask mask, int size) {
     return rank;
 }
 
-// Stable counting sort of the pairs by one of their drawings.
-void sortPairsBy(std::vector<SharedPair>& pairs, int drawings, int SharedPair::*key) {
+// Stable counting sort of `count` pairs by one of their drawings, from `pairs` into `sorted`.
+void sortPairsBy(const SharedPair* pairs, size_t count, SharedPair* sorted, int drawings,
+                 int SharedPair::*key) {
     std::vector<int> begin(size_t(drawings) + 1, 0);
-    for (const SharedPair& pair : pairs)
-        ++begin[size_t(pair.*key) + 1];
+    for (size_t i = 0; i < count; ++i)
+        ++begin[size_t(pairs[i].*key) + 1];
     for (size_t i = 1; i < begin.size(); ++i)
         begin[i] += begin[i - 1];
-    std::vector<SharedPair> sorted(pairs.size());
-    for (const SharedPair& pair : pairs)
-        sorted[size_t(begin[size_t(pair.*key)]++)] = pair;
-    pairs.swap(sorted);
+    for (size_t i = 0; i < count; ++i)
+        sorted[size_t(begin[size_t(pairs[i].*key)]++)] = pairs[i];
+}
+
+// Fills `pairs` in the order they meet. A filing holds the subset's colex rank above the drawing's
+// `drawingBits` bits: 32 bits where that fits (the usual case, half the memory to fill and sort),
+// 64 otherwise.
+template <typename Filing>
+void meetPairs(const AnalysisDrawings& drawings, int atLeast, int drawingBits, int rankBits,
+               size_t filingCount, std::vector<SharedPair>& pairs) {
+    // Both buffers are written in full before being read, so neither is zeroed first. The spare is
+    // freed as soon as the sort is done: glibc then serves the later allocations (the pairs, the
+    // report) from the heap instead of fresh pages of their own.
+    std::unique_ptr<Filing[]> filed(new Filing[filingCount]);
+    std::unique_ptr<Filing[]> spare(new Filing[filingCount]);
+    Picks picks(atLeast);
+    Filing* next = filed.get();
+    for (int drawing = 0; drawing < drawings.size(); ++drawing)
+        next = fileSubsets(drawings.masks[size_t(drawing)], atLeast, drawing, drawingBits, picks, next);
+    const std::span<const Filing> filings(
+        sortByRank(filed.get(), spare.get(), filingCount, drawingBits, rankBits), filingCount);
+    (filings.data() == filed.get() ? spare : filed).reset();
+    const Filing drawingMask = Filing((quint64(1) << drawingBits) - 1);
+
+    for (size_t first = 0; first < filings.size();) {
+        size_t end = first + 1;
+        while (end < filings.size() && (filings[end] >> drawingBits) == (filings[first] >> drawingBits))
+            ++end;
+        const quint64 rank = filings[first] >> drawingBits;
+        for (size_t i = first; i < end; ++i) {
+            const int earlier = int(filings[i] & drawingMask);
+            for (size_t j = i + 1; j < end; ++j) {
+                const int later = int(filings[j] & drawingMask);
+                const NumberMask common = drawings.masks[size_t(earlier)] & drawings.masks[size_t(later)];
+                if (lowestSubsetRank(common, atLeast) == rank)
+                    pairs.push_back({earlier, later, std::popcount(common)});
+            }
+        }
+        first = end;
+    }
 }
 
 } // namespace
@@ -108,30 +175,16 @@ std::vector<SharedPair> SharedNumbers(const AnalysisDrawings& drawings, int atLe
     size_t filingCount = 0;
     for (NumberMask mask : drawings.masks)
         filingCount += size_t(Choose(std::popcount(mask), atLeast));
-    std::vector<Filing> filings;
-    filings.reserve(filingCount);
-    for (int drawing = 0; drawing < drawings.size(); ++drawing)
-        fileSubsets(drawings.masks[size_t(drawing)], atLeast, drawing, filings);
-    sortByRank(filings, Choose(gameInfo(drawings.game).HighestNumber + 1, atLeast));
-
-    for (size_t first = 0; first < filings.size();) {
-        size_t end = first + 1;
-        while (end < filings.size() && (filings[end] >> 32) == (filings[first] >> 32))
-            ++end;
-        const quint64 rank = filings[first] >> 32;
-        for (size_t i = first; i < end; ++i) {
-            const int earlier = int(quint32(filings[i]));
-            for (size_t j = i + 1; j < end; ++j) {
-                const int later = int(quint32(filings[j]));
-                const NumberMask common = drawings.masks[size_t(earlier)] & drawings.masks[size_t(later)];
-                if (lowestSubsetRank(common, atLeast) == rank)
-                    pairs.push_back({earlier, later, std::popcount(common)});
-            }
-        }
-        first = end;
-    }
-    sortPairsBy(pairs, drawings.size(), &SharedPair::later);
-    sortPairsBy(pairs, drawings.size(), &SharedPair::earlier);
+    const int drawingBits = std::max(1, int(std::bit_width(quint32(drawings.size()))));
+    const int rankBits =
+        std::max(1, int(std::bit_width(Choose(gameInfo(drawings.game).HighestNumber + 1, atLeast))));
+    if (drawingBits + rankBits <= 32)
+        meetPairs<quint32>(drawings, atLeast, drawingBits, rankBits, filingCount, pairs);
+    else
+        meetPairs<quint64>(drawings, atLeast, drawingBits, rankBits, filingCount, pairs);
+    const std::unique_ptr<SharedPair[]> byLater(new SharedPair[pairs.size()]);
+    sortPairsBy(pairs.data(), pairs.size(), byLater.get(), drawings.size(), &SharedPair::later);
+    sortPairsBy(byLater.get(), pairs.size(), pairs.data(), drawings.size(), &SharedPair::earlier);
     return pairs;
 }
 

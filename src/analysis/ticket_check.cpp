@@ -26,29 +26,45 @@ public:
         }
     }
 
-    void check(NumberMask ticket, TicketCheck& result) const {
-        std::array<const quint64*, 64> columns{};
-        int count = 0;
-        for (; ticket; ticket &= ticket - 1)
-            columns[size_t(count++)] = column(std::countr_zero(ticket));
-        for (int word = 0; word < words_; ++word) {
-            quint64 ones = 0, twos = 0, fours = 0;
-            for (int c = 0; c < count; ++c) {
-                const quint64 bits = columns[size_t(c)][word];
-                const quint64 carry = ones & bits;
-                ones ^= bits;
-                fours |= twos & carry;
-                twos ^= carry;
-            }
-            // At least three hits: a four, or a two and a one.
-            for (quint64 listed = fours | (twos & ones); listed; listed &= listed - 1) {
-                const int bit = std::countr_zero(listed);
-                const int hits =
-                    int((ones >> bit) & 1) + 2 * int((twos >> bit) & 1) + 4 * int((fours >> bit) & 1);
-                ++result.drawingsByHits[size_t(hits)];
-                result.listed.push_back({word * 64 + bit, hits});
+    // Kept from ticket to ticket: the three planes, and the hits before they are copied into a list
+    // allocated once at its final size.
+    struct Scratch {
+        std::vector<quint64> ones, twos, fours;
+        std::vector<TicketHit> listed;
+    };
+
+    void check(NumberMask ticket, TicketCheck& result, Scratch& scratch) const {
+        const size_t words = size_t(words_);
+        scratch.ones.assign(words, 0);
+        scratch.twos.assign(words, 0);
+        scratch.fours.assign(words, 0);
+        quint64* const ones = scratch.ones.data();
+        quint64* const twos = scratch.twos.data();
+        quint64* const fours = scratch.fours.data();
+        // One number at a time over all the words: the inner loop has no dependence between words,
+        // so the compiler adds several words per instruction.
+        for (; ticket; ticket &= ticket - 1) {
+            const quint64* const bits = column(std::countr_zero(ticket));
+            for (size_t word = 0; word < words; ++word) {
+                const quint64 carry = ones[word] & bits[word];
+                ones[word] ^= bits[word];
+                fours[word] |= twos[word] & carry;
+                twos[word] ^= carry;
             }
         }
+        scratch.listed.clear();
+        for (size_t word = 0; word < words; ++word) {
+            // At least three hits: a four, or a two and a one.
+            for (quint64 atLeastThree = fours[word] | (twos[word] & ones[word]); atLeastThree;
+                 atLeastThree &= atLeastThree - 1) {
+                const int bit = std::countr_zero(atLeastThree);
+                const int hits = int((ones[word] >> bit) & 1) + 2 * int((twos[word] >> bit) & 1) +
+                                 4 * int((fours[word] >> bit) & 1);
+                ++result.drawingsByHits[size_t(hits)];
+                scratch.listed.push_back({int(word) * 64 + bit, hits});
+            }
+        }
+        result.listed.assign(scratch.listed.begin(), scratch.listed.end());
     }
 
 private:
@@ -69,19 +85,18 @@ TicketReading ReadTicket(QStringView text, GameKind game) {
         return reading;
     };
     int numbers = 0;
-    // Split by hand: a regular expression costs more to build than a whole check of one ticket.
-    QStringList pieces{QString()};
-    for (QChar c : text) {
-        if (c == u',' || c.isSpace()) {
-            if (!pieces.last().isEmpty())
-                pieces << QString();
-        } else {
-            pieces.last() += c;
+    // Split by hand into views of the text: a regular expression, or a string per piece, costs more
+    // than the whole check of the ticket.
+    for (qsizetype at = 0; at < text.size();) {
+        if (text[at] == u',' || text[at].isSpace()) {
+            ++at;
+            continue;
         }
-    }
-    if (pieces.last().isEmpty())
-        pieces.removeLast();
-    for (QStringView piece : pieces) {
+        qsizetype end = at + 1;
+        while (end < text.size() && text[end] != u',' && !text[end].isSpace())
+            ++end;
+        const QStringView piece = text.sliced(at, end - at);
+        at = end;
         const std::optional<qint32> number = TextToInteger(piece);
         if (!number)
             return refused(QStringLiteral("„%1“ не е число").arg(piece));
@@ -129,9 +144,10 @@ TicketFileReading ReadTicketFile(const QString& path, GameKind game) {
 std::vector<TicketCheck> CheckTickets(const AnalysisDrawings& drawings, std::span<const NumberMask> tickets) {
     std::vector<TicketCheck> checks(tickets.size());
     const NumberColumns columns(drawings);
+    NumberColumns::Scratch scratch;
     for (size_t t = 0; t < tickets.size(); ++t) {
         checks[t].ticket = tickets[t];
-        columns.check(tickets[t], checks[t]);
+        columns.check(tickets[t], checks[t], scratch);
     }
     return checks;
 }

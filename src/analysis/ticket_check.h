@@ -35,9 +35,11 @@ struct TicketFileReading {
 // One ticket a line; blank lines are skipped. A file without a ticket is an error too.
 TicketFileReading ReadTicketFile(const QString& path, GameKind game);
 
+// Four bytes: a thousand tickets list some hundred thousand hits, and their lists are most of the
+// memory a check fills. An archive holds far fewer drawings than the 2^27 the field allows.
 struct TicketHit {
-    int drawing; // index into the AnalysisDrawings
-    int hits;
+    int drawing : 28; // index into the AnalysisDrawings
+    int hits : 4;
 };
 
 struct TicketCheck {

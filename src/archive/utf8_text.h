@@ -34,9 +34,16 @@ public:
         for (quint32 rest = value; rest >= 10; rest /= 10)
             ++digits;
         const qsizetype pad = width > digits ? width - digits : 0;
-        char* at = room(pad + digits);
-        for (qsizetype i = 0; i < pad; ++i)
-            at[i] = ' ';
+        // A short pad is one fixed-size copy of blanks (the digits then overwrite the tail) rather
+        // than a call to memset per padded column.
+        constexpr qsizetype Blanks = 16;
+        char* at = room(std::max(pad + digits, Blanks));
+        if (pad <= Blanks) {
+            std::memcpy(at, "                ", size_t(Blanks));
+        } else {
+            for (qsizetype i = 0; i < pad; ++i)
+                at[i] = ' ';
+        }
         size_ += pad + digits;
         char* end = at + pad + digits;
         do {
