@@ -2,6 +2,7 @@
 // the two panels check a ticket and find shared numbers, and the chart shows the core's figures.
 #include "analysis/number_figures.h"
 #include "support/analysis_fixture.h"
+#include "support/find_control.h"
 #include "ui/chart_window.h"
 #include "ui/file_dialog.h"
 #include "ui/main_window.h"
@@ -34,12 +35,7 @@ class TestAnalysisWindow : public QObject {
     std::unique_ptr<TForm1> window_;
     QString fileAnswer_;
 
-    template <typename T> T* find(const char* name) {
-        T* child = window_->findChild<T*>(QLatin1String(name));
-        if (!child)
-            qFatal("no control named %s", name);
-        return child;
-    }
+    template <typename T> T* find(const char* name) { return findControl<T>(window_.get(), name); }
     QString output() { return find<QPlainTextEdit>("Memo1")->toPlainText(); }
     void trigger(const char* name) { find<QAction>(name)->trigger(); }
     void click(const char* name) { QTest::mouseClick(find<QAbstractButton>(name), Qt::LeftButton); }

@@ -1,6 +1,7 @@
 // The main window's wiring: initial state, start-up, panels, game switch, searches, author note, web
 // links and the application's error report. Controls are found by name, as a user finds them by caption.
 #include "support/archive_fixture.h"
+#include "support/find_control.h"
 #include "ui/error_report.h"
 #include "ui/kavro_application.h"
 #include "ui/main_window.h"
@@ -60,12 +61,7 @@ class TestMainWindow : public QObject {
     QMessageBox::StandardButton questionAnswer_ = QMessageBox::Yes;
     QTemporaryDir configFolder_;
 
-    template <typename T> T* find(const char* name) {
-        T* child = window_->findChild<T*>(QLatin1String(name));
-        if (!child)
-            qFatal("no control named %s", name);
-        return child;
-    }
+    template <typename T> T* find(const char* name) { return findControl<T>(window_.get(), name); }
     QStringList output() { return find<QPlainTextEdit>("Memo1")->toPlainText().split(u'\n'); }
     bool shown(const char* name) { return !find<QWidget>(name)->isHidden(); }
     void click(const char* name) { QTest::mouseClick(find<QAbstractButton>(name), Qt::LeftButton); }

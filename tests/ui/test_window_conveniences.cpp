@@ -2,6 +2,7 @@
 // record, select-on-focus, focus and Enter in the panels, delete confirmation and undo, the game note,
 // the output's copy, save and print, remembered settings, the minimum size and the command line.
 #include "support/archive_fixture.h"
+#include "support/find_control.h"
 #include "ui/file_dialog.h"
 #include "ui/kavro_application.h"
 #include "ui/main_window.h"
@@ -50,12 +51,7 @@ class TestWindowConveniences : public QObject {
     QStringList errors_;
     QMessageBox::StandardButton answer_ = QMessageBox::Yes;
 
-    template <typename T> T* find(const char* name) {
-        T* child = window_->findChild<T*>(QLatin1String(name));
-        if (!child)
-            qFatal("no control named %s", name);
-        return child;
-    }
+    template <typename T> T* find(const char* name) { return findControl<T>(window_.get(), name); }
     QLineEdit* field(const char* name) { return find<QLineEdit>(name); }
     QStringList output() { return find<QPlainTextEdit>("Memo1")->toPlainText().split(u'\n'); }
     void click(const char* name) { QTest::mouseClick(find<QAbstractButton>(name), Qt::LeftButton); }

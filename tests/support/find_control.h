@@ -1,0 +1,17 @@
+// Window tests find controls by object name and stop with a clear message when one is missing.
+#pragma once
+
+#include <QLatin1String>
+#include <QObject>
+#include <QtGlobal>
+
+namespace kavro::test {
+
+template <typename T> T* findControl(const QObject* root, const char* name) {
+    T* child = root->findChild<T*>(QLatin1String(name));
+    if (!child)
+        qFatal("no control named %s", name);
+    return child;
+}
+
+} // namespace kavro::test
