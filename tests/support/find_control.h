@@ -3,6 +3,8 @@
 
 #include <QLatin1String>
 #include <QObject>
+#include <QPlainTextEdit>
+#include <QString>
 #include <QtGlobal>
 
 namespace kavro::test {
@@ -13,5 +15,8 @@ template <typename T> T* findControl(const QObject* root, const char* name) {
         qFatal("no control named %s", name);
     return child;
 }
+
+// The whole text of the output area, Memo1, as the user would copy it.
+inline QString memoText(const QObject* root) { return findControl<QPlainTextEdit>(root, "Memo1")->toPlainText(); }
 
 } // namespace kavro::test

@@ -36,7 +36,7 @@ class TestAnalysisWindow : public QObject {
     QString fileAnswer_;
 
     template <typename T> T* find(const char* name) { return findControl<T>(window_.get(), name); }
-    QString output() { return find<QPlainTextEdit>("Memo1")->toPlainText(); }
+    QString output() { return memoText(window_.get()); }
     void trigger(const char* name) { find<QAction>(name)->trigger(); }
     void click(const char* name) { QTest::mouseClick(find<QAbstractButton>(name), Qt::LeftButton); }
 

@@ -1,6 +1,7 @@
 // The window's part in bringing results in and out: the first start in an empty folder, the import and
 // export items of the "Редактор" menu. Dialogs are answered by the test.
 #include "support/archive_fixture.h"
+#include "support/find_control.h"
 #include "ui/file_dialog.h"
 #include "ui/kavro_application.h"
 #include "ui/main_window.h"
@@ -25,7 +26,7 @@ class TestExchangeWindow : public QObject {
     QStringList questions_;
 
     static QStringList output(TForm1& window) {
-        return window.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->toPlainText().split(u'\n');
+        return memoText(&window).split(u'\n');
     }
     static QString status(TForm1& window, int panel) {
         return window.findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(panel))->text();

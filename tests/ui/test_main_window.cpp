@@ -62,7 +62,7 @@ class TestMainWindow : public QObject {
     QTemporaryDir configFolder_;
 
     template <typename T> T* find(const char* name) { return findControl<T>(window_.get(), name); }
-    QStringList output() { return find<QPlainTextEdit>("Memo1")->toPlainText().split(u'\n'); }
+    QStringList output() { return memoText(window_.get()).split(u'\n'); }
     bool shown(const char* name) { return !find<QWidget>(name)->isHidden(); }
     void click(const char* name) { QTest::mouseClick(find<QAbstractButton>(name), Qt::LeftButton); }
     void trigger(const char* name) { find<QAction>(name)->trigger(); }

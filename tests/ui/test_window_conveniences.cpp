@@ -53,7 +53,7 @@ class TestWindowConveniences : public QObject {
 
     template <typename T> T* find(const char* name) { return findControl<T>(window_.get(), name); }
     QLineEdit* field(const char* name) { return find<QLineEdit>(name); }
-    QStringList output() { return find<QPlainTextEdit>("Memo1")->toPlainText().split(u'\n'); }
+    QStringList output() { return memoText(window_.get()).split(u'\n'); }
     void click(const char* name) { QTest::mouseClick(find<QAbstractButton>(name), Qt::LeftButton); }
     void trigger(const char* name) { find<QAction>(name)->trigger(); }
     // Keys go where the focus is, as a user's do.
