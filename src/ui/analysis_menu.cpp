@@ -102,25 +102,26 @@ void AnalysisMenu::showRecent() {
         return;
     lastRecent_ = *last;
     const GameKind game = state_.SelectedGame;
-    output_(RecentLines(game, RecentNumbers(collectDrawings(state_.archive(game), game), *last)));
+    output_(writtenLines(WriteRecentLines, game,
+                         RecentNumbers(collectDrawings(state_.archive(game), game), *last)));
 }
 
 void AnalysisMenu::showOverdue() {
     const GameKind game = state_.SelectedGame;
     const AnalysisDrawings drawings = collectDrawings(state_.archive(game), game);
-    output_(OverdueLines(game, drawings.size(), OverdueNumbers(drawings)));
+    output_(writtenLines(WriteOverdueLines, game, drawings.size(), OverdueNumbers(drawings)));
 }
 
 void AnalysisMenu::showPairs() {
     const GameKind game = state_.SelectedGame;
     const AnalysisDrawings drawings = collectDrawings(state_.archive(game), game);
-    output_(PairLines(game, drawings.size(), PairCounts(drawings)));
+    output_(writtenLines(WritePairLines, game, drawings.size(), PairCounts(drawings)));
 }
 
 void AnalysisMenu::showTriplets() {
     const GameKind game = state_.SelectedGame;
     const AnalysisDrawings drawings = collectDrawings(state_.archive(game), game);
-    output_(TripletLines(game, drawings.size(), TopTriplets(drawings, TripletsShown)));
+    output_(writtenLines(WriteTripletLines, game, drawings.size(), TopTriplets(drawings, TripletsShown)));
 }
 
 void AnalysisMenu::openChart() {

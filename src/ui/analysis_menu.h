@@ -3,6 +3,7 @@
 #pragma once
 
 #include "session/run_state.h"
+#include "ui/output_lines.h"
 
 #include <QObject>
 #include <QStringList>
@@ -22,7 +23,7 @@ class TicketCheckPanel;
 class AnalysisMenu : public QObject {
     Q_OBJECT
 public:
-    using Output = std::function<void(const QStringList&)>;
+    using Output = std::function<void(OutputLines)>;
 
     // Adds the menu to the window's menu bar. The panels are added below the window's central widget's
     // layout when first opened, so the window may build its central widget later.

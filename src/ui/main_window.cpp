@@ -17,8 +17,10 @@
 #include "ui/error_report.h"
 #include "ui/exchange_actions.h"
 #include "ui/icons.h"
+#include "ui/line_view.h"
 #include "ui/message_box.h"
 #include "ui/output_actions.h"
+#include "ui/output_area.h"
 #include "ui/panel_enter_key.h"
 #include "ui/panel_parts.h"
 #include "ui/select_on_focus.h"
@@ -35,7 +37,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -138,7 +139,7 @@ TForm1::TForm1(const QDir& archiveFolder, QWidget* parent)
     createEditorPanel();
     createSearchPanel();
     createYearPanel();
-    column->addWidget(Memo1, 1);
+    column->addWidget(outputArea_, 1);
     column->addWidget(Panel3);
     column->addWidget(Panel1);
     column->addWidget(Panel2);
@@ -205,7 +206,8 @@ void TForm1::createMenu() {
             *member = action;
         }
     }
-    analysisMenu_ = new AnalysisMenu(this, state_, [this](const QStringList& lines) { showOutput(lines); });
+    analysisMenu_ =
+        new AnalysisMenu(this, state_, [this](OutputLines lines) { showOutput(std::move(lines)); });
     // The author note stays the last menu, where a program's "about" is looked for.
     bar->insertMenu(N6->menuAction(), analysisMenu_->menu());
 }
@@ -255,17 +257,12 @@ void TForm1::createToolBar() {
 }
 
 void TForm1::createOutputArea() {
-    Memo1 = new QPlainTextEdit(centralWidget());
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setReadOnly(true);
-    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setUndoRedoEnabled(false);
+    outputArea_ = new OutputArea(centralWidget(), this);
+    Memo1 = outputArea_->view();
     QFont fixedPitch = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     fixedPitch.setPixelSize(12);
     Memo1->setFont(fixedPitch);
-    Memo1->setPlainText(welcomeText().join(u'\n'));
+    Memo1->setLines(welcomeText());
 }
 
 void TForm1::createSearchPanel() {
@@ -402,11 +399,12 @@ void TForm1::render() {
     Button8->setEnabled(state_.Editor.DeleteEnabled);
 }
 
-void TForm1::showOutput(const QStringList& lines) {
-    outputLines_ = lines;
+void TForm1::showOutput(const QStringList& lines) { showOutput(OutputLines(lines)); }
+
+void TForm1::showOutput(OutputLines lines) {
     outputGame_ = state_.SelectedGame;
     gameNoteShown_ = false;
-    Memo1->setPlainText(lines.join(u'\n'));
+    outputArea_->showLines(std::move(lines));
 }
 
 void TForm1::showEditResult(const EditResult& result) {
@@ -438,7 +436,7 @@ void TForm1::FormShow() {
         RunStartUp(state_, archiveFolder_);
         showArchiveFolder();
         if (filled)
-            Memo1->appendPlainText(*filled);
+            Memo1->appendLine(*filled);
     });
 }
 
@@ -609,9 +607,7 @@ void TForm1::addConveniences() {
     runCommandOnEnter(Panel2, Button4);
     runCommandOnEnter(Panel3, Button7);
 
-    auto* outputActions = new OutputActions(Memo1, this);
-    outputActions->setObjectName(QStringLiteral("OutputActions"));
-    menuBar()->insertMenu(N1->menuAction(), outputActions->menu());
+    menuBar()->insertMenu(N1->menuAction(), outputArea_->menu());
 
     // Nor does the output area shrink to nothing: the window's minimum size follows.
     for (QFrame* panel : {Panel1, Panel2, Panel3})
@@ -670,12 +666,9 @@ void TForm1::updateGameNote() {
     const bool otherGame = outputGame_ && *outputGame_ != state_.SelectedGame;
     if (!otherGame && !gameNoteShown_)
         return;
-    QStringList lines = outputLines_;
-    if (otherGame) {
-        lines.prepend(QStringLiteral("Отчетът по-долу е за %1, а избраната игра е %2")
-                          .arg(gameLabel(*outputGame_), gameLabel(state_.SelectedGame)));
-    }
-    Memo1->setPlainText(lines.join(u'\n'));
+    Memo1->setLeadLine(otherGame ? QStringLiteral("Отчетът по-долу е за %1, а избраната игра е %2")
+                                       .arg(gameLabel(*outputGame_), gameLabel(state_.SelectedGame))
+                                 : QString());
     gameNoteShown_ = otherGame;
 }
 

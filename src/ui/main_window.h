@@ -22,7 +22,6 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QPlainTextEdit;
 class QPushButton;
 class QToolBar;
 class QToolButton;
@@ -30,6 +29,9 @@ class QToolButton;
 namespace kavro::ui {
 
 class AnalysisMenu;
+class LineView;
+class OutputArea;
+class OutputLines;
 class SpinnerBox;
 
 class TForm1 : public QMainWindow {
@@ -102,6 +104,7 @@ private:
 
     // Replaces the output area's text with `lines`, in one update.
     void showOutput(const QStringList& lines);
+    void showOutput(OutputLines lines);
     // A store or delete writes to the output area only when it has something to say.
     void showEditResult(const EditResult& result);
     void switchGame(GameKind game);
@@ -128,7 +131,6 @@ private:
     bool started_ = false;
     WindowSettings lastRun_;
     std::optional<DeletedRecord> lastDeleted_;
-    QStringList outputLines_;
     std::optional<GameKind> outputGame_;
     bool gameNoteShown_ = false;
 
@@ -157,7 +159,8 @@ private:
     QToolButton* ToolButton5 = nullptr;
     QToolButton* ToolButton6 = nullptr;
 
-    QPlainTextEdit* Memo1 = nullptr;
+    OutputArea* outputArea_ = nullptr;
+    LineView* Memo1 = nullptr;
 
     // Search panel
     QFrame* Panel1 = nullptr;

@@ -3,22 +3,21 @@
 
 #include "ui/error_report.h"
 #include "ui/file_dialog.h"
+#include "ui/line_view.h"
 #include "ui/message_box.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
-#include <QKeyEvent>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
 
 namespace kavro::ui {
 
-OutputActions::OutputActions(QPlainTextEdit* output, QWidget* window)
+OutputActions::OutputActions(LineView* output, QWidget* window)
     : QObject(window), output_(output), window_(window), menu_(new QMenu(QStringLiteral("Текст"), window)) {
     menu_->setObjectName(QStringLiteral("OutputMenu"));
     menu_->menuAction()->setObjectName(QStringLiteral("OutputMenu"));
@@ -40,7 +39,6 @@ OutputActions::OutputActions(QPlainTextEdit* output, QWidget* window)
         // Reachable by its shortcut wherever the focus is in the window, the menu closed.
         window->addAction(action);
     }
-    output_->installEventFilter(this);
 
     setUpPrinter_ = [](QPrinter& printer, QWidget* parent) {
         QPrintDialog dialog(&printer, parent);
@@ -48,20 +46,7 @@ OutputActions::OutputActions(QPlainTextEdit* output, QWidget* window)
     };
 }
 
-bool OutputActions::eventFilter(QObject* watched, QEvent* event) {
-    // Ctrl+C in the output area copies its selection; with nothing selected it is "Копирай всичко".
-    const bool copyKey = (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
-                         static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy);
-    if (watched != output_ || !copyKey || !output_->textCursor().hasSelection())
-        return QObject::eventFilter(watched, event);
-    if (event->type() == QEvent::ShortcutOverride)
-        event->accept(); // the key goes to the output area, not to the shortcut
-    else
-        output_->copy();
-    return true;
-}
-
-void OutputActions::copyAll() { QApplication::clipboard()->setText(output_->toPlainText()); }
+void OutputActions::copyAll() { QApplication::clipboard()->setText(output_->text()); }
 
 QString OutputActions::saveText(const QString& text, const QString& path) {
     QSaveFile file(path);
@@ -84,7 +69,7 @@ void OutputActions::saveAs() {
                                               QStringLiteral("Текстови файлове (*.txt);;Всички файлове (*)"));
     if (path.isEmpty())
         return;
-    const QString error = saveText(output_->toPlainText(), path);
+    const QString error = saveText(output_->text(), path);
     if (!error.isEmpty()) {
         MessageBox::critical(window_, QString::fromLatin1(ApplicationTitle),
                              errorReportText(QStringLiteral("Файлът %1 не можа да бъде записан: %2")

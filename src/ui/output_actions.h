@@ -10,11 +10,12 @@
 
 class QAction;
 class QMenu;
-class QPlainTextEdit;
 class QPrinter;
 class QWidget;
 
 namespace kavro::ui {
+
+class LineView;
 
 class OutputActions : public QObject {
     Q_OBJECT
@@ -23,7 +24,7 @@ public:
     using PrinterSetup = std::function<bool(QPrinter& printer, QWidget* window)>;
 
     // Builds the menu "Текст" with its three items; the window places it.
-    OutputActions(QPlainTextEdit* output, QWidget* window);
+    OutputActions(LineView* output, QWidget* window);
 
     QMenu* menu() const { return menu_; }
 
@@ -39,11 +40,8 @@ public slots:
     void saveAs();
     void print();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    QPlainTextEdit* output_;
+    LineView* output_;
     QWidget* window_;
     QMenu* menu_;
     PrinterSetup setUpPrinter_;

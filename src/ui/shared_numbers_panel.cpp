@@ -43,7 +43,8 @@ void SharedNumbersPanel::search() {
     const GameKind game = state_.SelectedGame;
     const AnalysisDrawings drawings = collectDrawings(state_.archive(game), game);
     const int atLeast = count_->value();
-    output_(SharedLines(state_.archive(game), drawings, atLeast, SharedNumbers(drawings, atLeast)));
+    output_(writtenLines(WriteSharedLines, state_.archive(game), drawings, atLeast,
+                         SharedNumbers(drawings, atLeast)));
 }
 
 } // namespace kavro::ui

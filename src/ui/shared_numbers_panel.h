@@ -2,6 +2,7 @@
 #pragma once
 
 #include "session/run_state.h"
+#include "ui/output_lines.h"
 
 #include <QFrame>
 #include <QStringList>
@@ -15,7 +16,7 @@ namespace kavro::ui {
 class SharedNumbersPanel : public QFrame {
     Q_OBJECT
 public:
-    using Output = std::function<void(const QStringList&)>;
+    using Output = std::function<void(OutputLines)>;
 
     SharedNumbersPanel(const RunState& state, Output output, QWidget* parent);
 

@@ -37,10 +37,11 @@ void TicketCheckPanel::open() {
 
 namespace {
 
-QStringList checked(const RunState& state, std::span<const NumberMask> tickets) {
+OutputLines checked(const RunState& state, std::span<const NumberMask> tickets) {
     const GameKind game = state.SelectedGame;
     const AnalysisDrawings drawings = collectDrawings(state.archive(game), game);
-    return TicketCheckLines(state.archive(game), drawings, CheckTickets(drawings, tickets));
+    return writtenLines(WriteTicketCheckLines, state.archive(game), drawings,
+                        CheckTickets(drawings, tickets));
 }
 
 QString problem(const QString& error) { return QStringLiteral("Грешка: ") + error; }
@@ -50,7 +51,7 @@ QString problem(const QString& error) { return QStringLiteral("Грешка: ") 
 void TicketCheckPanel::checkTyped() {
     const TicketReading reading = ReadTicket(numbers_->text(), state_.SelectedGame);
     if (!reading.error.isEmpty()) {
-        output_({problem(reading.error)});
+        output_(QStringList{problem(reading.error)});
         return;
     }
     const NumberMask ticket[] = {reading.ticket};
@@ -65,7 +66,7 @@ void TicketCheckPanel::checkFile() {
         return;
     const TicketFileReading reading = ReadTicketFile(path, state_.SelectedGame);
     if (!reading.error.isEmpty()) {
-        output_({problem(reading.error)});
+        output_(QStringList{problem(reading.error)});
         return;
     }
     output_(checked(state_, reading.tickets));

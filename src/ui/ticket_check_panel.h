@@ -2,6 +2,7 @@
 #pragma once
 
 #include "session/run_state.h"
+#include "ui/output_lines.h"
 
 #include <QFrame>
 #include <QStringList>
@@ -16,7 +17,7 @@ namespace kavro::ui {
 class TicketCheckPanel : public QFrame {
     Q_OBJECT
 public:
-    using Output = std::function<void(const QStringList&)>;
+    using Output = std::function<void(OutputLines)>;
 
     TicketCheckPanel(const RunState& state, Output output, QWidget* parent);
 

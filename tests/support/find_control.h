@@ -1,9 +1,10 @@
 // Window tests find controls by object name and stop with a clear message when one is missing.
 #pragma once
 
+#include "ui/line_view.h"
+
 #include <QLatin1String>
 #include <QObject>
-#include <QPlainTextEdit>
 #include <QString>
 #include <QtGlobal>
 
@@ -17,6 +18,6 @@ template <typename T> T* findControl(const QObject* root, const char* name) {
 }
 
 // The whole text of the output area, Memo1, as the user would copy it.
-inline QString memoText(const QObject* root) { return findControl<QPlainTextEdit>(root, "Memo1")->toPlainText(); }
+inline QString memoText(const QObject* root) { return findControl<ui::LineView>(root, "Memo1")->text(); }
 
 } // namespace kavro::test

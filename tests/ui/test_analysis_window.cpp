@@ -13,7 +13,6 @@
 #include <QBarSet>
 #include <QLineEdit>
 #include <QLineSeries>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>

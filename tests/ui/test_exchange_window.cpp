@@ -10,7 +10,6 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 

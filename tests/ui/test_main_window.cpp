@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -114,7 +113,9 @@ private slots:
         QVERIFY(!find<QToolButton>("ToolButton5")->icon().isNull());
 
         QCOMPARE(output().size(), 13);
-        QVERIFY(find<QPlainTextEdit>("Memo1")->isReadOnly());
+        const QString welcome = memoText(window_.get());
+        QTest::keyClicks(find<QWidget>("Memo1"), QStringLiteral("xy\b")); // read-only: typing changes nothing
+        QCOMPARE(memoText(window_.get()), welcome);
         for (const char* panel : {"Panel1", "Panel2", "Panel3"})
             QVERIFY2(!shown(panel), panel);
         QVERIFY(shown("Edit6") && shown("Edit13"));

@@ -5,6 +5,7 @@
 #include "support/find_control.h"
 #include "ui/file_dialog.h"
 #include "ui/kavro_application.h"
+#include "ui/line_view.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
 #include "ui/output_actions.h"
@@ -18,7 +19,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -334,17 +334,15 @@ private slots:
 
     void outputIsCopiedSavedAndPrinted() {
         trigger("N9");
-        auto* memo = find<QPlainTextEdit>("Memo1");
-        const QString text = memo->toPlainText();
+        auto* memo = find<ui::LineView>("Memo1");
+        const QString text = memoText(window_.get());
         QApplication::clipboard()->clear();
 
         memo->setFocus();
         press(Qt::Key_C, Qt::ControlModifier); // nothing selected: all of it
         QCOMPARE(QApplication::clipboard()->text(), text);
-        QTextCursor cursor = memo->textCursor();
-        cursor.setPosition(0);
-        cursor.movePosition(QTextCursor::EndOfLine, QTextCursor::KeepAnchor);
-        memo->setTextCursor(cursor);
+        press(Qt::Key_Home, Qt::ControlModifier);
+        press(Qt::Key_End, Qt::ShiftModifier);
         press(Qt::Key_C, Qt::ControlModifier); // a selection: just the selection
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Статистика на числата от 6/49"));
 
@@ -420,7 +418,7 @@ private slots:
                 QVERIFY2(window_->rect().contains(inWindow), qPrintable(control->objectName()));
             }
         }
-        QVERIFY(find<QPlainTextEdit>("Memo1")->height() > 0);
+        QVERIFY(find<ui::LineView>("Memo1")->height() > 0);
     }
 
     void qtTextsAreInBulgarian() {
