@@ -2,6 +2,7 @@
 // same folder holding a full archive of 15001 random "6/49" drawings; output goes to /dev/null.
 #include "bench_ratio.h"
 #include "full_archive.h"
+#include "ticket_file.h"
 
 #include <benchmark/benchmark.h>
 
@@ -50,33 +51,10 @@ double runCli(const std::vector<std::string>& arguments) {
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
-// 1000 tickets of six random numbers, one a line, beside the archive.
-std::string ticketFile() {
-    const QString path = bench::fullArchiveFolder().filePath(QStringLiteral("tickets.txt"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        std::abort();
-    std::mt19937 random(11);
-    std::array<int, 49> pool;
-    std::iota(pool.begin(), pool.end(), 1);
-    for (int t = 0; t < 1000; ++t) {
-        std::shuffle(pool.begin(), pool.end(), random);
-        file.write(QStringLiteral("%1 %2 %3 %4 %5 %6\n")
-                       .arg(pool[0])
-                       .arg(pool[1])
-                       .arg(pool[2])
-                       .arg(pool[3])
-                       .arg(pool[4])
-                       .arg(pool[5])
-                       .toUtf8());
-    }
-    return path.toStdString();
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::string tickets = ticketFile();
+    const std::string tickets = bench::ticketFile().toStdString();
     // Each analysis command as lines and as CSV.
     std::vector<std::pair<std::string, std::vector<std::string>>> commands = {{"status", {"status"}}};
     for (const auto& [name, arguments] : std::vector<std::pair<std::string, std::vector<std::string>>>{

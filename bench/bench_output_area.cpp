@@ -1,13 +1,21 @@
-// A report of over 100 000 lines shown in Memo1: the repeated drawings search of a "5/35" archive whose
-// first slots were deleted, each of which lists every later slot. The window shows it in one update;
-// the reference adds the lines one by one, as a line-by-line output area would.
+// Reports of over 100 000 lines shown in Memo1 against computing them: the repeated drawings search of a
+// "5/35" archive whose first slots were deleted (each lists every later slot), and the check of 1000
+// tickets against a full "6/49" archive. Before the timings, the window's peak memory after the ticket
+// check, read from /proc/self/status.
+#include "analysis/analysis_lines.h"
 #include "archive/archive_files.h"
 #include "bench_ratio.h"
+#include "full_archive.h"
 #include "search/repeated_search.h"
+#include "ticket_file.h"
+#include "ui/file_dialog.h"
+#include "ui/line_view.h"
 #include "ui/main_window.h"
 
+#include <QAction>
 #include <QApplication>
-#include <QPlainTextEdit>
+#include <QFile>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -38,34 +46,69 @@ GameArchive archiveWithDeletedSlots() {
     return archive;
 }
 
-struct Window {
+// A kilobyte figure of this process from /proc/self/status, in megabytes.
+double statusMegabytes(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').first().toDouble() / 1024;
+    }
+    return -1;
+}
+
+struct RepeatedWindow {
     QTemporaryDir folder;
     std::unique_ptr<ui::TForm1> form;
-    QPlainTextEdit* memo = nullptr;
 
-    Window() {
+    RepeatedWindow() {
         if (!SaveArchive(archiveWithDeletedSlots(), GameKind::Game535, QDir(folder.path())))
             std::abort();
         form = std::make_unique<ui::TForm1>(QDir(folder.path()));
         form->show(); // start-up loads the archives
         form->ToolButton3Click();
-        memo = form->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+    }
+};
+
+// The window on the full "6/49" archive with the ticket panel open and the ticket file as the answer
+// to its file dialog.
+struct TicketWindow {
+    std::unique_ptr<ui::TForm1> form;
+    QPushButton* fileButton = nullptr;
+
+    TicketWindow() {
+        const QString tickets = bench::ticketFile();
+        ui::FileDialog::setAnswerer(
+            [tickets](ui::FileDialog::Kind, const QString&) { return QStringList{tickets}; });
+        form = std::make_unique<ui::TForm1>(QDir(bench::fullArchiveFolder().path()));
+        form->show();
+        form->findChild<QAction*>(QStringLiteral("CheckTicketAction"))->trigger();
+        fileButton = form->findChild<QPushButton*>(QStringLiteral("TicketFileButton"));
+        QApplication::processEvents();
+    }
+    void check() {
+        fileButton->click();
+        QApplication::processEvents(); // painted
     }
 };
 
 // Made in main, after the application object, and gone before it.
-Window* shownWindow = nullptr;
+RepeatedWindow* repeatedWindow = nullptr;
+TicketWindow* ticketWindow = nullptr;
 
-Window& window() { return *shownWindow; }
+qsizetype memoLines(ui::TForm1& form) {
+    return form.findChild<ui::LineView*>(QStringLiteral("Memo1"))->lineCount();
+}
 
 // The menu command as the user gives it: search, show, and let the window paint.
 void BM_RepeatedReportInMemo1(benchmark::State& state) {
-    Window& w = window();
+    RepeatedWindow& w = *repeatedWindow;
     for (auto _ : state) {
         w.form->N13Click();
         QApplication::processEvents();
     }
-    state.counters["lines"] = double(w.memo->blockCount());
+    state.counters["lines"] = double(memoLines(*w.form));
 }
 BENCHMARK(BM_RepeatedReportInMemo1)->Unit(benchmark::kMillisecond);
 
@@ -79,7 +122,7 @@ BENCHMARK(BM_RepeatedSearchAlone)->Unit(benchmark::kMillisecond);
 
 // The next command after the long report replaces it: the window is usable at once.
 void BM_CommandAfterTheReport(benchmark::State& state) {
-    Window& w = window();
+    RepeatedWindow& w = *repeatedWindow;
     for (auto _ : state) {
         state.PauseTiming();
         w.form->N13Click();
@@ -91,18 +134,35 @@ void BM_CommandAfterTheReport(benchmark::State& state) {
 }
 BENCHMARK(BM_CommandAfterTheReport)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The reference: the same lines added to the text area one at a time.
-void BM_RepeatedReportLineByLine(benchmark::State& state) {
-    Window& w = window();
-    const QStringList lines = SearchRepeatedDrawings(archiveWithDeletedSlots(), GameKind::Game535);
+// The ticket file checked as the user does it: the file button, the check, the lines shown and painted.
+void BM_TicketCheckInWindow(benchmark::State& state) {
+    for (auto _ : state)
+        ticketWindow->check();
+    state.counters["lines"] = double(memoLines(*ticketWindow->form));
+}
+BENCHMARK(BM_TicketCheckInWindow)->Unit(benchmark::kMillisecond);
+
+// Throws the written lines away, as a report computed for nobody.
+class DiscardingWriter final : public LineWriter {
+    void lineEnded() override {
+        if (bytes().size() > 64 * 1024)
+            clear();
+    }
+};
+
+// The same check computed: the file read, the drawings collected, the tickets checked, the lines written.
+void BM_TicketCheckComputed(benchmark::State& state) {
+    const QString tickets = bench::ticketFile();
+    const GameArchive& archive = bench::fullArchive();
     for (auto _ : state) {
-        w.memo->clear();
-        for (const QString& line : lines)
-            w.memo->appendPlainText(line);
-        QApplication::processEvents();
+        const TicketFileReading reading = ReadTicketFile(tickets, GameKind::Game649);
+        const AnalysisDrawings drawings = collectDrawings(archive, GameKind::Game649);
+        DiscardingWriter out;
+        WriteTicketCheckLines(out, archive, drawings, CheckTickets(drawings, reading.tickets));
+        benchmark::DoNotOptimize(out.bytes().data());
     }
 }
-BENCHMARK(BM_RepeatedReportLineByLine)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TicketCheckComputed)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -110,8 +170,19 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    Window shown;
-    shownWindow = &shown;
-    return kavro::bench::runWithRatios(
-        argc, argv, {{"BM_RepeatedReportLineByLine/iterations:1", "BM_RepeatedReportInMemo1"}});
+
+    // The peak before anything else runs in this process: the window idle, then after one check.
+    TicketWindow tickets;
+    ticketWindow = &tickets;
+    const double idle = statusMegabytes("VmHWM:");
+    tickets.check();
+    const double peak = statusMegabytes("VmHWM:");
+    std::printf("window peak RSS (VmHWM): idle %.1f MB, after the 1000-ticket check %.1f MB (%lld lines)\n",
+                idle, peak, static_cast<long long>(memoLines(*tickets.form)));
+
+    RepeatedWindow repeated;
+    repeatedWindow = &repeated;
+    return kavro::bench::runWithRatios(argc, argv,
+                                       {{"BM_RepeatedReportInMemo1", "BM_RepeatedSearchAlone"},
+                                        {"BM_TicketCheckInWindow", "BM_TicketCheckComputed"}});
 }

@@ -11,20 +11,21 @@ constexpr qsizetype ChunkSize = 64 * 1024;
 } // namespace
 
 OutputLines::OutputLines(const QStringList& lines) {
-    starts_.reserve(size_t(lines.size()));
     for (const QString& line : lines)
         append(line);
 }
 
 void OutputLines::append(QStringView line) {
     const qsizetype begin = bytes_.size();
-    bytes_ += line.toUtf8();
-    bytes_ += '\n';
-    lineAdded(begin, QByteArrayView(bytes_).sliced(begin));
+    const QByteArray utf8 = line.toUtf8();
+    bytes_.append(utf8.data(), utf8.size());
+    bytes_.append("\n", 1);
+    lineAdded(begin, bytes().sliced(begin));
 }
 
 void OutputLines::lineAdded(qsizetype begin, QByteArrayView utf8) {
-    starts_.push_back(quint32(begin));
+    const quint32 at = quint32(begin);
+    starts_.append(&at, sizeof at);
     // A line has no more characters than bytes: most lines are counted without a look at them.
     const qsizetype length = utf8.size() - 1;
     if (length > widest_)

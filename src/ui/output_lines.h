@@ -3,13 +3,13 @@
 #pragma once
 
 #include "analysis/line_writer.h"
+#include "ui/page_buffer.h"
 
-#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
 #include <type_traits>
-#include <vector>
 
 namespace kavro::ui {
 
@@ -19,18 +19,18 @@ public:
     // Lines given as strings, as most commands make them.
     OutputLines(const QStringList& lines); // NOLINT: implicit, a list of lines is output as it is
 
-    qsizetype size() const { return qsizetype(starts_.size()); }
-    bool isEmpty() const { return starts_.empty(); }
+    qsizetype size() const { return starts_.size() / qsizetype(sizeof(quint32)); }
+    bool isEmpty() const { return starts_.isEmpty(); }
     QByteArrayView utf8(qsizetype line) const {
-        const qsizetype begin = starts_[size_t(line)];
-        const qsizetype end = line + 1 < size() ? qsizetype(starts_[size_t(line) + 1]) : bytes_.size();
-        return QByteArrayView(bytes_).sliced(begin, end - begin - 1);
+        const qsizetype begin = start(line);
+        const qsizetype end = line + 1 < size() ? start(line + 1) : bytes_.size();
+        return bytes().sliced(begin, end - begin - 1);
     }
     QString line(qsizetype line) const { return QString::fromUtf8(utf8(line)); }
     // The characters of the longest line.
     qsizetype widest() const { return widest_; }
     // All lines, each ended by '\n'.
-    QByteArrayView bytes() const { return bytes_; }
+    QByteArrayView bytes() const { return {bytes_.data(), bytes_.size()}; }
     // All lines joined by line breaks, as a text box would give them.
     QString text() const { return QString::fromUtf8(bytes_.isEmpty() ? bytes() : bytes().chopped(1)); }
 
@@ -40,9 +40,14 @@ private:
     friend class OutputLinesWriter;
     // Records the line that ends at the end of `bytes_` and began at `begin`.
     void lineAdded(qsizetype begin, QByteArrayView utf8);
+    qsizetype start(qsizetype line) const {
+        quint32 at;
+        std::memcpy(&at, starts_.data() + line * qsizetype(sizeof at), sizeof at);
+        return at;
+    }
 
-    QByteArray bytes_;
-    std::vector<quint32> starts_;
+    PageBuffer bytes_;
+    PageBuffer starts_; // quint32 offsets into bytes_
     qsizetype widest_ = 0;
 };
 
