@@ -1,21 +1,23 @@
-// The whole kavro-cli process for each analysis command against a bare `kavro-cli status`, on the
-// same folder holding a full archive of 15001 random "6/49" drawings; output goes to /dev/null.
-#include "bench_ratio.h"
+// The whole kavro-cli process for each command that only reads, against a bare `kavro-cli status`, and
+// `status` against a C program that only opens and reads the three archive files; on the real archives
+// and on a folder holding a full "6/49" archive. Each benchmark runs its pair in turn (A B A B ...), and
+// the figure is the child's processor time, user and system, the median of the pairs; output goes to
+// /dev/null.
 #include "full_archive.h"
 #include "ticket_file.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QFile>
+#include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
-#include <numeric>
-#include <random>
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <vector>
 
 extern char** environ;
 
@@ -23,12 +25,11 @@ using namespace kavro;
 
 namespace {
 
-// Runs kavro-cli with `arguments` to its end and returns the processor time it took, user and system,
-// in milliseconds; stops the run when it fails. On a busy machine the wall time also holds the waits
-// for a processor; this does not.
-double runCli(const std::vector<std::string>& arguments) {
-    std::vector<std::string> all{KAVRO_CLI_PATH, "--dir", bench::fullArchiveFolder().path().toStdString()};
-    all.insert(all.end(), arguments.begin(), arguments.end());
+constexpr int Pairs = 15;
+
+// Runs `argv` to its end and returns the processor time it took, in milliseconds; stops the run when it
+// fails. On a busy machine the wall time also holds the waits for a processor; this does not.
+double runChild(std::vector<std::string> all) {
     std::vector<char*> argv;
     for (std::string& argument : all)
         argv.push_back(argument.data());
@@ -44,19 +45,79 @@ double runCli(const std::vector<std::string>& arguments) {
     rusage usage{};
     if (spawned != 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
         WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "kavro-cli %s failed\n", arguments.empty() ? "" : arguments.front().c_str());
+        std::fprintf(stderr, "%s %s failed\n", all[0].c_str(), all.size() > 3 ? all[3].c_str() : "");
         std::exit(1);
     }
     const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
+std::vector<std::string> cli(const std::string& folder, const std::vector<std::string>& arguments) {
+    std::vector<std::string> all{KAVRO_CLI_PATH, "--dir", folder};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    return all;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+struct Ratio {
+    std::string name;
+    double measured;
+    double reference;
+};
+std::vector<Ratio> ratios;
+
+// Runs the two commands in turn, Pairs times; the benchmark's time is the measured one's median.
+void registerPair(const std::string& name, std::vector<std::string> measured,
+                  std::vector<std::string> reference) {
+    benchmark::RegisterBenchmark(name.c_str(),
+                                 [name, measured, reference](benchmark::State& state) {
+                                     std::vector<double> a;
+                                     std::vector<double> b;
+                                     for (auto _ : state) {
+                                         a.push_back(runChild(measured));
+                                         b.push_back(runChild(reference));
+                                         state.SetIterationTime(a.back() / 1e3);
+                                     }
+                                     state.counters["child_cpu_ms"] = median(a);
+                                     state.counters["reference_ms"] = median(b);
+                                     state.counters["ratio"] = median(a) / median(b);
+                                     ratios.push_back({name, median(a), median(b)});
+                                 })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(Pairs)
+        ->UseManualTime();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const std::string tickets = bench::ticketFile().toStdString();
-    // Each analysis command as lines and as CSV.
-    std::vector<std::pair<std::string, std::vector<std::string>>> commands = {{"status", {"status"}}};
+    std::vector<std::pair<std::string, std::string>> folders;
+    const QString real = QStringLiteral(KAVRO_SAMPLE_DATA);
+    if (QFileInfo::exists(real + QStringLiteral("/649.dat")))
+        folders.push_back({"real", QFileInfo(real).absoluteFilePath().toStdString()});
+    else
+        std::fprintf(stderr, "no real archives in %s: only the full archive is measured\n", qPrintable(real));
+    folders.push_back({"full", bench::fullArchiveFolder().path().toStdString()});
+
+    std::vector<std::pair<std::string, std::vector<std::string>>> commands;
+    for (const auto& [name, arguments] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+             {"frequencies", {"frequencies", "6/49"}},
+             {"sorted-frequencies", {"sorted-frequencies", "6/49"}},
+             {"general", {"general", "6/49"}},
+             {"year-drawings", {"year-drawings", "6/49", "2000"}},
+             {"year-frequencies", {"year-frequencies", "6/49", "2000"}},
+             {"search", {"search", "6/49", "3", "11", "17", "25", "38", "44"}},
+             {"repeated", {"repeated", "6/49"}},
+             {"try", {"try", "6/49"}},
+             {"show", {"show", "6/49", "5"}},
+             {"export", {"export", "6/49"}},
+         })
+        commands.push_back({name, arguments});
     for (const auto& [name, arguments] : std::vector<std::pair<std::string, std::vector<std::string>>>{
              {"check one ticket", {"check", "6/49", "3", "11", "17", "25", "38", "44"}},
              {"check 1000 tickets", {"check", "6/49", "--tickets", tickets}},
@@ -72,22 +133,23 @@ int main(int argc, char** argv) {
         csv.push_back("--csv");
         commands.push_back({name + " --csv", csv});
     }
-    std::vector<std::pair<std::string, std::string>> ratios;
-    for (const auto& [name, arguments] : commands) {
-        // Timed by the wall clock: the work is in the child, not in this process.
-        const std::string benchName = "Process/" + name;
-        benchmark::RegisterBenchmark(benchName.c_str(),
-                                     [arguments](benchmark::State& state) {
-                                         double processorMs = 0;
-                                         for (auto _ : state)
-                                             processorMs += runCli(arguments);
-                                         state.counters["child_cpu_ms"] =
-                                             processorMs / double(state.iterations());
-                                     })
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
-        if (name != "status")
-            ratios.push_back({benchName + "/real_time", "Process/status/real_time"});
+
+    for (const auto& [place, folder] : folders) {
+        registerPair("Process/" + place + "/status vs C floor", cli(folder, {"status"}),
+                     {KAVRO_READ_FLOOR_PATH, folder});
+        for (const auto& [name, arguments] : commands)
+            registerPair("Process/" + place + "/" + name + " vs status", cli(folder, arguments),
+                         cli(folder, {"status"}));
     }
-    return bench::runWithRatios(argc, argv, ratios);
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::printf("\nchild CPU, medians of %d interleaved pairs:\n", Pairs);
+    for (const Ratio& ratio : ratios)
+        std::printf("ratio %-50s %7.2f ms / %7.2f ms = %.2f\n", ratio.name.c_str(), ratio.measured,
+                    ratio.reference, ratio.measured / ratio.reference);
+    return 0;
 }

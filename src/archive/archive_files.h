@@ -12,10 +12,10 @@ namespace kavro {
 
 QString archiveFilePath(GameKind game, const QDir& folder);
 
-// Reads at most the image's size from the start of the game's file over the archive's leading
-// bytes. A missing or unreadable file reads nothing; a short file leaves the rest as it was. A save
-// refuses a file that exists but could not be read, so an archive shown empty for that reason is
-// never written over the records it holds.
+// Reads at most the image's size from the start of the game's file straight into the archive's slots;
+// what the file does not cover is empty, a partly read slot holding the bytes read and zeros. A missing
+// or unreadable file reads nothing. A save refuses a file that exists but could not be read, so an
+// archive shown empty for that reason is never written over the records it holds.
 void LoadArchive(GameArchive& archive, GameKind game, const QDir& folder);
 
 } // namespace kavro

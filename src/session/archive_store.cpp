@@ -21,10 +21,9 @@ void RecountArchives(RunState& state) {
 }
 
 void LoadAllArchives(RunState& state, const QDir& folder) {
-    for (GameKind game : AllGames) {
-        state.archive(game) = GameArchive{};
+    // Each archive is read over in full, so the slots it already has are used again.
+    for (GameKind game : AllGames)
         LoadArchive(state.archive(game), game, folder);
-    }
     RecountArchives(state);
 }
 
