@@ -21,29 +21,27 @@ OutputActions::OutputActions(LineView* output, QWidget* window)
     : QObject(window), output_(output), window_(window), menu_(new QMenu(QStringLiteral("Текст"), window)) {
     menu_->setObjectName(QStringLiteral("OutputMenu"));
     menu_->menuAction()->setObjectName(QStringLiteral("OutputMenu"));
-    const struct {
-        const char* name;
-        QString caption;
-        QKeySequence::StandardKey shortcut;
-        void (OutputActions::*handler)();
-    } items[] = {
-        {"CopyAllItem", QStringLiteral("Копирай всичко"), QKeySequence::Copy, &OutputActions::copyAll},
-        {"SaveTextItem", QStringLiteral("Запиши като текст..."), QKeySequence::Save, &OutputActions::saveAs},
-        {"PrintItem", QStringLiteral("Печат..."), QKeySequence::Print, &OutputActions::print},
-    };
-    for (const auto& item : items) {
-        QAction* action = menu_->addAction(item.caption);
-        action->setObjectName(QLatin1String(item.name));
-        action->setShortcut(item.shortcut);
-        connect(action, &QAction::triggered, this, item.handler);
-        // Reachable by its shortcut wherever the focus is in the window, the menu closed.
-        window->addAction(action);
-    }
+    addItems({
+        {"CopyAllItem", QStringLiteral("Копирай всичко"), QKeySequence::Copy, [this] { copyAll(); }},
+        {"SaveTextItem", QStringLiteral("Запиши като текст..."), QKeySequence::Save, [this] { saveAs(); }},
+        {"PrintItem", QStringLiteral("Печат..."), QKeySequence::Print, [this] { print(); }},
+    });
 
     setUpPrinter_ = [](QPrinter& printer, QWidget* parent) {
         QPrintDialog dialog(&printer, parent);
         return dialog.exec() == QDialog::Accepted;
     };
+}
+
+void OutputActions::addItems(std::initializer_list<Item> items) {
+    for (const Item& item : items) {
+        QAction* action = menu_->addAction(item.caption);
+        action->setObjectName(QLatin1String(item.name));
+        action->setShortcut(item.shortcut);
+        connect(action, &QAction::triggered, this, item.run);
+        // Reachable by its shortcut wherever the focus is in the window, the menu closed.
+        window_->addAction(action);
+    }
 }
 
 void OutputActions::copyAll() { QApplication::clipboard()->setText(output_->text()); }

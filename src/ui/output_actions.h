@@ -3,10 +3,12 @@
 // just the selection.
 #pragma once
 
+#include <QKeySequence>
 #include <QObject>
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 
 class QAction;
 class QMenu;
@@ -27,6 +29,15 @@ public:
     OutputActions(LineView* output, QWidget* window);
 
     QMenu* menu() const { return menu_; }
+
+    // An item of the menu, its shortcut reachable anywhere in the window.
+    struct Item {
+        const char* name; // the object name
+        QString caption;
+        QKeySequence::StandardKey shortcut;
+        std::function<void()> run;
+    };
+    void addItems(std::initializer_list<Item> items);
 
     // By default Qt's print dialog. The file to save to is asked through FileDialog.
     void setPrinterSetup(PrinterSetup setup) { setUpPrinter_ = std::move(setup); }

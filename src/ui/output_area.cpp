@@ -4,7 +4,6 @@
 #include "ui/line_view.h"
 #include "ui/output_actions.h"
 
-#include <QAction>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -90,27 +89,14 @@ OutputArea::OutputArea(QWidget* parent, QWidget* window)
     column->addWidget(view_, 1);
     column->addWidget(findBar_);
 
-    const struct {
-        const char* name;
-        QString caption;
-        QKeySequence::StandardKey shortcut;
-        void (OutputArea::*handler)();
-    } items[] = {
-        {"FindItem", QStringLiteral("Търси..."), QKeySequence::Find, &OutputArea::openFind},
-        {"FindNextItem", QStringLiteral("Търси следващо"), QKeySequence::FindNext, &OutputArea::findNext},
+    menu()->addSeparator();
+    actions_->addItems({
+        {"FindItem", QStringLiteral("Търси..."), QKeySequence::Find, [this] { openFind(); }},
+        {"FindNextItem", QStringLiteral("Търси следващо"), QKeySequence::FindNext, [this] { findNext(); }},
         {"FindPreviousItem", QStringLiteral("Търси предишно"), QKeySequence::FindPrevious,
-         &OutputArea::findPrevious},
-    };
-    QMenu* textMenu = menu();
-    textMenu->addSeparator();
-    for (const auto& item : items) {
-        QAction* action = textMenu->addAction(item.caption);
-        action->setObjectName(QLatin1String(item.name));
-        action->setShortcut(item.shortcut);
-        connect(action, &QAction::triggered, this, item.handler);
-        window->addAction(action);
-    }
-    view_->setMenuActions(textMenu->actions());
+         [this] { findPrevious(); }},
+    });
+    view_->setMenuActions(menu()->actions());
 }
 
 QMenu* OutputArea::menu() const { return actions_->menu(); }
