@@ -1,11 +1,12 @@
-// Word documents: the zip is opened with QuaZip, the body read with QXmlStreamReader.
+// Word documents: word/document.xml taken out of the zip by the bounded reader, its markup checked
+// against the limits, then its body read with QXmlStreamReader.
 #include "exchange/docx_text.h"
 
-#include <QBuffer>
-#include <QXmlStreamReader>
+#include "exchange/xml_limits.h"
+#include "exchange/zip_entry.h"
 
-#include <quazip.h>
-#include <quazipfile.h>
+#include <QStringDecoder>
+#include <QXmlStreamReader>
 
 namespace kavro {
 
@@ -16,43 +17,16 @@ constexpr qint64 LargestBody = 64 * 1024 * 1024;
 
 const QLatin1String WordNamespace("http://schemas.openxmlformats.org/wordprocessingml/2006/main");
 
-} // namespace
-
-bool looksLikeZip(const QByteArray& bytes) { return bytes.startsWith("PK\x03\x04"); }
-
-DocxText readDocxParagraphs(const QByteArray& bytes) {
-    DocxText result;
-    QByteArray zipBytes = bytes;
-    QBuffer buffer(&zipBytes);
-    QuaZip zip(&buffer);
-    if (!zip.open(QuaZip::mdUnzip)) {
-        result.Error = QStringLiteral("повреден zip архив");
-        return result;
-    }
-    if (!zip.setCurrentFile(QStringLiteral("word/document.xml"))) {
-        result.Error = QStringLiteral("не е документ на Word (няма word/document.xml)");
-        return result;
-    }
-    QuaZipFile part(&zip);
-    if (!part.open(QIODevice::ReadOnly)) {
-        result.Error = QStringLiteral("word/document.xml не може да бъде прочетен");
-        return result;
-    }
-    if (part.usize() > LargestBody) {
-        result.Error = QStringLiteral("документът е твърде голям");
-        return result;
-    }
-    const QByteArray body = part.read(part.usize() + 1);
-    if (part.getZipError() != UNZ_OK || body.size() > LargestBody) {
-        result.Error = QStringLiteral("word/document.xml не може да бъде прочетен");
-        return result;
-    }
-
-    QXmlStreamReader xml(body);
+void readBody(QXmlStreamReader& xml, DocxText& result) {
     QString line;
     bool inParagraph = false;
     while (!xml.atEnd()) {
         const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::DTD) {
+            result.Paragraphs.clear();
+            result.Error = QStringLiteral("word/document.xml съдържа декларации (DTD), които не се четат");
+            return;
+        }
         if (token != QXmlStreamReader::StartElement && token != QXmlStreamReader::EndElement)
             continue;
         if (xml.namespaceUri() != WordNamespace)
@@ -81,6 +55,48 @@ DocxText readDocxParagraphs(const QByteArray& bytes) {
         result.Paragraphs.clear();
         result.Error = QStringLiteral("повреден word/document.xml: ") + xml.errorString();
     }
+}
+
+} // namespace
+
+bool looksLikeZip(const QByteArray& bytes) { return bytes.startsWith("PK\x03\x04"); }
+
+DocxText readDocxParagraphs(const QByteArray& bytes) {
+    DocxText result;
+    const ZipEntry part = readZipEntry(bytes, "word/document.xml", LargestBody);
+    if (!part.Refusal.isEmpty()) {
+        result.Error = part.Refusal;
+        return result;
+    }
+    if (!part.Found) {
+        result.Error = QStringLiteral("не е документ на Word (няма word/document.xml)");
+        return result;
+    }
+
+    // A body in UTF-16 or UTF-32 is decoded here, so that the limits scan sees its markup; any other is
+    // left to the parser, which follows its declaration.
+    QString why;
+    QString decoded;
+    const std::optional<QStringConverter::Encoding> encoding =
+        QStringConverter::encodingForData(part.Bytes, u'<');
+    const bool wide = encoding && *encoding != QStringConverter::Utf8;
+    if (wide) {
+        QStringDecoder decoder(*encoding);
+        decoded = decoder(part.Bytes);
+        why = checkXmlLimits(QStringView(decoded));
+    } else {
+        why = checkXmlLimits(QByteArrayView(part.Bytes));
+    }
+    if (!why.isEmpty()) {
+        result.Error = QStringLiteral("word/document.xml: ") + why;
+        return result;
+    }
+    QXmlStreamReader xml;
+    if (wide)
+        xml.addData(decoded);
+    else
+        xml.addData(part.Bytes);
+    readBody(xml, result);
     return result;
 }
 

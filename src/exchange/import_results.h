@@ -3,6 +3,7 @@
 #pragma once
 
 #include "archive/game_info.h"
+#include "exchange/result_file.h"
 
 #include <QDir>
 #include <QStringList>
@@ -22,9 +23,6 @@ struct ImportSummary {
     bool AllTaken = true; // every file read, every line new or present, and the new ones saved
     int NewCount = 0;     // drawings stored, or that a dry run would store
 };
-
-// A file larger than this is no year's results.
-inline constexpr qint64 LargestResultFile = 64 * 1024 * 1024;
 
 // Imports the files at `paths` into the game's archive file in `folder`. New drawings go into the
 // empty slots after the last occupied one, in the order read.

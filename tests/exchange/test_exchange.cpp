@@ -201,7 +201,7 @@ private slots:
             << 0 << "535_2015.txt" << QByteArray("1,4,10,13,17,18\n") << 0 << false
             << QStringList{"@: отказан: името на файла е за игра 5/35, а не за 6/49"};
         QTest::newRow("broken Word document") << 0 << "649_2021.docx" << QByteArray("PK\x03\x04garbage") << 0
-                                              << false << QStringList{"@: отказан: повреден zip архив"};
+                                              << false << QStringList{"@: отказан: файлът е повреден"};
         QTest::newRow("draw beyond 999")
             << 0 << "649_2005.txt" << QByteArray("1600-1,2,3,4,5,6  7,8,9,10,11,12\n") << 0 << false
             << QStringList{"  ред 1: теглене 1: тиражът 1600 не е от 0 до 999"};
