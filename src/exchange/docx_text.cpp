@@ -73,29 +73,21 @@ DocxText readDocxParagraphs(const QByteArray& bytes) {
         return result;
     }
 
-    // A body in UTF-16 or UTF-32 is decoded here, so that the limits scan sees its markup; any other is
-    // left to the parser, which follows its declaration.
-    QString why;
-    QString decoded;
-    const std::optional<QStringConverter::Encoding> encoding =
-        QStringConverter::encodingForData(part.Bytes, u'<');
-    const bool wide = encoding && *encoding != QStringConverter::Utf8;
-    if (wide) {
-        QStringDecoder decoder(*encoding);
-        decoded = decoder(part.Bytes);
-        why = checkXmlLimits(QStringView(decoded));
-    } else {
-        why = checkXmlLimits(QByteArrayView(part.Bytes));
-    }
-    if (!why.isEmpty()) {
+    return readDocumentXml(part.Bytes);
+}
+
+DocxText readDocumentXml(const QByteArray& body) {
+    DocxText result;
+    // Decoded here rather than by the parser, so that the limits scan sees the same characters: UTF-8
+    // unless a byte-order mark or the first '<' shows a wider encoding, as Word writes nothing else.
+    const std::optional<QStringConverter::Encoding> encoding = QStringConverter::encodingForData(body, u'<');
+    QStringDecoder decoder(encoding.value_or(QStringConverter::Utf8));
+    const QString text = decoder(body);
+    if (const QString why = checkXmlLimits(text); !why.isEmpty()) {
         result.Error = QStringLiteral("word/document.xml: ") + why;
         return result;
     }
-    QXmlStreamReader xml;
-    if (wide)
-        xml.addData(decoded);
-    else
-        xml.addData(part.Bytes);
+    QXmlStreamReader xml(text);
     readBody(xml, result);
     return result;
 }

@@ -8,12 +8,11 @@ namespace kavro {
 
 namespace {
 
-char16_t unitAt(QByteArrayView xml, qsizetype at) { return char16_t(quint8(xml[at])); }
 char16_t unitAt(QStringView xml, qsizetype at) { return xml[at].unicode(); }
 
-template <typename View> class MarkupScan {
+class MarkupScan {
 public:
-    explicit MarkupScan(View xml) : xml_(xml) {}
+    explicit MarkupScan(QStringView xml) : xml_(xml) {}
 
     QString run() {
         for (;;) {
@@ -133,7 +132,7 @@ private:
         return next == u':' || next == u'=' || isSpace(next);
     }
 
-    View xml_;
+    QStringView xml_;
     qsizetype at_ = 0;
     std::vector<int> declared_; // namespaces declared by each open element
     int inScope_ = 0;
@@ -141,8 +140,6 @@ private:
 
 } // namespace
 
-QString checkXmlLimits(QByteArrayView xml) { return MarkupScan<QByteArrayView>(xml).run(); }
-
-QString checkXmlLimits(QStringView xml) { return MarkupScan<QStringView>(xml).run(); }
+QString checkXmlLimits(QStringView xml) { return MarkupScan(xml).run(); }
 
 } // namespace kavro

@@ -2,7 +2,6 @@
 // the real parser sees it, refusing a document type declaration, deep nesting and crowded elements.
 #pragma once
 
-#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -15,9 +14,7 @@ inline constexpr int MostXmlAttributes = 128;
 inline constexpr int MostXmlNamespaces = 128;
 
 // Why the markup of `xml` passes the limits, or an empty text when it keeps within them. Markup that is
-// not well formed is left to the parser to refuse. The bytes are UTF-8 or another encoding that keeps
-// ASCII as is; a document in UTF-16 is scanned decoded.
-QString checkXmlLimits(QByteArrayView xml);
+// not well formed is left to the parser to refuse.
 QString checkXmlLimits(QStringView xml);
 
 } // namespace kavro
