@@ -4,7 +4,7 @@
 
 #include <zlib.h>
 
-#include <limits>
+#include <algorithm>
 
 namespace kavro {
 
