@@ -36,13 +36,14 @@ quint32 le32(QByteArrayView bytes, qsizetype at) {
     return quint32(le16(bytes, at)) | quint32(le16(bytes, at + 2)) << 16;
 }
 
-// The end of central directory record: the last signature whose comment reaches exactly to the end.
+// The end of central directory record: the last signature whose comment fits in what follows it (bytes
+// after the comment are tolerated, as other readers do).
 qsizetype findEnd(QByteArrayView zip) {
     if (zip.size() < EndSize)
         return -1;
     const qsizetype lowest = std::max<qsizetype>(0, zip.size() - EndSize - LongestComment);
     for (qsizetype at = zip.size() - EndSize; at >= lowest; --at) {
-        if (le32(zip, at) == EndSignature && at + EndSize + le16(zip, at + 20) == zip.size())
+        if (le32(zip, at) == EndSignature && at + EndSize + le16(zip, at + 20) <= zip.size())
             return at;
     }
     return -1;

@@ -69,6 +69,7 @@ private slots:
             utf16(QString::fromUtf8(body).replace(QStringLiteral("UTF-8"), QStringLiteral("UTF-16")));
         QTest::newRow("stored") << zipOf(storedPart(body)) << 2;
         QTest::newRow("UTF-16") << zipOf(deflatedPart(wide)) << 2;
+        QTest::newRow("bytes after the archive") << zipOf(deflatedPart(body)) + QByteArray(100, '\0') << 2;
         QTest::newRow("markup in comments, CDATA and values")
             << zipOf(deflatedPart(wordXml("<!-- <!DOCTYPE x> <a> --><?pi <b>?>" +
                                           QByteArray("<w:p><w:r><w:t x=\"a=b>c\" y='z/>'>"
