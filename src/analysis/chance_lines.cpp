@@ -86,6 +86,12 @@ void csvRow(LineWriter& out, std::initializer_list<QByteArrayView> cells) {
     out.endLine();
 }
 
+// "p = 0,0123", or "p < 0,0001" for a chance too small to show.
+QByteArray pClause(double chance) {
+    const QByteArray text = chanceText(chance, DecimalComma);
+    return text.startsWith('<') ? "p " + text : "p = " + text;
+}
+
 QByteArray sumBandText(int lower) { return number(lower) + "–" + number(lower + SumBand - 1); }
 
 } // namespace
@@ -144,8 +150,8 @@ void WriteFairnessLines(LineWriter& out, GameKind game, const FairnessFigures& f
         if (row.pValue >= SignificanceLevel) {
             out.text("в рамките на случайността");
         } else {
-            out.text("отклонението е по-голямо, отколкото случайността обикновено дава (p = ");
-            out.text(chanceText(row.pValue, DecimalComma));
+            out.text("отклонението е по-голямо, отколкото случайността обикновено дава (");
+            out.text(pClause(row.pValue));
             out.text(")");
         }
         out.endLine();
@@ -237,10 +243,10 @@ void WriteBacktestLines(LineWriter& out, GameKind game, const BacktestRule& rule
     out.text(expectedCount(figures.played, prizeWays, all, DecimalComma));
     out.endLine();
     if (figures.pValue < SignificanceLevel)
-        out.text("Стратегията се е справила по-добре от случаен фиш (p = ");
+        out.text("Стратегията се е справила по-добре от случаен фиш (");
     else
-        out.text("Стратегията не се е справила по-добре от случаен фиш (p = ");
-    out.text(chanceText(figures.pValue, DecimalComma));
+        out.text("Стратегията не се е справила по-добре от случаен фиш (");
+    out.text(pClause(figures.pValue));
     out.text(")");
     out.endLine();
 }
