@@ -3,7 +3,9 @@
 // a recount for every drawing.
 #include "analysis/chance_lines.h"
 #include "analysis/exact_chance.h"
+#include "analysis/analysis_lines.h"
 #include "analysis/fraction_text.h"
+#include "analysis/ticket_prizes.h"
 #include "analysis/ticket_pattern.h"
 #include "support/analysis_fixture.h"
 
@@ -135,6 +137,48 @@ private slots:
         QCOMPARE(systemColumns(info, 8, 4, 5), 0ull);
         QCOMPARE(systemColumns(info, 6, 4, 4), 1ull);
         QCOMPARE(binomial(60, 30), 118264581564861424ull);
+    }
+
+    void prizesPerTier_data() {
+        QTest::addColumn<int>("game");
+        QTest::addColumn<qulonglong>("ticket");
+        QTest::addColumn<std::vector<int>>("drawingsByHits"); // 3..K
+        QTest::addColumn<std::vector<quint64>>("prizes");     // 3..K
+        const qulonglong eight = maskOf({1, 2, 3, 4, 5, 6, 7, 8});
+        QTest::newRow("plain ticket") << int(GameKind::Game649) << qulonglong(maskOf({1, 2, 3, 4, 5, 6}))
+                                      << std::vector<int>{7, 3, 2, 1} << std::vector<quint64>{7, 3, 2, 1};
+        QTest::newRow("4 hits on 8 numbers") << int(GameKind::Game649) << eight << std::vector<int>{0, 1, 0, 0}
+                                             << std::vector<quint64>{16, 6, 0, 0};
+        // A six on 8 numbers: C(6, j) · C(2, 6 − j) columns of j hits.
+        QTest::newRow("6 hits on 8 numbers") << int(GameKind::Game649) << eight << std::vector<int>{0, 0, 0, 1}
+                                             << std::vector<quint64>{0, 15, 12, 1};
+        // Three hits on 12 numbers: C(9, 2) columns hold all three.
+        QTest::newRow("3 hits on 12 numbers, 5/35")
+            << int(GameKind::Game535) << qulonglong(maskOf({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}))
+            << std::vector<int>{2, 0, 0} << std::vector<quint64>{72, 0, 0};
+    }
+    void prizesPerTier() {
+        QFETCH(int, game);
+        QFETCH(qulonglong, ticket);
+        QFETCH(std::vector<int>, drawingsByHits);
+        QFETCH(std::vector<quint64>, prizes);
+        TicketCheck check;
+        check.ticket = ticket;
+        std::copy(drawingsByHits.begin(), drawingsByHits.end(), check.drawingsByHits.begin() + 3);
+        const auto won = prizeColumns(check, GameKind(game));
+        QCOMPARE(std::vector<quint64>(won.begin() + 3, won.begin() + 3 + long(prizes.size())), prizes);
+    }
+
+    void ticketCheckLinesShowASystemsPrizes() {
+        const GameArchive archive = analysisArchive();
+        const AnalysisDrawings drawings = collectDrawings(archive, GameKind::Game649);
+        const NumberMask ticket[] = {maskOf({1, 2, 3, 4, 5, 6, 7, 8})};
+        const QStringList lines = TicketCheckLines(archive, drawings, CheckTickets(drawings, ticket));
+        // Three sixes (two of 1..6, one of 1..5 and 7) and a three (1 2 3).
+        const qsizetype at = lines.indexOf(QStringLiteral("Печалби по категории (система от 8 числа: 28 колони по 6)"));
+        QVERIFY(at > 0);
+        QCOMPARE(lines.mid(at + 1, 5), QStringList({"Познати  Печалби", "      3       10", "      4       45",
+                                                    "      5       36", "      6        3"}));
     }
 
     // Every "5/35" combination's pattern counted one by one equals the counts by formula.
