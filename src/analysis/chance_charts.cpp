@@ -58,12 +58,11 @@ ObservedExpected chanceChart(ChanceView view, const GameArchive& archive, GameKi
         chart.title = titles[table].arg(label);
         if (view == ChanceView::Low)
             chart.title = chart.title.arg(lowNumberLimit(info));
-        chart.categoryAxis = view == ChanceView::Sum ? QStringLiteral("Сума") : QStringLiteral("Брой в тегленето");
+        // A sum band is labelled by its lower bound: "100" for 100–119.
+        chart.categoryAxis = view == ChanceView::Sum ? QStringLiteral("Сума, по групи от %1").arg(SumBand)
+                                                     : QStringLiteral("Брой в тегленето");
         for (const PatternRow& row : figures.tables[table].rows) {
-            const QString category = view == ChanceView::Sum
-                                         ? QStringLiteral("%1–%2").arg(row.value).arg(row.value + SumBand - 1)
-                                         : QString::number(row.value);
-            addCategory(chart, category, row.observed, figures.drawings,
+            addCategory(chart, QString::number(row.value), row.observed, figures.drawings,
                         double(row.ways) / double(figures.combinations));
         }
         break;
