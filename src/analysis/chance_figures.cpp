@@ -189,55 +189,72 @@ BacktestFigures Backtest(const AnalysisDrawings& drawings, const BacktestRule& r
     figures.played = std::max(0, n - start);
 
     using Kind = BacktestRule::Kind;
-    NumberTally inWindow(size_t(info.HighestNumber + 1), 0); // over the last `window` drawings
-    std::vector<int> lastSeen(size_t(info.HighestNumber + 1), -1);
-    std::vector<int> order(size_t(info.HighestNumber));
-    // The first K numbers by `before`, a strict order with ties going to the lower number.
-    const auto firstK = [&](auto before) {
-        std::iota(order.begin(), order.end(), 1);
-        std::partial_sort(order.begin(), order.begin() + k, order.end(), before);
-        NumberMask ticket = 0;
-        for (int i = 0; i < k; ++i)
-            ticket |= NumberMask(1) << order[size_t(i)];
-        return ticket;
+    // Each number's key orders the numbers as the rule ranks them, the first K being its ticket:
+    // the count over the window (negated for Hot) or the last drawing that held the number, times 64
+    // plus the number, so keys never tie and a tie of counts goes to the lower number. The keys change
+    // for the dozen numbers a step touches, so the row stays almost sorted and an insertion sort
+    // restores it in one pass and a few moves.
+    const int numbers = info.HighestNumber;
+    NumberTally inWindow(size_t(numbers + 1), 0); // over the last `window` drawings
+    std::vector<int> lastSeen(size_t(numbers + 1), -1);
+    std::vector<qint64> key(size_t(numbers + 1), 0);
+    std::vector<int> order = std::vector<int>(size_t(numbers));
+    std::iota(order.begin(), order.end(), 1);
+    const auto rekey = [&](int number) {
+        const qint64 slot = 64;
+        switch (rule.kind) {
+        case Kind::Hot:
+            key[size_t(number)] = -qint64(inWindow[size_t(number)]) * slot + number;
+            break;
+        case Kind::Cold:
+            key[size_t(number)] = qint64(inWindow[size_t(number)]) * slot + number;
+            break;
+        case Kind::Overdue:
+            // Longest away is the earliest last drawing; one never drawn counts from the first.
+            key[size_t(number)] = qint64(lastSeen[size_t(number)] + 1) * slot + number;
+            break;
+        case Kind::Fixed:
+        case Kind::Repeat:
+            break;
+        }
     };
+    const auto rekeyAll = [&](NumberMask mask) {
+        for (; mask; mask &= mask - 1)
+            rekey(std::countr_zero(mask));
+    };
+    for (int number = 1; number <= numbers; ++number)
+        rekey(number);
+    const bool ranked = rule.kind == Kind::Hot || rule.kind == Kind::Cold || rule.kind == Kind::Overdue;
     for (int i = 0; i < n; ++i) {
         if (i >= start) {
             NumberMask ticket = rule.ticket;
-            switch (rule.kind) {
-            case Kind::Fixed:
-                break;
-            case Kind::Hot:
-                ticket = firstK([&](int a, int b) {
-                    return inWindow[size_t(a)] != inWindow[size_t(b)] ? inWindow[size_t(a)] > inWindow[size_t(b)]
-                                                                      : a < b;
-                });
-                break;
-            case Kind::Cold:
-                ticket = firstK([&](int a, int b) {
-                    return inWindow[size_t(a)] != inWindow[size_t(b)] ? inWindow[size_t(a)] < inWindow[size_t(b)]
-                                                                      : a < b;
-                });
-                break;
-            case Kind::Overdue:
-                // Longest away is the earliest last drawing; one never drawn counts from the first.
-                ticket = firstK([&](int a, int b) {
-                    return lastSeen[size_t(a)] != lastSeen[size_t(b)] ? lastSeen[size_t(a)] < lastSeen[size_t(b)]
-                                                                      : a < b;
-                });
-                break;
-            case Kind::Repeat:
+            if (rule.kind == Kind::Repeat) {
                 ticket = drawings.masks[size_t(i - 1)];
-                break;
+            } else if (ranked) {
+                for (int at = 0; at < k; ++at)
+                    ticket |= NumberMask(1) << order[size_t(at)];
             }
             ++figures.byHits[size_t(std::popcount(ticket & drawings.masks[size_t(i)]))];
         }
+        if (!ranked)
+            continue;
         const NumberMask mask = drawings.masks[size_t(i)];
         tally(inWindow, mask, 1);
-        if (rule.window > 0 && i - rule.window >= 0)
-            tally(inWindow, drawings.masks[size_t(i - rule.window)], -1);
         for (NumberMask rest = mask; rest; rest &= rest - 1)
             lastSeen[size_t(std::countr_zero(rest))] = i;
+        rekeyAll(mask);
+        if (rule.window > 0 && i - rule.window >= 0) {
+            tally(inWindow, drawings.masks[size_t(i - rule.window)], -1);
+            rekeyAll(drawings.masks[size_t(i - rule.window)]);
+        }
+        for (size_t at = 1; at < order.size(); ++at) {
+            const int number = order[at];
+            const qint64 its = key[size_t(number)];
+            size_t to = at;
+            for (; to > 0 && key[size_t(order[to - 1])] > its; --to)
+                order[to] = order[to - 1];
+            order[to] = number;
+        }
     }
 
     quint64 prizeWays = 0;
