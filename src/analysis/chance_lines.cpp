@@ -147,7 +147,9 @@ void WriteFairnessLines(LineWriter& out, GameKind game, const FairnessFigures& f
         rows.cells(out, {years, number(row.drawings), realText(row.statistic, 2, DecimalComma),
                          chanceText(row.pValue, DecimalComma)});
         out.text("  "); // the verdict starts under its name
-        if (row.pValue >= SignificanceLevel) {
+        if (row.drawings == 0) {
+            out.text("няма тегления");
+        } else if (row.pValue >= SignificanceLevel) {
             out.text("в рамките на случайността");
         } else {
             out.text("отклонението е по-голямо, отколкото случайността обикновено дава (");
@@ -242,6 +244,11 @@ void WriteBacktestLines(LineWriter& out, GameKind game, const BacktestRule& rule
     out.text(", при случаен фиш очаквани ");
     out.text(expectedCount(figures.played, prizeWays, all, DecimalComma));
     out.endLine();
+    if (figures.played == 0) {
+        out.text("Няма изиграни тегления: стратегията играе от второто теглене нататък");
+        out.endLine();
+        return;
+    }
     if (figures.pValue < SignificanceLevel)
         out.text("Стратегията се е справила по-добре от случаен фиш (");
     else

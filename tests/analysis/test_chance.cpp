@@ -408,6 +408,16 @@ private slots:
                  QStringList({"hits,observed,expected", "6,0,0.00", "5,1,0.00"}));
     }
 
+    void nothingToJudge() {
+        const AnalysisDrawings none{GameKind::Game642, {}, {}};
+        const GameArchive empty;
+        QCOMPARE(FairnessLines(GameKind::Game642, Fairness(empty, none)).at(4),
+                 QStringLiteral("        -         0        0,00    1,0000  няма тегления"));
+        const BacktestRule rule = ReadBacktestRule(QStringLiteral("hot:5"), GameKind::Game642).rule;
+        QCOMPARE(BacktestLines(GameKind::Game642, rule, Backtest(none, rule, 0)).last(),
+                 QStringLiteral("Няма изиграни тегления: стратегията играе от второто теглене нататък"));
+    }
+
     // The running windows pick the same tickets as a recount before every drawing.
     void backtestEqualsARecountPerDrawing_data() {
         QTest::addColumn<int>("game");
