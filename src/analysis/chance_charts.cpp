@@ -40,7 +40,8 @@ ObservedExpected chanceChart(ChanceView view, const GameArchive& archive, GameKi
         chart.valueAxis = QStringLiteral("Брой излизания");
         const double share = double(info.NumbersPerDrawing) / info.HighestNumber;
         for (size_t number = 1; number < figures.numbers.size(); ++number)
-            addCategory(chart, QString::number(number), figures.numbers[number].drawn, drawings.size(), share);
+            addCategory(chart, QString::number(number), figures.numbers[number].drawn, drawings.size(),
+                        share);
         break;
     }
     case ChanceView::Odd:

@@ -19,8 +19,8 @@ struct ObservedExpected {
     QStringList categories;       // one a bar
     std::vector<double> observed; // a value per category
     std::vector<double> expected;
-    std::vector<double> low;      // expected − 2σ, at least 0
-    std::vector<double> high;     // expected + 2σ
+    std::vector<double> low;  // expected − 2σ, at least 0
+    std::vector<double> high; // expected + 2σ
 };
 
 enum class ChanceView { Fairness, Odd, Low, Consecutive, Sum, Hot };

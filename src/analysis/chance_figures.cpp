@@ -133,7 +133,9 @@ PatternFigures Patterns(const AnalysisDrawings& drawings) {
         ++observed[3][size_t(pattern.sum / SumBand)];
     }
 
-    PatternFigures figures{drawings.size(), combinationCount(info), {{{"odd", {}}, {"low", {}}, {"consecutive", {}}, {"sum", {}}}}};
+    PatternFigures figures{drawings.size(),
+                           combinationCount(info),
+                           {{{"odd", {}}, {"low", {}}, {"consecutive", {}}, {"sum", {}}}}};
     for (size_t t = 0; t < ways.size(); ++t) {
         const int scale = t == 3 ? SumBand : 1;
         for (size_t value = 0; value < ways[t].size(); ++value) {
@@ -174,8 +176,8 @@ BacktestRuleReading ReadBacktestRule(QStringView text, GameKind game) {
     } else if (name == u"repeat" && !valued) {
         reading.rule = {Kind::Repeat, 0, 0};
     } else {
-        return refused(QStringLiteral("„%1“ не е правило: fixed:N1,N2,…, hot:W, cold:W, overdue или repeat")
-                           .arg(rule));
+        return refused(
+            QStringLiteral("„%1“ не е правило: fixed:N1,N2,…, hot:W, cold:W, overdue или repeat").arg(rule));
     }
     return reading;
 }
@@ -262,8 +264,8 @@ BacktestFigures Backtest(const AnalysisDrawings& drawings, const BacktestRule& r
         figures.prizeDrawings += figures.byHits[size_t(hits)];
         prizeWays += hitWays(info, hits);
     }
-    figures.pValue =
-        binomialUpperTail(figures.played, figures.prizeDrawings, double(prizeWays) / double(combinationCount(info)));
+    figures.pValue = binomialUpperTail(figures.played, figures.prizeDrawings,
+                                       double(prizeWays) / double(combinationCount(info)));
     return figures;
 }
 

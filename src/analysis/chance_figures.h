@@ -31,8 +31,8 @@ struct NumberDeviation {
 };
 
 struct FairnessFigures {
-    std::vector<FairnessRow> rows;          // the whole history first, then each decade held
-    std::vector<NumberDeviation> numbers;   // indexed by number, entry 0 unused; the whole history
+    std::vector<FairnessRow> rows;        // the whole history first, then each decade held
+    std::vector<NumberDeviation> numbers; // indexed by number, entry 0 unused; the whole history
 };
 
 // The deviation that chance gives less often than this is reported as larger than chance.
@@ -49,7 +49,7 @@ struct PatternRow {
 };
 
 struct PatternTable {
-    const char* name; // odd, low, consecutive, sum
+    const char* name;             // odd, low, consecutive, sum
     std::vector<PatternRow> rows; // the values some combination or drawing has, ascending
 };
 
@@ -82,8 +82,8 @@ BacktestRuleReading ReadBacktestRule(QStringView text, GameKind game);
 struct BacktestFigures {
     int played = 0;
     std::array<int, NumberFieldCount + 1> byHits{}; // drawings played with each count of hits
-    int prizeDrawings = 0;                           // with lowestPrizeHits or more
-    double pValue = 1; // the chance of at least prizeDrawings by chance alone
+    int prizeDrawings = 0;                          // with lowestPrizeHits or more
+    double pValue = 1;                              // the chance of at least prizeDrawings by chance alone
 };
 
 // Plays the last `last` drawings (at most all but the first; every one but the first when `last` is

@@ -143,7 +143,8 @@ void WriteFairnessLines(LineWriter& out, GameKind game, const FairnessFigures& f
     const TextColumns rows{{"Години", 9}, {"Тегления"}, {"Хи-квадрат"}, {"p", 8}, {"Извод"}};
     rows.heading(out);
     for (const FairnessRow& row : figures.rows) {
-        const QByteArray years = row.drawings == 0 ? QByteArray("-") : number(row.from) + "–" + number(row.to);
+        const QByteArray years =
+            row.drawings == 0 ? QByteArray("-") : number(row.from) + "–" + number(row.to);
         rows.cells(out, {years, number(row.drawings), realText(row.statistic, 2, DecimalComma),
                          chanceText(row.pValue, DecimalComma)});
         out.text("  "); // the verdict starts under its name
@@ -182,9 +183,8 @@ void WritePatternLines(LineWriter& out, GameKind game, const PatternFigures& fig
         out.endLine();
         out.text(headings[t]);
         out.endLine();
-        const TextColumns columns{{sum ? QByteArrayView("Сума") : QByteArrayView("Брой"), sum ? 7 : 0},
-                                  {"Тегления"},
-                                  {"Очаквано"}};
+        const TextColumns columns{
+            {sum ? QByteArrayView("Сума") : QByteArrayView("Брой"), sum ? 7 : 0}, {"Тегления"}, {"Очаквано"}};
         columns.heading(out);
         for (const PatternRow& row : figures.tables[t].rows) {
             columns.row(out, {sum ? sumBandText(row.value) : number(row.value), number(row.observed),
@@ -214,7 +214,8 @@ QString backtestRuleText(const BacktestRule& rule) {
     return {};
 }
 
-void WriteBacktestLines(LineWriter& out, GameKind game, const BacktestRule& rule, const BacktestFigures& figures) {
+void WriteBacktestLines(LineWriter& out, GameKind game, const BacktestRule& rule,
+                        const BacktestFigures& figures) {
     const GameInfo& info = gameInfo(game);
     const quint64 all = combinationCount(info);
     out.text("Проверка на стратегия в ");

@@ -13,7 +13,8 @@ namespace kavro {
 void WriteOddsLines(LineWriter& out, GameKind game);
 void WriteFairnessLines(LineWriter& out, GameKind game, const FairnessFigures& figures);
 void WritePatternLines(LineWriter& out, GameKind game, const PatternFigures& figures);
-void WriteBacktestLines(LineWriter& out, GameKind game, const BacktestRule& rule, const BacktestFigures& figures);
+void WriteBacktestLines(LineWriter& out, GameKind game, const BacktestRule& rule,
+                        const BacktestFigures& figures);
 
 // hits,ways,one_in
 void WriteOddsCsv(LineWriter& out, GameKind game);

@@ -68,7 +68,9 @@ quint64 binomial(int n, int k) {
     return result;
 }
 
-quint64 combinationCount(const GameInfo& game) { return binomial(game.HighestNumber, game.NumbersPerDrawing); }
+quint64 combinationCount(const GameInfo& game) {
+    return binomial(game.HighestNumber, game.NumbersPerDrawing);
+}
 
 quint64 hitWays(const GameInfo& game, int hits) {
     const int k = game.NumbersPerDrawing;
@@ -99,7 +101,8 @@ double binomialUpperTail(int trials, int successes, double p) {
     const double logQ = std::log1p(-p);
     const double logTrials = std::lgamma(trials + 1.0);
     const auto termLog = [&](int k) {
-        return logTrials - std::lgamma(k + 1.0) - std::lgamma(trials - k + 1.0) + k * logP + (trials - k) * logQ;
+        return logTrials - std::lgamma(k + 1.0) - std::lgamma(trials - k + 1.0) + k * logP +
+               (trials - k) * logQ;
     };
     // The terms rise to the mode and fall after it; each is taken relative to the largest.
     const int mode = std::clamp(int(std::floor((trials + 1) * p)), successes, trials);

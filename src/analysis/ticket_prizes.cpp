@@ -14,11 +14,14 @@ std::array<quint64, NumberFieldCount + 1> prizeColumns(const TicketCheck& check,
     std::array<quint64, NumberFieldCount + 1> prizes{};
     for (int tier = lowestPrizeHits(info); tier <= info.NumbersPerDrawing; ++tier) {
         for (int hits = tier; hits <= info.NumbersPerDrawing; ++hits)
-            prizes[size_t(tier)] += quint64(check.drawingsByHits[size_t(hits)]) * systemColumns(info, numbers, hits, tier);
+            prizes[size_t(tier)] +=
+                quint64(check.drawingsByHits[size_t(hits)]) * systemColumns(info, numbers, hits, tier);
     }
     return prizes;
 }
 
-quint64 ticketColumns(int numbers, GameKind game) { return binomial(numbers, gameInfo(game).NumbersPerDrawing); }
+quint64 ticketColumns(int numbers, GameKind game) {
+    return binomial(numbers, gameInfo(game).NumbersPerDrawing);
+}
 
 } // namespace kavro

@@ -26,7 +26,8 @@ struct Options {
 };
 
 // The arguments split into flags and the rest; nullopt after a usage error.
-std::optional<Options> readOptions(Invocation& call, bool takesTickets, bool takesTop, bool takesLast = false) {
+std::optional<Options> readOptions(Invocation& call, bool takesTickets, bool takesTop,
+                                   bool takesLast = false) {
     Options options;
     for (int i = 0; i < call.arguments.size(); ++i) {
         const QString& argument = call.arguments[i];
@@ -258,7 +259,8 @@ const Command AnalysisTable[] = {
      triplets},
     {"shared", "GAME K [--csv]", true, 1, ManyArguments, "the pairs of drawings that share K or more numbers",
      shared},
-    {"odds", "GAME [--csv]", true, 0, ManyArguments, "the chance of each number of hits, and of a prize", odds},
+    {"odds", "GAME [--csv]", true, 0, ManyArguments, "the chance of each number of hits, and of a prize",
+     odds},
     {"fairness", "GAME [--csv]", true, 0, ManyArguments,
      "whether the number counts differ from chance more than chance allows", fairness},
     {"patterns", "GAME [--csv]", true, 0, ManyArguments,

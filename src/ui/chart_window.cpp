@@ -43,16 +43,14 @@ ChartWindow::ChartWindow(const RunState& state, QWidget* parent)
 
     viewChooser_ = new QComboBox(this);
     viewChooser_->setObjectName(QStringLiteral("ChartView"));
-    viewChooser_->addItems({QStringLiteral("Честота: всички тегления"),
-                            QStringLiteral("Честота: една година"),
-                            QStringLiteral("Честота: последните N тегления"),
-                            QStringLiteral("Изоставане: тегления от последното излизане"),
-                            QStringLiteral("Честност: излизания спрямо очакваното"),
-                            QStringLiteral("Разпределение: нечетни числа"),
-                            QStringLiteral("Разпределение: малки числа"),
-                            QStringLiteral("Разпределение: съседни двойки"),
-                            QStringLiteral("Разпределение: сума на числата"),
-                            QStringLiteral("Стратегия: най-честите в последните W тегления")});
+    viewChooser_->addItems(
+        {QStringLiteral("Честота: всички тегления"), QStringLiteral("Честота: една година"),
+         QStringLiteral("Честота: последните N тегления"),
+         QStringLiteral("Изоставане: тегления от последното излизане"),
+         QStringLiteral("Честност: излизания спрямо очакваното"),
+         QStringLiteral("Разпределение: нечетни числа"), QStringLiteral("Разпределение: малки числа"),
+         QStringLiteral("Разпределение: съседни двойки"), QStringLiteral("Разпределение: сума на числата"),
+         QStringLiteral("Стратегия: най-честите в последните W тегления")});
     value_ = new QSpinBox(this);
     value_->setObjectName(QStringLiteral("ChartValue"));
     value_->setRange(1, 65535);
@@ -121,7 +119,8 @@ void ChartWindow::refresh() {
     setWindowTitle(QStringLiteral("Графика ") + gameLabel(game));
     if (view() >= View::Fairness) {
         const ChanceView chance = ChanceView(int(view()) - int(View::Fairness));
-        const DrawnSeries drawn = drawObservedExpected(chart_, chanceChart(chance, archive, game, hotWindow_));
+        const DrawnSeries drawn =
+            drawObservedExpected(chart_, chanceChart(chance, archive, game, hotWindow_));
         bars_ = drawn.bars;
         expected_ = drawn.expected;
         return;

@@ -11,8 +11,8 @@ class QLineSeries;
 namespace kavro::ui {
 
 struct DrawnSeries {
-    QBarSet* bars = nullptr;          // the observed values, in category order
-    QLineSeries* expected = nullptr;  // two points a category: its left and right edge
+    QBarSet* bars = nullptr;         // the observed values, in category order
+    QLineSeries* expected = nullptr; // two points a category: its left and right edge
 };
 
 // Replaces whatever the chart showed.

@@ -1,12 +1,12 @@
 // The chance reports against hand-computed tables, against every combination of "5/35" counted one by
 // one, against textbook values of the χ² and binomial tails, and the backtest's running windows against
 // a recount for every drawing.
+#include "analysis/analysis_lines.h"
 #include "analysis/chance_lines.h"
 #include "analysis/exact_chance.h"
-#include "analysis/analysis_lines.h"
 #include "analysis/fraction_text.h"
-#include "analysis/ticket_prizes.h"
 #include "analysis/ticket_pattern.h"
+#include "analysis/ticket_prizes.h"
 #include "support/analysis_fixture.h"
 
 #include <QTest>
@@ -123,9 +123,10 @@ private slots:
         QVERIFY(lines.contains(QStringLiteral("      3      246820        56,66       да")));
         QVERIFY(lines.contains(QStringLiteral("      2     1851150         7,55       не")));
         // (1 + 258 + 13545 + 246820) of 13983816.
-        QCOMPARE(lines.last(), QStringLiteral("Шанс за каквато и да е печалба с един фиш: 1 към 53,66 (1,86%)"));
-        QVERIFY(OddsLines(GameKind::Game535).contains(
-            QStringLiteral("Печалба носят от 3 до 5 познати числа във всяко теглене.")));
+        QCOMPARE(lines.last(),
+                 QStringLiteral("Шанс за каквато и да е печалба с един фиш: 1 към 53,66 (1,86%)"));
+        QVERIFY(OddsLines(GameKind::Game535)
+                    .contains(QStringLiteral("Печалба носят от 3 до 5 познати числа във всяко теглене.")));
     }
 
     void systemColumnsSplitAHit() {
@@ -147,11 +148,13 @@ private slots:
         const qulonglong eight = maskOf({1, 2, 3, 4, 5, 6, 7, 8});
         QTest::newRow("plain ticket") << int(GameKind::Game649) << qulonglong(maskOf({1, 2, 3, 4, 5, 6}))
                                       << std::vector<int>{7, 3, 2, 1} << std::vector<quint64>{7, 3, 2, 1};
-        QTest::newRow("4 hits on 8 numbers") << int(GameKind::Game649) << eight << std::vector<int>{0, 1, 0, 0}
-                                             << std::vector<quint64>{16, 6, 0, 0};
+        QTest::newRow("4 hits on 8 numbers")
+            << int(GameKind::Game649) << eight << std::vector<int>{0, 1, 0, 0}
+            << std::vector<quint64>{16, 6, 0, 0};
         // A six on 8 numbers: C(6, j) · C(2, 6 − j) columns of j hits.
-        QTest::newRow("6 hits on 8 numbers") << int(GameKind::Game649) << eight << std::vector<int>{0, 0, 0, 1}
-                                             << std::vector<quint64>{0, 15, 12, 1};
+        QTest::newRow("6 hits on 8 numbers")
+            << int(GameKind::Game649) << eight << std::vector<int>{0, 0, 0, 1}
+            << std::vector<quint64>{0, 15, 12, 1};
         // Three hits on 12 numbers: C(9, 2) columns hold all three.
         QTest::newRow("3 hits on 12 numbers, 5/35")
             << int(GameKind::Game535) << qulonglong(maskOf({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}))
@@ -175,10 +178,12 @@ private slots:
         const NumberMask ticket[] = {maskOf({1, 2, 3, 4, 5, 6, 7, 8})};
         const QStringList lines = TicketCheckLines(archive, drawings, CheckTickets(drawings, ticket));
         // Three sixes (two of 1..6, one of 1..5 and 7) and a three (1 2 3).
-        const qsizetype at = lines.indexOf(QStringLiteral("Печалби по категории (система от 8 числа: 28 колони по 6)"));
+        const qsizetype at =
+            lines.indexOf(QStringLiteral("Печалби по категории (система от 8 числа: 28 колони по 6)"));
         QVERIFY(at > 0);
-        QCOMPARE(lines.mid(at + 1, 5), QStringList({"Познати  Печалби", "      3       10", "      4       45",
-                                                    "      5       36", "      6        3"}));
+        QCOMPARE(lines.mid(at + 1, 5),
+                 QStringList({"Познати  Печалби", "      3       10", "      4       45", "      5       36",
+                              "      6        3"}));
     }
 
     // Every "5/35" combination's pattern counted one by one equals the counts by formula.
@@ -219,7 +224,8 @@ private slots:
     void patternsOfTheFixture() {
         // Odd counts 3, 4, 3, 3, 2; adjacent pairs 5, 4, 4, 5, 1; sums 21, 22, 39, 21, 42 (the damaged
         // drawing holds 1, 20 and 21).
-        const QStringList csv = collectLines(WritePatternCsv, Patterns(collectDrawings(analysisArchive(), GameKind::Game649)));
+        const QStringList csv =
+            collectLines(WritePatternCsv, Patterns(collectDrawings(analysisArchive(), GameKind::Game649)));
         QCOMPARE(csv.first(), QStringLiteral("pattern,value,observed,expected"));
         // 5 · C(25, 2) · C(24, 4) / C(49, 6) = 5 · 300 · 10626 / 13983816.
         QVERIFY(csv.contains(QStringLiteral("odd,2,1,1.14")));
@@ -293,9 +299,9 @@ private slots:
         std::vector<DrawRecord> records;
         for (int i = 0; i < 7; ++i) {
             const quint16 first = quint16(5 * i + 1);
-            records.push_back(record(quint16(1988 + i / 4), 1, 1,
-                                     {first, quint16(first + 1), quint16(first + 2), quint16(first + 3),
-                                      quint16(first + 4), 0}));
+            records.push_back(record(
+                quint16(1988 + i / 4), 1, 1,
+                {first, quint16(first + 1), quint16(first + 2), quint16(first + 3), quint16(first + 4), 0}));
         }
         for (int i = 0; i < 7; ++i)
             records.push_back(record(quint16(1993 + i), 1, 1, {1, 2, 3, 4, 5, 0}));
@@ -321,12 +327,14 @@ private slots:
 
         const QStringList lines = FairnessLines(GameKind::Game535, figures);
         QCOMPARE(lines.first(), QStringLiteral("Честни ли са тегленията? 5/35 (14 тегления)"));
-        QVERIFY(lines.contains(QStringLiteral("1988–1989         7        0,00    1,0000  в рамките на случайността")));
-        QVERIFY(lines.contains(QStringLiteral("1993–1999         7      238,00  < 0,0001  отклонението е по-голямо, "
-                                              "отколкото случайността обикновено дава (p < 0,0001)")));
+        QVERIFY(lines.contains(
+            QStringLiteral("1988–1989         7        0,00    1,0000  в рамките на случайността")));
+        QVERIFY(lines.contains(
+            QStringLiteral("1993–1999         7      238,00  < 0,0001  отклонението е по-голямо, "
+                           "отколкото случайността обикновено дава (p < 0,0001)")));
         QCOMPARE(collectLines(WriteFairnessCsv, figures).mid(0, 3),
-                 QStringList({"from,to,drawings,statistic,df,p_value", "1988,1999,14,119.0000,34," +
-                                                                           QString::number(whole.pValue, 'g', 6),
+                 QStringList({"from,to,drawings,statistic,df,p_value",
+                              "1988,1999,14,119.0000,34," + QString::number(whole.pValue, 'g', 6),
                               "1988,1989,7,0.0000,34,1"}));
     }
 
@@ -336,7 +344,8 @@ private slots:
         QTest::addColumn<int>("window");
         QTest::addColumn<qulonglong>("ticket");
         using Kind = BacktestRule::Kind;
-        QTest::newRow("fixed") << "fixed:6,5,4,3,2,1" << int(Kind::Fixed) << 0 << qulonglong(maskOf({1, 2, 3, 4, 5, 6}));
+        QTest::newRow("fixed") << "fixed:6,5,4,3,2,1" << int(Kind::Fixed) << 0
+                               << qulonglong(maskOf({1, 2, 3, 4, 5, 6}));
         QTest::newRow("hot") << "hot:100" << int(Kind::Hot) << 100 << 0ull;
         QTest::newRow("cold") << " cold:7 " << int(Kind::Cold) << 7 << 0ull;
         QTest::newRow("overdue") << "overdue" << int(Kind::Overdue) << 0 << 0ull;
@@ -389,7 +398,8 @@ private slots:
         QFETCH(int, last);
         QFETCH(std::vector<int>, byHits);
         const AnalysisDrawings drawings = collectDrawings(analysisArchive(), GameKind::Game649);
-        const BacktestFigures figures = Backtest(drawings, ReadBacktestRule(rule, GameKind::Game649).rule, last);
+        const BacktestFigures figures =
+            Backtest(drawings, ReadBacktestRule(rule, GameKind::Game649).rule, last);
         QCOMPARE(std::vector<int>(figures.byHits.begin(), figures.byHits.end()), byHits);
         QCOMPARE(figures.played, std::accumulate(byHits.begin(), byHits.end(), 0));
         QCOMPARE(figures.prizeDrawings, byHits[3] + byHits[4] + byHits[5] + byHits[6]);
@@ -400,10 +410,12 @@ private slots:
         const BacktestRule rule = ReadBacktestRule(QStringLiteral("repeat"), GameKind::Game649).rule;
         const BacktestFigures figures = Backtest(drawings, rule, 0);
         const QStringList lines = BacktestLines(GameKind::Game649, rule, figures);
-        QCOMPARE(lines.first(), QStringLiteral("Проверка на стратегия в 6/49: числата от предишното теглене"));
+        QCOMPARE(lines.first(),
+                 QStringLiteral("Проверка на стратегия в 6/49: числата от предишното теглене"));
         // Three prizes in four drawings at 1 in 53.66 each: far more than chance gives.
         QVERIFY(lines.contains(QStringLiteral("Печеливши тегления: 3, при случаен фиш очаквани 0,07")));
-        QCOMPARE(lines.last(), QStringLiteral("Стратегията се е справила по-добре от случаен фиш (p < 0,0001)"));
+        QCOMPARE(lines.last(),
+                 QStringLiteral("Стратегията се е справила по-добре от случаен фиш (p < 0,0001)"));
         QCOMPARE(collectLines(WriteBacktestCsv, GameKind::Game649, figures).mid(0, 3),
                  QStringList({"hits,observed,expected", "6,0,0.00", "5,1,0.00"}));
     }
@@ -423,8 +435,10 @@ private slots:
         QTest::addColumn<int>("game");
         QTest::addColumn<QString>("rule");
         for (GameKind game : {GameKind::Game649, GameKind::Game535}) {
-            for (const char* rule : {"hot:1", "hot:7", "hot:100", "hot:5000", "cold:3", "cold:100", "overdue", "repeat"})
-                QTest::addRow("%s %s", gameInfo(game).GameLabel, rule) << int(game) << QString::fromLatin1(rule);
+            for (const char* rule :
+                 {"hot:1", "hot:7", "hot:100", "hot:5000", "cold:3", "cold:100", "overdue", "repeat"})
+                QTest::addRow("%s %s", gameInfo(game).GameLabel, rule)
+                    << int(game) << QString::fromLatin1(rule);
         }
     }
     void backtestEqualsARecountPerDrawing() {
@@ -434,7 +448,8 @@ private slots:
         const BacktestRule parsed = ReadBacktestRule(rule, GameKind(game)).rule;
         std::array<int, NumberFieldCount + 1> byHits{};
         for (int at = 150; at < drawings.size(); ++at)
-            ++byHits[size_t(std::popcount(recountedTicket(drawings, parsed, at) & drawings.masks[size_t(at)]))];
+            ++byHits[size_t(
+                std::popcount(recountedTicket(drawings, parsed, at) & drawings.masks[size_t(at)]))];
         QCOMPARE(Backtest(drawings, parsed, 250).byHits, byHits);
     }
 };

@@ -92,7 +92,8 @@ private slots:
             << "Проверка на стратегия в 6/49: най-честите числа в предишните 1 тегления\n"
                "Изиграни тегления: 2, всеки фиш избран само от предишните тегления\n";
         QTest::newRow("fairness, an empty game")
-            << QStringList{"fairness", "5/35", "--csv"} << "from,to,drawings,statistic,df,p_value\n0,0,0,0.0000,34,1\n";
+            << QStringList{"fairness", "5/35", "--csv"}
+            << "from,to,drawings,statistic,df,p_value\n0,0,0,0.0000,34,1\n";
         QTest::newRow("an empty game")
             << QStringList{"shared", "5/35", "5", "--csv"} << "earlier,later,shared\n";
     }

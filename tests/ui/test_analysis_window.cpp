@@ -11,8 +11,8 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QComboBox>
 #include <QBarSet>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPlainTextEdit>
