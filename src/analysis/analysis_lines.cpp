@@ -74,16 +74,6 @@ void writeJoined(LineWriter& out, NumberMask mask) {
     }
 }
 
-// "<title> <game> (N тегления)"
-void writeTitle(LineWriter& out, QByteArrayView title, GameKind game, int drawings) {
-    out.text(title);
-    out.text(gameLabel(game));
-    out.text(" (");
-    out.decimal(quint32(drawings));
-    out.text(" тегления)");
-    out.endLine();
-}
-
 // A system's prizes per tier, counted by its columns; a plain ticket's are the drawings counted above.
 void writeSystemPrizes(LineWriter& out, const TicketCheck& check, GameKind game) {
     const GameInfo& info = gameInfo(game);
@@ -111,6 +101,15 @@ void writeSystemPrizes(LineWriter& out, const TicketCheck& check, GameKind game)
 }
 
 } // namespace
+
+void writeTitle(LineWriter& out, QByteArrayView title, GameKind game, int drawings) {
+    out.text(title);
+    out.text(gameLabel(game));
+    out.text(" (");
+    out.decimal(quint32(drawings));
+    out.text(" тегления)");
+    out.endLine();
+}
 
 void WriteTicketCheckLines(LineWriter& out, const GameArchive& archive, const AnalysisDrawings& drawings,
                            const std::vector<TicketCheck>& checks) {

@@ -2,6 +2,7 @@
 // says what the figures mean.
 #include "analysis/chance_lines.h"
 
+#include "analysis/analysis_lines.h"
 #include "analysis/exact_chance.h"
 #include "analysis/fraction_text.h"
 #include "analysis/ticket_pattern.h"
@@ -66,15 +67,6 @@ QByteArray expectedCount(int drawings, quint64 ways, quint64 combinations, char 
     return fractionText(quint64(drawings) * ways, combinations, 2, point);
 }
 
-void writeGameTitle(LineWriter& out, QByteArrayView title, GameKind game, int drawings) {
-    out.text(title);
-    out.text(gameLabel(game));
-    out.text(" (");
-    out.decimal(quint32(drawings));
-    out.text(" тегления)");
-    out.endLine();
-}
-
 void csvRow(LineWriter& out, std::initializer_list<QByteArrayView> cells) {
     bool first = true;
     for (QByteArrayView cell : cells) {
@@ -134,7 +126,7 @@ void WriteOddsLines(LineWriter& out, GameKind game) {
 
 void WriteFairnessLines(LineWriter& out, GameKind game, const FairnessFigures& figures) {
     const FairnessRow& whole = figures.rows.front();
-    writeGameTitle(out, "Честни ли са тегленията? ", game, whole.drawings);
+    writeTitle(out, "Честни ли са тегленията? ", game, whole.drawings);
     out.text("Хи-квадрат на броя излизания на числата спрямо очакваното, с ");
     out.decimal(quint32(whole.degreesOfFreedom));
     out.text(" степени на свобода");
@@ -171,7 +163,7 @@ void WriteFairnessLines(LineWriter& out, GameKind game, const FairnessFigures& f
 
 void WritePatternLines(LineWriter& out, GameKind game, const PatternFigures& figures) {
     const GameInfo& info = gameInfo(game);
-    writeGameTitle(out, "Разпределения в ", game, figures.drawings);
+    writeTitle(out, "Разпределения в ", game, figures.drawings);
     const QByteArray headings[] = {
         "Нечетни числа в тегленето",
         "Малки числа (от 1 до " + number(lowNumberLimit(info)) + ") в тегленето",

@@ -22,13 +22,6 @@ using namespace kavro::test;
 
 namespace {
 
-NumberMask maskOf(std::initializer_list<int> numbers) {
-    NumberMask mask = 0;
-    for (int number : numbers)
-        mask |= NumberMask(1) << number;
-    return mask;
-}
-
 // Random drawings of `game`, each of K distinct numbers.
 AnalysisDrawings randomDrawings(GameKind game, int count, unsigned seed) {
     const GameInfo& info = gameInfo(game);
