@@ -177,6 +177,17 @@ private slots:
         QVERIFY2(output().contains(contains), qPrintable(output()));
     }
 
+    // A chance report stays in the output area after a game switch, named as the other game's.
+    void gameSwitchNamesTheChanceReportsGame() {
+        click("ToolButton1");
+        trigger("FairnessAction");
+        click("ToolButton3");
+        QVERIFY2(output().startsWith("Отчетът по-долу е за 6/49, а избраната игра е 5/35\n"
+                                     "Честни ли са тегленията? 6/49"),
+                 qPrintable(output()));
+        click("ToolButton1");
+    }
+
     // The chance views draw what the core gives, bar by bar, with the expectation over each bar.
     void chartShowsTheChanceViews_data() {
         QTest::addColumn<int>("view");
