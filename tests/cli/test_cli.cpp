@@ -182,7 +182,7 @@ private slots:
             const char* lastLine;
         } runs[] = {
             {{"good.txt", "--dry-run"}, 0, "Пробно четене: нищо не е записано"},
-            {{"bad.txt", "good.txt"}, 1, "Записани 1 тегления в 649.dat, запис 9551"},
+            {{"bad.txt", "good.txt"}, 1, "Записани 1 тегления в 649.dat, запис 10092"},
             {{"good.txt"}, 0, "Няма нови тегления: 649.dat не е променен"},
         };
         for (const auto& run : runs) {
@@ -494,7 +494,7 @@ private slots:
         if (sample.isEmpty())
             QSKIP("no real archives beside the project (../shared/data)");
         const Run run = runCli({QStringLiteral("--dir"), sample, QStringLiteral("status")});
-        QCOMPARE(run.out, QStringLiteral("6/49   9551 записа\n6/42   5561 записа\n5/35   7216 записа\n"));
+        QCOMPARE(run.out, QStringLiteral("6/49   10092 записа\n6/42   5561 записа\n5/35   7216 записа\n"));
     }
 };
 
