@@ -18,10 +18,10 @@ struct ImportOptions {
 };
 
 struct ImportSummary {
-    QStringList Lines;    // a heading, Findings, then what was written
-    QStringList Findings; // per file, and the totals of several
-    bool AllTaken = true; // every file read, every line new or present, and the new ones saved
-    int NewCount = 0;     // drawings stored, or that a dry run would store
+    QStringList Lines;             // a heading, Findings, then what was written
+    QStringList Findings;          // per file, and the totals of several
+    bool AllTaken = true;          // every file read, every line new or present, and the new ones saved
+    int NewCount = 0;              // drawings stored, or that a dry run would store
     std::vector<DrawRecord> Added; // those drawings, in slot order
     DrawRecord Latest;             // the last record of the archive after the import, when it was read
 };

@@ -59,12 +59,16 @@ Fetched PageFetcher::fetch(const QUrl& address) {
     connect(reply, &QNetworkReply::metaDataChanged, reply, [&, reply] {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > limits_.MaxBytes)
-            stop(QStringLiteral("%1: отговорът е по-голям от %2 MB").arg(where).arg(limits_.MaxBytes / 1048576.0));
+            stop(QStringLiteral("%1: отговорът е по-голям от %2 MB")
+                     .arg(where)
+                     .arg(limits_.MaxBytes / 1048576.0));
     });
     connect(reply, &QNetworkReply::readyRead, reply, [&, reply] {
         fetched.Body += reply->readAll();
         if (fetched.Body.size() > limits_.MaxBytes)
-            stop(QStringLiteral("%1: отговорът е по-голям от %2 MB").arg(where).arg(limits_.MaxBytes / 1048576.0));
+            stop(QStringLiteral("%1: отговорът е по-голям от %2 MB")
+                     .arg(where)
+                     .arg(limits_.MaxBytes / 1048576.0));
     });
     QTimer timer;
     timer.setSingleShot(true);
@@ -75,7 +79,7 @@ Fetched PageFetcher::fetch(const QUrl& address) {
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     timer.start(limits_.TimeoutMs);
     if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        loop.exec(); // a window keeps its progress dialog (and its cancel button) alive meanwhile
     timer.stop();
     current_ = nullptr;
 
@@ -90,14 +94,16 @@ Fetched PageFetcher::fetch(const QUrl& address) {
     } else if (!stopped.isEmpty()) {
         fetched.Error = stopped;
     } else if (fetched.Body.size() > limits_.MaxBytes) {
-        fetched.Error = QStringLiteral("%1: отговорът е по-голям от %2 MB").arg(where).arg(limits_.MaxBytes / 1048576.0);
+        fetched.Error =
+            QStringLiteral("%1: отговорът е по-голям от %2 MB").arg(where).arg(limits_.MaxBytes / 1048576.0);
     } else if (fetched.Status != 0 && (fetched.Status < 200 || fetched.Status > 299)) {
         fetched.Error = QStringLiteral("%1: сайтът отговори с %2").arg(where).arg(fetched.Status);
     } else if (error != QNetworkReply::NoError) {
         fetched.NoConnection =
             error == QNetworkReply::HostNotFoundError || error == QNetworkReply::ConnectionRefusedError ||
             error == QNetworkReply::NetworkSessionFailedError ||
-            error == QNetworkReply::TemporaryNetworkFailureError || error == QNetworkReply::UnknownNetworkError ||
+            error == QNetworkReply::TemporaryNetworkFailureError ||
+            error == QNetworkReply::UnknownNetworkError ||
             error == QNetworkReply::ProxyConnectionRefusedError || error == QNetworkReply::ProxyNotFoundError;
         fetched.Error = QStringLiteral("%1: %2").arg(where, reply->errorString());
     }

@@ -50,9 +50,9 @@ QString attribute(const QString& attributes, QLatin1String name) {
 }
 
 bool isVoidElement(const QString& name) {
-    static const QStringList names = {QStringLiteral("br"),    QStringLiteral("img"),  QStringLiteral("input"),
-                                      QStringLiteral("meta"),  QStringLiteral("link"), QStringLiteral("hr"),
-                                      QStringLiteral("source"), QStringLiteral("wbr")};
+    static const QStringList names = {
+        QStringLiteral("br"),   QStringLiteral("img"), QStringLiteral("input"),  QStringLiteral("meta"),
+        QStringLiteral("link"), QStringLiteral("hr"),  QStringLiteral("source"), QStringLiteral("wbr")};
     return names.contains(name);
 }
 
@@ -67,7 +67,8 @@ bool isSideBar(const Element& element) {
 
 void walkPage(const QString& html, const PageWalk& walk) {
     static const QRegularExpression tag(
-        QStringLiteral("<!--.*?-->|<(script|style)\\b[^>]*>.*?</\\1\\s*>|<(/?)([a-zA-Z][a-zA-Z0-9]*)([^>]*)>"),
+        QStringLiteral(
+            "<!--.*?-->|<(script|style)\\b[^>]*>.*?</\\1\\s*>|<(/?)([a-zA-Z][a-zA-Z0-9]*)([^>]*)>"),
         QRegularExpression::DotMatchesEverythingOption | QRegularExpression::CaseInsensitiveOption);
     std::vector<Element> stack;
     qsizetype at = 0;

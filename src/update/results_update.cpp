@@ -153,8 +153,8 @@ private:
                 unavailable.push_back(draw);
                 continue;
             }
-            const QUrl address =
-                options_.Source.resolved(QUrl(QStringLiteral("%1/%2-%3").arg(resultsPath).arg(latest->Year).arg(draw)));
+            const QUrl address = options_.Source.resolved(
+                QUrl(QStringLiteral("%1/%2-%3").arg(resultsPath).arg(latest->Year).arg(draw)));
             bool missing = false;
             if (!get(address, body, &missing)) {
                 if (!missing)
@@ -177,8 +177,9 @@ private:
         for (const DrawRecord& record : latest->Drawings)
             pages.Drawings.push_back({latest->Draw, record});
         if (!unavailable.empty())
-            update_.Lines << QStringLiteral("Не могат да бъдат получени тиражи %1 от %2: сайтът дава поотделно "
-                                            "само последните %3 тиража, а годишният файл още не ги съдържа")
+            update_.Lines << QStringLiteral(
+                                 "Не могат да бъдат получени тиражи %1 от %2: сайтът дава поотделно "
+                                 "само последните %3 тиража, а годишният файл още не ги съдържа")
                                  .arg(yearRanges(unavailable))
                                  .arg(latest->Year)
                                  .arg(DrawsOfferedOneByOne);

@@ -28,10 +28,10 @@ struct UpdateOptions {
 struct GameUpdate {
     GameKind Game;
     QStringList Lines;
-    bool Stopped = false;     // a fetch failed or gave no results: nothing of this game stored
-    bool NotResults = false;  // stopped by an answer that was not results (a bot check, an error page)
-    bool AllTaken = true;     // every drawing fetched was new or present, and the new ones stored
-    QUrl StatisticsPage;      // where the player can fetch the files by hand
+    bool Stopped = false;    // a fetch failed or gave no results: nothing of this game stored
+    bool NotResults = false; // stopped by an answer that was not results (a bot check, an error page)
+    bool AllTaken = true;    // every drawing fetched was new or present, and the new ones stored
+    QUrl StatisticsPage;     // where the player can fetch the files by hand
     int NewCount = 0;
 };
 

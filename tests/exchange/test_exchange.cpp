@@ -303,7 +303,8 @@ private slots:
                           {10, record(2026, 1, 1, {31, 32, 33, 34, 35, 36})},
                           {11, record(2026, 84, 1, {4, 10, 16, 27, 29, 34})}}));
         importAll(tried.path(), imports);
-        QCOMPARE(readFile(tried.path(), QStringLiteral("649.dat")), readFile(inOrder.path(), QStringLiteral("649.dat")));
+        QCOMPARE(readFile(tried.path(), QStringLiteral("649.dat")),
+                 readFile(inOrder.path(), QStringLiteral("649.dat")));
     }
 
     // A drawing missing from the shipped history comes back to its slot, even where its draw was held
@@ -314,11 +315,12 @@ private slots:
         const GameArchive archive = loadArchive(GameKind::Game649, full.path());
         const QString csv = full.filePath(QStringLiteral("649.csv"));
         QCOMPARE(saveCsvExport(GameKind::Game649, archive, csv, full.path()), QString());
-        for (const DrawRecord& missing :
-             {record(1996, 33, 1, {}), record(1996, 33, 2, {}), record(1958, 1, 1, {}), record(2026, 84, 1, {})}) {
+        for (const DrawRecord& missing : {record(1996, 33, 1, {}), record(1996, 33, 2, {}),
+                                          record(1958, 1, 1, {}), record(2026, 84, 1, {})}) {
             GameArchive holed = archive;
             const auto found = std::find_if(holed.Slots.begin(), holed.Slots.end(), [&](const DrawRecord& r) {
-                return r.Year == missing.Year && r.DrawNo == missing.DrawNo && r.DrawingNo == missing.DrawingNo;
+                return r.Year == missing.Year && r.DrawNo == missing.DrawNo &&
+                       r.DrawingNo == missing.DrawingNo;
             });
             QVERIFY(found != holed.Slots.end());
             holed.Slots.erase(found);
@@ -327,16 +329,18 @@ private slots:
             QVERIFY(SaveArchive(holed, GameKind::Game649, gap.path()));
             const ImportSummary summary = ImportResultFiles(GameKind::Game649, gap.path(), {csv});
             QCOMPARE(summary.NewCount, 1);
-            QCOMPARE(readFile(gap.path(), QStringLiteral("649.dat")), readFile(full.path(), QStringLiteral("649.dat")));
+            QCOMPARE(readFile(gap.path(), QStringLiteral("649.dat")),
+                     readFile(full.path(), QStringLiteral("649.dat")));
         }
     }
 
     // The summary says where the drawings went and what moved to make room for them.
     void importSaysWhereTheDrawingsWent() {
         QTemporaryDir folder;
-        QVERIFY(SaveArchive(archiveOf({record(2024, 1, 1, {1, 2, 3, 4, 5, 6}), record(2024, 3, 1, {3, 4, 5, 6, 7, 8}),
-                                       record(2025, 1, 1, {5, 6, 7, 8, 9, 10})}),
-                            GameKind::Game649, folder.path()));
+        QVERIFY(SaveArchive(
+            archiveOf({record(2024, 1, 1, {1, 2, 3, 4, 5, 6}), record(2024, 3, 1, {3, 4, 5, 6, 7, 8}),
+                       record(2025, 1, 1, {5, 6, 7, 8, 9, 10})}),
+            GameKind::Game649, folder.path()));
         writeFile(folder.path(), QStringLiteral("r.txt"),
                   "Тираж 2/2024, Теглене 1: 2 3 4 5 6 7\nТираж 2/2025, Теглене 1: 6 7 8 9 10 11\n");
         const ImportSummary summary =

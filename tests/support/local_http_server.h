@@ -67,7 +67,8 @@ public:
             Qt::BlockingQueuedConnection);
     }
     ~LocalHttpServer() {
-        QMetaObject::invokeMethod(context_, [this] { delete context_; }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            context_, [this] { delete context_; }, Qt::BlockingQueuedConnection);
         thread_.quit();
         thread_.wait();
     }
@@ -108,8 +109,8 @@ private:
             }
             if (answer.Silent)
                 return;
-            QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.Status) + " X\r\nContent-Type: " +
-                              answer.ContentType + "\r\nConnection: close\r\n";
+            QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.Status) +
+                              " X\r\nContent-Type: " + answer.ContentType + "\r\nConnection: close\r\n";
             if (!answer.NoLength)
                 head += "Content-Length: " + QByteArray::number(answer.Body.size()) + "\r\n";
             if (!answer.Location.isEmpty())

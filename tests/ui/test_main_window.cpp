@@ -184,6 +184,7 @@ private slots:
                               "N13 Търсене на повтарящи се тегления", "N14 Покажи тегленията",
                               "N2 Проверка на числата", "N3 Архив на стари тиражи", "N5 Редактор на архива",
                               "ImportResultsItem Импорт на резултати...", "ExportCsvItem Експорт в CSV...",
+                              "UpdateResultsItem Обнови резултатите...",
                               "CheckTicketAction Проверка на фиш", "RecentAction Последни тегления",
                               "OverdueAction Изоставащи числа", "PairsAction Двойки числа",
                               "TripletsAction Тройки числа", "SharedAction Тегления с общи числа",

@@ -2,11 +2,11 @@
 // what it fetches, what it stores, and how it stops on answers that are not results.
 #include "archive/archive_files.h"
 #include "archive/archive_save.h"
-#include "update/result_pages.h"
-#include "update/results_update.h"
 #include "support/archive_fixture.h"
 #include "support/docx_fixture.h"
 #include "support/local_http_server.h"
+#include "update/result_pages.h"
+#include "update/results_update.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,8 +19,8 @@ namespace {
 // Six numbers of a drawing, made up from its place so that every drawing differs.
 std::array<quint16, 6> numbersOf(int year, int draw, int drawing) {
     const int start = (year * 7 + draw * 3 + drawing * 11) % 40 + 1;
-    return {quint16(start), quint16(start + 1), quint16(start + 2), quint16(start + 3), quint16(start + 5),
-            quint16(start + 8)};
+    return {quint16(start),     quint16(start + 1), quint16(start + 2),
+            quint16(start + 3), quint16(start + 5), quint16(start + 8)};
 }
 
 QString numbersText(const std::array<quint16, 6>& numbers, int count, const QString& separator) {
@@ -71,18 +71,23 @@ const QByteArray BotCheck("<!DOCTYPE html><html><head><title>Проверка</t
 constexpr int LatestDraw = 30;
 
 void serveSite(LocalHttpServer& server) {
-    server.set(QStringLiteral("/statistika/6x49"),
-               {200, statisticsHtml({{2022, "/files/649_2022.txt"},
-                                     {2023, "/files/649_2023.txt"},
-                                     {2024, "/files/649_2024.txt"},
-                                     {2025, "/files/649_2025.docx"}})});
+    server.set(QStringLiteral("/statistika/6x49"), {200, statisticsHtml({{2022, "/files/649_2022.txt"},
+                                                                         {2023, "/files/649_2023.txt"},
+                                                                         {2024, "/files/649_2024.txt"},
+                                                                         {2025, "/files/649_2025.docx"}})});
     QString y2022, y2023, y2024;
     QStringList y2025;
     for (int draw = 1; draw <= 3; ++draw) {
-        y2022 += QStringLiteral("Тираж %1/2022, Теглене 1: %2\n").arg(draw).arg(numbersText(numbersOf(2022, draw, 1), 6, " "));
-        y2023 += QStringLiteral("Тираж %1/2023, Теглене 1: %2\n").arg(draw).arg(numbersText(numbersOf(2023, draw, 1), 6, " "));
+        y2022 += QStringLiteral("Тираж %1/2022, Теглене 1: %2\n")
+                     .arg(draw)
+                     .arg(numbersText(numbersOf(2022, draw, 1), 6, " "));
+        y2023 += QStringLiteral("Тираж %1/2023, Теглене 1: %2\n")
+                     .arg(draw)
+                     .arg(numbersText(numbersOf(2023, draw, 1), 6, " "));
         y2024 += QStringLiteral("%1,%2\n").arg(draw).arg(numbersText(numbersOf(2024, draw, 1), 6, ","));
-        y2025 << QStringLiteral("Тираж   %1/2025, |Теглене 1: %2").arg(draw).arg(numbersText(numbersOf(2025, draw, 1), 6, " "));
+        y2025 << QStringLiteral("Тираж   %1/2025, |Теглене 1: %2")
+                     .arg(draw)
+                     .arg(numbersText(numbersOf(2025, draw, 1), 6, " "));
     }
     const QByteArray text = "text/plain";
     server.set(QStringLiteral("/files/649_2022.txt"), {200, y2022.toUtf8(), text});
@@ -96,8 +101,9 @@ void serveSite(LocalHttpServer& server) {
 
 // 6/49 holding draws 1 and 2 of 2023.
 void writeHeldArchive(const QDir& folder) {
-    QVERIFY(SaveArchive(archiveOf({record(2023, 1, 1, numbersOf(2023, 1, 1)), record(2023, 2, 1, numbersOf(2023, 2, 1))}),
-                        GameKind::Game649, folder));
+    QVERIFY(SaveArchive(
+        archiveOf({record(2023, 1, 1, numbersOf(2023, 1, 1)), record(2023, 2, 1, numbersOf(2023, 2, 1))}),
+        GameKind::Game649, folder));
 }
 
 GameArchive loadArchive(const QDir& folder) {
@@ -128,7 +134,8 @@ private slots:
             "<a href=\"/f/649_2020.txt\">2020</a><a href=\"649_2021.docx\"> 2021 </a>"
             "<a href=\"https://elsewhere.example/649_2022.docx\">2022</a><a href=\"/f/642_2023.txt\">2023</a>"
             "<a href=\"/f/649_2024.docx\">2024</a><a href=\"/f/649_2024b.docx\">2024</a>"
-            "<a href=\"/news/2025\">2025</a><a href=\"/f/649_2025.txt\">Архив</a><!-- <a href=\"/f/x.txt\">2026</a> -->");
+            "<a href=\"/news/2025\">2025</a><a href=\"/f/649_2025.txt\">Архив</a><!-- <a "
+            "href=\"/f/x.txt\">2026</a> -->");
         const std::vector<YearFileLink> links =
             yearFileLinks(GameKind::Game649, html, QUrl(QStringLiteral("https://site.test/statistika/6x49")));
         QStringList found;
@@ -144,7 +151,8 @@ private slots:
         QTest::addColumn<QString>("html");
         QTest::addColumn<QString>("expected"); // "year/draw: drawing numbers; ..." or empty: no draw
         QTest::newRow("6/49 beside a side bar and a prize table")
-            << GameKind::Game649 << QString::fromUtf8(resultsHtml(2026, 55)) << "2026/55: 1 39,40,41,42,44,47";
+            << GameKind::Game649 << QString::fromUtf8(resultsHtml(2026, 55))
+            << "2026/55: 1 39,40,41,42,44,47";
         QTest::newRow("5/35, two drawings")
             << GameKind::Game535 << QString::fromUtf8(resultsHtml(2026, 7, 2, 5))
             << "2026/7: 1 15,16,17,18,20; 2 26,27,28,29,31";
@@ -152,14 +160,17 @@ private slots:
         QTest::newRow("only a side bar's block")
             << GameKind::Game649
             << "<div class=\"side-results\"><div class=\"tir_result\">Тираж 5 - 01.02.2026"
-               "<span class=\"ball-white\">1</span><span class=\"ball-white\">2</span><span class=\"ball-white\">3</span>"
-               "<span class=\"ball-white\">4</span><span class=\"ball-white\">5</span><span class=\"ball-white\">6</span>"
+               "<span class=\"ball-white\">1</span><span class=\"ball-white\">2</span><span "
+               "class=\"ball-white\">3</span>"
+               "<span class=\"ball-white\">4</span><span class=\"ball-white\">5</span><span "
+               "class=\"ball-white\">6</span>"
                "</div></div>"
             << "";
         QTest::newRow("five numbers for 6/49")
             << GameKind::Game649 << QString::fromUtf8(resultsHtml(2026, 7, 1, 5)) << "";
         QTest::newRow("a number out of range")
-            << GameKind::Game642 << "<div class=\"tir_result\">Тираж 5 - 01.02.2026" + ballsOf({1, 2, 3, 4, 5, 43}) + "</div>"
+            << GameKind::Game642
+            << "<div class=\"tir_result\">Тираж 5 - 01.02.2026" + ballsOf({1, 2, 3, 4, 5, 43}) + "</div>"
             << "";
     }
 
@@ -172,9 +183,11 @@ private slots:
         if (draw) {
             QStringList drawings;
             for (const DrawRecord& record : draw->Drawings)
-                drawings << QStringLiteral("%1 %2").arg(record.DrawingNo).arg(
-                                numbersText(record.Numbers, gameInfo(game).NumbersPerDrawing, ","));
-            shown = QStringLiteral("%1/%2: ").arg(draw->Year).arg(draw->Draw) + drawings.join(QStringLiteral("; "));
+                drawings << QStringLiteral("%1 %2")
+                                .arg(record.DrawingNo)
+                                .arg(numbersText(record.Numbers, gameInfo(game).NumbersPerDrawing, ","));
+            shown = QStringLiteral("%1/%2: ").arg(draw->Year).arg(draw->Draw) +
+                    drawings.join(QStringLiteral("; "));
         }
         QCOMPARE(shown, expected);
     }
@@ -200,9 +213,10 @@ private slots:
         QVERIFY2(lines.contains(QStringLiteral("6/49: нови тегления: 33 (2023: тиражи 3; 2024: тиражи 1–3; "
                                                "2025: тиражи 1–3; 2026: тиражи 5–30)")),
                  qPrintable(lines.join(u'\n')));
-        QVERIFY(lines.contains(QStringLiteral("Не могат да бъдат получени тиражи 1–4 от 2026: сайтът дава "
-                                              "поотделно само последните 26 тиража, а годишният файл още не ги "
-                                              "съдържа")));
+        QVERIFY(
+            lines.contains(QStringLiteral("Не могат да бъдат получени тиражи 1–4 от 2026: сайтът дава "
+                                          "поотделно само последните 26 тиража, а годишният файл още не ги "
+                                          "съдържа")));
         QCOMPARE(lines.last(), QStringLiteral("Последното теглене в архива: тираж 30/2026, теглене 1"));
 
         // Every drawing in time order, with the numbers the site gave.
@@ -243,8 +257,8 @@ private slots:
         QTest::newRow("a login page for the statistics")
             << "/statistika/6x49" << HttpAnswer{200, BotCheck} << "/statistika/6x49 не е страница с годишните"
             << true;
-        QTest::newRow("a bot check for the latest draw")
-            << "/results/6x49" << HttpAnswer{200, BotCheck} << "/results/6x49 не е страница с резултати" << true;
+        QTest::newRow("a bot check for the latest draw") << "/results/6x49" << HttpAnswer{200, BotCheck}
+                                                         << "/results/6x49 не е страница с резултати" << true;
         QTest::newRow("another draw's page")
             << "/results/6x49/2026-7" << HttpAnswer{200, resultsHtml(2026, 8)}
             << "/results/6x49/2026-7 не е страница с резултатите от тираж 7/2026" << true;
@@ -253,14 +267,13 @@ private slots:
             << "/files/649_2024.txt не е файл с резултати" << true;
         QTest::newRow("404") << "/files/649_2024.txt" << HttpAnswer{404, BotCheck}
                              << "/files/649_2024.txt: сайтът отговори с 404" << false;
-        QTest::newRow("no answer in time") << "/results/6x49" << silentAnswer()
-                                           << "/results/6x49: няма отговор за 0.3 s" << false;
+        QTest::newRow("no answer in time")
+            << "/results/6x49" << silentAnswer() << "/results/6x49: няма отговор за 0.3 s" << false;
         QTest::newRow("oversized, by its length")
             << "/files/649_2023.txt" << HttpAnswer{200, large, "text/plain"}
             << "/files/649_2023.txt: отговорът е по-голям от" << false;
-        QTest::newRow("oversized, as it comes")
-            << "/files/649_2023.txt" << answerWithoutLength(large)
-            << "/files/649_2023.txt: отговорът е по-голям от" << false;
+        QTest::newRow("oversized, as it comes") << "/files/649_2023.txt" << answerWithoutLength(large)
+                                                << "/files/649_2023.txt: отговорът е по-голям от" << false;
         QTest::newRow("a redirect to another host")
             << "/files/649_2024.txt" << redirectTo("http://localhost:1/files/649_2024.txt")
             << "/files/649_2024.txt: пренасочване към друг адрес" << false;
