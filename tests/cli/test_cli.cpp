@@ -502,15 +502,8 @@ private slots:
                    HttpAnswer(200, "<html><body><a href=\"/f/642_2026.txt\">2026</a></body></html>"));
         server.set(QStringLiteral("/f/642_2026.txt"),
                    HttpAnswer(200, "1,1,2,3,4,5,6\n2,7,8,9,10,11,12\n", "text/plain"));
-        server.set(
-            QStringLiteral("/results/6x42"),
-            HttpAnswer(
-                200, QStringLiteral("<div class=\"tir_result\">Тираж 2 - 08.01.2026"
-                                    "<span class=\"ball-white\">7</span><span class=\"ball-white\">8</span>"
-                                    "<span class=\"ball-white\">9</span><span class=\"ball-white\">10</span>"
-                                    "<span class=\"ball-white\">11</span><span class=\"ball-white\">12</span>"
-                                    "</div>")
-                         .toUtf8()));
+        server.set(QStringLiteral("/results/6x42"),
+                   resultsBlock(QStringLiteral("Тираж 2 - 08.01.2026"), {7, 8, 9, 10, 11, 12}));
         QTemporaryDir folder;
         const QString source = server.url().toString();
         Run run = runCli({"--dir", folder.path(), "update", "6/42", "--dry-run", "--source", source});

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <initializer_list>
 #include <map>
 
 namespace kavro::test {
@@ -128,6 +129,14 @@ private:
     std::map<QString, HttpAnswer> answers_;
     QStringList requested_;
 };
+
+// The draw block of a results page: its title and one span.ball-white per number.
+inline HttpAnswer resultsBlock(const QString& title, std::initializer_list<int> numbers) {
+    QString html = QStringLiteral("<div class=\"tir_result\">") + title;
+    for (int number : numbers)
+        html += QStringLiteral("<span class=\"ball-white\">%1</span>").arg(number);
+    return HttpAnswer(200, (html + QStringLiteral("</div>")).toUtf8());
+}
 
 // A port on 127.0.0.1 where nothing listens.
 inline quint16 closedLocalPort() {

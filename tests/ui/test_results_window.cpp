@@ -58,14 +58,8 @@ void serveSite(LocalHttpServer& server) {
                HttpAnswer(200, "<html><body><a href=\"/f/649_2025.txt\">2025</a></body></html>"));
     server.set(QStringLiteral("/f/649_2025.txt"),
                HttpAnswer(200, "Тираж 1/2025, Теглене 1: 1 2 3 4 5 6\n", "text/plain"));
-    server.set(
-        QStringLiteral("/results/6x49"),
-        HttpAnswer(200, QStringLiteral(
-                            "<div class=\"tir_result\">Тираж 1 - 04.01.2026 "
-                            "<span class=\"ball-white\">4</span><span class=\"ball-white\">10</span>"
-                            "<span class=\"ball-white\">16</span><span class=\"ball-white\">27</span>"
-                            "<span class=\"ball-white\">29</span><span class=\"ball-white\">34</span></div>")
-                            .toUtf8()));
+    server.set(QStringLiteral("/results/6x49"),
+               resultsBlock(QStringLiteral("Тираж 1 - 04.01.2026 "), {4, 10, 16, 27, 29, 34}));
 }
 
 } // namespace
