@@ -178,13 +178,16 @@ private slots:
         }
         QCOMPARE(menus, (QStringList{"N8 Функции", "N1 Проверка", "N4 Редактор", "AnalysisMenu Анализ",
                                      "N6 Автор"}));
+        // The update from the site follows the export.
+        const qsizetype update = items.indexOf(QStringLiteral("UpdateResultsItem Обнови резултатите..."));
+        QCOMPARE(items.value(update - 1), QStringLiteral("ExportCsvItem Експорт в CSV..."));
+        items.removeAt(update);
         QCOMPARE(items,
                  (QStringList{"N9 Статистика на числата", "N10 Статистика на числата сортирана",
                               "N11 Статистика Обща", "N12 Търсене на Тегления",
                               "N13 Търсене на повтарящи се тегления", "N14 Покажи тегленията",
                               "N2 Проверка на числата", "N3 Архив на стари тиражи", "N5 Редактор на архива",
                               "ImportResultsItem Импорт на резултати...", "ExportCsvItem Експорт в CSV...",
-                              "UpdateResultsItem Обнови резултатите...",
                               "CheckTicketAction Проверка на фиш", "RecentAction Последни тегления",
                               "OverdueAction Изоставащи числа", "PairsAction Двойки числа",
                               "TripletsAction Тройки числа", "SharedAction Тегления с общи числа",
