@@ -307,31 +307,41 @@ private slots:
                  readFile(inOrder.path(), QStringLiteral("649.dat")));
     }
 
-    // A drawing missing from the shipped history comes back to its slot, even where its draw was held
-    // out of turn (draw 33 of 1996 after draw 35).
-    void aMissingDrawingGoesBackToItsPlace() {
+    // Drawings missing from the shipped history come back to their slots: brought by the whole history
+    // (draw 33 of 1996 was held after draw 35, and the file says so) or by a file of their own (the
+    // whole of 2024 imported last, the latest drawing).
+    void missingDrawingsGoBackToTheirPlaces_data() {
+        QTest::addColumn<int>("year");
+        QTest::addColumn<int>("draw"); // 0: the whole year
+        QTest::addColumn<bool>("alone");
+        QTest::newRow("draw 33 of 1996, from the whole history") << 1996 << 33 << false;
+        QTest::newRow("the first draw, from the whole history") << 1958 << 1 << false;
+        QTest::newRow("the whole of 2024, alone") << 2024 << 0 << true;
+        QTest::newRow("the latest draw, alone") << 2026 << 84 << true;
+    }
+
+    void missingDrawingsGoBackToTheirPlaces() {
+        QFETCH(int, year);
+        QFETCH(int, draw);
+        QFETCH(bool, alone);
         QTemporaryDir full, gap;
         QVERIFY(!WriteBundledHistory(full.path()).Failed);
         const GameArchive archive = loadArchive(GameKind::Game649, full.path());
-        const QString csv = full.filePath(QStringLiteral("649.csv"));
-        QCOMPARE(saveCsvExport(GameKind::Game649, archive, csv, full.path()), QString());
-        for (const DrawRecord& missing : {record(1996, 33, 1, {}), record(1996, 33, 2, {}),
-                                          record(1958, 1, 1, {}), record(2026, 84, 1, {})}) {
-            GameArchive holed = archive;
-            const auto found = std::find_if(holed.Slots.begin(), holed.Slots.end(), [&](const DrawRecord& r) {
-                return r.Year == missing.Year && r.DrawNo == missing.DrawNo &&
-                       r.DrawingNo == missing.DrawingNo;
-            });
-            QVERIFY(found != holed.Slots.end());
-            holed.Slots.erase(found);
-            holed.Slots.push_back({});
-            RecountRecords(holed);
-            QVERIFY(SaveArchive(holed, GameKind::Game649, gap.path()));
-            const ImportSummary summary = ImportResultFiles(GameKind::Game649, gap.path(), {csv});
-            QCOMPARE(summary.NewCount, 1);
-            QCOMPARE(readFile(gap.path(), QStringLiteral("649.dat")),
-                     readFile(full.path(), QStringLiteral("649.dat")));
+        std::vector<DrawRecord> kept, missing;
+        for (int slot = 0; slot < archive.RecordCount; ++slot) {
+            const DrawRecord& r = archive.Slots[slot];
+            (r.Year == year && (draw == 0 || r.DrawNo == draw) ? missing : kept).push_back(r);
         }
+        QVERIFY(!missing.empty());
+        QVERIFY(SaveArchive(archiveOf(kept), GameKind::Game649, gap.path()));
+        writeFile(gap.path(), QStringLiteral("in.csv"),
+                  exportCsv(GameKind::Game649, alone ? archiveOf(missing) : archive));
+
+        const ImportSummary summary =
+            ImportResultFiles(GameKind::Game649, gap.path(), {gap.filePath(QStringLiteral("in.csv"))});
+        QCOMPARE(summary.NewCount, int(missing.size()));
+        QCOMPARE(readFile(gap.path(), QStringLiteral("649.dat")),
+                 readFile(full.path(), QStringLiteral("649.dat")));
     }
 
     // The summary says where the drawings went and what moved to make room for them.
