@@ -268,7 +268,7 @@ private slots:
 
         UpdateYearRange(state, GameKind::Game649);
         QCOMPARE(state.YearChooser, Spinner(1958, 2026, 2026));
-        QVERIFY(ReportYearDrawings(GameKind::Game649, archive, 2021).size() > 50);
+        QVERIFY(ReportYearDrawings(GameKind::Game649, archive, 2026).size() > 50);
     }
 };
 

@@ -189,6 +189,7 @@ private slots:
                                      "N5 Редактор на архива",
                                      "ImportResultsItem Импорт на резултати...",
                                      "ExportCsvItem Експорт в CSV...",
+                                     "UpdateResultsItem Обнови резултатите...",
                                      "CheckTicketAction Проверка на фиш",
                                      "RecentAction Последни тегления",
                                      "OverdueAction Изоставащи числа",
