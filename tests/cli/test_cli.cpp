@@ -498,12 +498,9 @@ private slots:
     // is one line and exit status 1.
     void updateCommand() {
         LocalHttpServer server;
-        server.set(QStringLiteral("/statistika/6x42"),
-                   HttpAnswer(200, "<html><body><a href=\"/f/642_2026.txt\">2026</a></body></html>"));
-        server.set(QStringLiteral("/f/642_2026.txt"),
-                   HttpAnswer(200, "1,1,2,3,4,5,6\n2,7,8,9,10,11,12\n", "text/plain"));
-        server.set(QStringLiteral("/results/6x42"),
-                   resultsBlock(QStringLiteral("Тираж 2 - 08.01.2026"), {7, 8, 9, 10, 11, 12}));
+        serveSmallSite(server, QStringLiteral("6x42"), QStringLiteral("642_2026.txt"),
+                       "1,1,2,3,4,5,6\n2,7,8,9,10,11,12\n", QStringLiteral("Тираж 2 - 08.01.2026"),
+                       {7, 8, 9, 10, 11, 12});
         QTemporaryDir folder;
         const QString source = server.url().toString();
         Run run = runCli({"--dir", folder.path(), "update", "6/42", "--dry-run", "--source", source});

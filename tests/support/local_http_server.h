@@ -138,6 +138,19 @@ inline HttpAnswer resultsBlock(const QString& title, std::initializer_list<int> 
     return HttpAnswer(200, (html + QStringLiteral("</div>")).toUtf8());
 }
 
+// A game's site in brief: its statistics page linking one yearly file ("/f/642_2026.txt"), that file, and
+// the latest draw's results page. `site` is the game's part of the addresses: "6x42".
+inline void serveSmallSite(LocalHttpServer& server, const QString& site, const QString& fileName,
+                           const QByteArray& yearFile, const QString& latestTitle,
+                           std::initializer_list<int> latestNumbers) {
+    server.set(QStringLiteral("/statistika/") + site,
+               HttpAnswer(200, QStringLiteral("<html><body><a href=\"/f/%1\">%2</a></body></html>")
+                                   .arg(fileName, fileName.mid(4, 4))
+                                   .toUtf8()));
+    server.set(QStringLiteral("/f/") + fileName, HttpAnswer(200, yearFile, "text/plain"));
+    server.set(QStringLiteral("/results/") + site, resultsBlock(latestTitle, latestNumbers));
+}
+
 // A port on 127.0.0.1 where nothing listens.
 inline quint16 closedLocalPort() {
     QTcpServer server;

@@ -54,12 +54,9 @@ bool dropFiles(TForm1& window, const QStringList& paths) {
 
 // 6/49's statistics page with one yearly file, and draw 1 of 2026 as the latest.
 void serveSite(LocalHttpServer& server) {
-    server.set(QStringLiteral("/statistika/6x49"),
-               HttpAnswer(200, "<html><body><a href=\"/f/649_2025.txt\">2025</a></body></html>"));
-    server.set(QStringLiteral("/f/649_2025.txt"),
-               HttpAnswer(200, "Тираж 1/2025, Теглене 1: 1 2 3 4 5 6\n", "text/plain"));
-    server.set(QStringLiteral("/results/6x49"),
-               resultsBlock(QStringLiteral("Тираж 1 - 04.01.2026 "), {4, 10, 16, 27, 29, 34}));
+    serveSmallSite(server, QStringLiteral("6x49"), QStringLiteral("649_2025.txt"),
+                   "Тираж 1/2025, Теглене 1: 1 2 3 4 5 6\n", QStringLiteral("Тираж 1 - 04.01.2026 "),
+                   {4, 10, 16, 27, 29, 34});
 }
 
 } // namespace
