@@ -4,6 +4,7 @@
 #include "ui/chart_window.h"
 
 #include "analysis/number_figures.h"
+#include "ui/observed_expected_chart.h"
 
 #include <QBarSeries>
 #include <QBarSet>
@@ -42,10 +43,14 @@ ChartWindow::ChartWindow(const RunState& state, QWidget* parent)
 
     viewChooser_ = new QComboBox(this);
     viewChooser_->setObjectName(QStringLiteral("ChartView"));
-    viewChooser_->addItems({QStringLiteral("Честота: всички тегления"),
-                            QStringLiteral("Честота: една година"),
-                            QStringLiteral("Честота: последните N тегления"),
-                            QStringLiteral("Изоставане: тегления от последното излизане")});
+    viewChooser_->addItems(
+        {QStringLiteral("Честота: всички тегления"), QStringLiteral("Честота: една година"),
+         QStringLiteral("Честота: последните N тегления"),
+         QStringLiteral("Изоставане: тегления от последното излизане"),
+         QStringLiteral("Честност: излизания спрямо очакваното"),
+         QStringLiteral("Разпределение: нечетни числа"), QStringLiteral("Разпределение: малки числа"),
+         QStringLiteral("Разпределение: съседни двойки"), QStringLiteral("Разпределение: сума на числата"),
+         QStringLiteral("Стратегия: най-честите в последните W тегления")});
     value_ = new QSpinBox(this);
     value_->setObjectName(QStringLiteral("ChartValue"));
     value_->setRange(1, 65535);
@@ -66,7 +71,7 @@ ChartWindow::ChartWindow(const RunState& state, QWidget* parent)
 
     connect(viewChooser_, &QComboBox::currentIndexChanged, this, &ChartWindow::viewChanged);
     connect(value_, &QSpinBox::valueChanged, this, [this](int value) {
-        (view() == View::OneYear ? year_ : lastDrawings_) = value;
+        (view() == View::OneYear ? year_ : view() == View::HotNumbers ? hotWindow_ : lastDrawings_) = value;
         refresh();
     });
     viewChanged();
@@ -80,7 +85,7 @@ void ChartWindow::setViewValue(int value) { value_->setValue(value); }
 
 void ChartWindow::viewChanged() {
     const View shown = view();
-    value_->setVisible(shown == View::OneYear || shown == View::LastDrawings);
+    value_->setVisible(shown == View::OneYear || shown == View::LastDrawings || shown == View::HotNumbers);
     const QSignalBlocker quiet(value_);
     if (shown == View::OneYear) {
         if (year_ == 0)
@@ -92,6 +97,10 @@ void ChartWindow::viewChanged() {
         value_->setRange(1, 65535);
         value_->setPrefix(QStringLiteral("последни "));
         value_->setValue(lastDrawings_);
+    } else if (shown == View::HotNumbers) {
+        value_->setRange(1, 65535);
+        value_->setPrefix(QStringLiteral("W = "));
+        value_->setValue(hotWindow_);
     }
     refresh();
 }
@@ -107,6 +116,15 @@ void ChartWindow::refresh() {
     shownGame_ = game;
     const GameInfo& info = gameInfo(game);
     const GameArchive& archive = state_.archive(game);
+    setWindowTitle(QStringLiteral("Графика ") + gameLabel(game));
+    if (view() >= View::Fairness) {
+        const ChanceView chance = ChanceView(int(view()) - int(View::Fairness));
+        const DrawnSeries drawn =
+            drawObservedExpected(chart_, chanceChart(chance, archive, game, hotWindow_));
+        bars_ = drawn.bars;
+        expected_ = drawn.expected;
+        return;
+    }
     const AnalysisDrawings drawings = collectDrawings(archive, game);
 
     NumberTally values;
@@ -154,8 +172,9 @@ void ChartWindow::refresh() {
         valueAxis = QStringLiteral("Тегления от последното излизане");
         break;
     }
+    default: // the chance views are drawn above
+        break;
     }
-    setWindowTitle(QStringLiteral("Графика ") + gameLabel(game));
 
     chart_->removeAllSeries();
     // A removed axis comes back into the caller's hands.

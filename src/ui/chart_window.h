@@ -1,6 +1,6 @@
 // The chart window: the selected game's numbers as bars (how often each came out over all drawings,
 // in one year or in the last N drawings, or how long each has been away) with the expected value as a
-// line.
+// line; and the chance views, what happened beside what chance gives with its band.
 #pragma once
 
 #include "session/run_state.h"
@@ -18,13 +18,25 @@ namespace kavro::ui {
 class ChartWindow : public QWidget {
     Q_OBJECT
 public:
-    enum class View { AllDrawings, OneYear, LastDrawings, Overdue };
+    enum class View {
+        AllDrawings,
+        OneYear,
+        LastDrawings,
+        Overdue,
+        // The chance views, in the order of ChanceView.
+        Fairness,
+        PatternOdd,
+        PatternLow,
+        PatternConsecutive,
+        PatternSum,
+        HotNumbers,
+    };
 
     ChartWindow(const RunState& state, QWidget* parent);
 
     void setView(View view);
     View view() const;
-    // The year of OneYear or the N of LastDrawings.
+    // The year of OneYear, the N of LastDrawings or the W of HotNumbers.
     void setViewValue(int value);
 
     // What the chart shows: a bar per number 1..HighestNumber, and the expected value.
@@ -50,6 +62,7 @@ private:
     QBarSet* bars_ = nullptr;
     QLineSeries* expected_ = nullptr;
     int lastDrawings_ = 100; // kept while another view is shown
+    int hotWindow_ = 100;
     int year_ = 0;
     GameKind shownGame_ = GameKind::Game649;
 };

@@ -29,14 +29,18 @@ void ExchangeActions::importResults() {
     const QStringList files =
         FileDialog::openFiles(window_.window, QStringLiteral("Импорт на резултати за ") + gameLabel(game),
                               QStringLiteral("Файлове с резултати (*.txt *.csv *.docx);;Всички файлове (*)"));
-    if (files.isEmpty())
-        return;
+    if (!files.isEmpty())
+        importFiles(game, files);
+}
+
+void ExchangeActions::importFiles(GameKind game, const QStringList& files, const QString& note) {
     window_.command([&] {
         ImportOptions dryRun;
         dryRun.DryRun = true;
         const ImportSummary preview = ImportResultFiles(game, window_.folder, files, dryRun);
         if (preview.NewCount > 0) {
-            const QString question = QStringLiteral("Да бъдат ли добавени %1 нови тегления в %2?\n\n%3")
+            const QString question = (note.isEmpty() ? QString() : note + QStringLiteral("\n\n")) +
+                                     QStringLiteral("Да бъдат ли добавени %1 нови тегления в %2?\n\n%3")
                                          .arg(preview.NewCount)
                                          .arg(gameLabel(game), preview.Findings.join(u'\n'));
             if (MessageBox::question(window_.window, QStringLiteral("KAVRO"), question) != QMessageBox::Yes)
@@ -45,8 +49,8 @@ void ExchangeActions::importResults() {
         const ImportSummary summary = ImportResultFiles(game, window_.folder, files);
         // The archives, the counts and the editor's slot follow the files as they are now.
         LoadAllArchives(window_.state, window_.folder);
-        UpdateYearRange(window_.state, game);
-        ShowEditorSlot(window_.state, game);
+        UpdateYearRange(window_.state, window_.state.SelectedGame);
+        ShowEditorSlot(window_.state, window_.state.SelectedGame);
         window_.showOutput(summary.Lines);
     });
 }

@@ -14,6 +14,7 @@
 #include "session/year_range.h"
 #include "ui/analysis_menu.h"
 #include "ui/build_settings.h"
+#include "ui/drop_import.h"
 #include "ui/error_report.h"
 #include "ui/exchange_actions.h"
 #include "ui/icons.h"
@@ -25,6 +26,7 @@
 #include "ui/panel_parts.h"
 #include "ui/select_on_focus.h"
 #include "ui/spinner_box.h"
+#include "ui/update_action.h"
 #include "ui/web_links.h"
 #include "ui/welcome_text.h"
 
@@ -129,6 +131,11 @@ TForm1::TForm1(const QDir& archiveFolder, QWidget* parent)
                              [this](const std::function<void()>& body) { command(body); },
                              [this](const QStringList& lines) { showOutput(lines); }});
     createToolBar();
+    new UpdateAction(N4, ToolBar1,
+                     {this, state_, archiveFolder_,
+                      [this](const std::function<void()>& body) { command(body); },
+                      [this](const QStringList& lines) { showOutput(lines); },
+                      [this](const QUrl& url) { openUrl_(url); }});
 
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
@@ -151,6 +158,7 @@ TForm1::TForm1(const QDir& archiveFolder, QWidget* parent)
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
     addConveniences();
+    new DropImport(this);
 
     render();
 }

@@ -1,5 +1,6 @@
 // The "Анализ" menu of the main window on the small archive of analysis_fixture.h: every item runs,
 // the two panels check a ticket and find shared numbers, and the chart shows the core's figures.
+#include "analysis/chance_charts.h"
 #include "analysis/number_figures.h"
 #include "support/analysis_fixture.h"
 #include "support/find_control.h"
@@ -11,6 +12,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QBarSet>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPushButton>
@@ -74,6 +76,15 @@ private slots:
                                   "    1      2     4";
         QTest::newRow("triplets") << "TripletsAction"
                                   << "Най-честите 20 тройки числа в 6/49";
+        QTest::newRow("odds") << "OddsAction"
+                              << "Шансове и печалби в 6/49: 13983816 комбинации\n\n"
+                                 "Познати  Комбинации   Шанс 1 към  Печалба\n"
+                                 "      6           1  13983816,00       да";
+        QTest::newRow("fairness") << "FairnessAction"
+                                  << "Честни ли са тегленията? 6/49 (5 тегления)";
+        QTest::newRow("patterns") << "PatternsAction"
+                                  << "Разпределения в 6/49 (5 тегления)\n\nНечетни числа в тегленето\n"
+                                     "Брой  Тегления  Очаквано\n   0         0      0,05";
     }
     void menuItemsWriteTheirLines() {
         QFETCH(QString, action);
@@ -135,6 +146,91 @@ private slots:
         click("SharedSearchButton");
         QVERIFY2(output().startsWith("Тегления с поне 6 общи числа в 6/49"), qPrintable(output()));
         QVERIFY(output().endsWith("намерени 1 двойки"));
+    }
+
+    void strategyPanel_data() {
+        QTest::addColumn<int>("rule");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("last");
+        QTest::addColumn<QString>("contains");
+        QTest::newRow("fixed") << 0 << "1 2 3 4 5 6" << 0
+                               << "Проверка на стратегия в 6/49: един и същ фиш 1,2,3,4,5,6\n"
+                                  "Изиграни тегления: 4,";
+        QTest::newRow("hot, last 2") << 1 << "1" << 2 << "Изиграни тегления: 2,";
+        QTest::newRow("repeat ignores the value") << 4 << "x" << 0 << "числата от предишното теглене";
+        QTest::newRow("cold without W") << 2 << "" << 0 << "Грешка: W трябва да е цяло число";
+        QTest::newRow("fixed, a bad number") << 0 << "1 2 3 4 5 77" << 0 << "Грешка: 77 е извън 1..49";
+    }
+    void strategyPanel() {
+        QFETCH(int, rule);
+        QFETCH(QString, value);
+        QFETCH(int, last);
+        QFETCH(QString, contains);
+        trigger("StrategyAction");
+        QVERIFY(find<QWidget>("StrategyPanel")->isVisible());
+        find<QComboBox>("StrategyRule")->setCurrentIndex(rule);
+        QCOMPARE(find<QLineEdit>("StrategyValue")->isEnabled(), rule < 3);
+        find<QLineEdit>("StrategyValue")->setText(value);
+        find<QSpinBox>("StrategyLast")->setValue(last);
+        click("StrategyButton");
+        QVERIFY2(output().contains(contains), qPrintable(output()));
+    }
+
+    // A chance report stays in the output area after a game switch, named as the other game's.
+    void gameSwitchNamesTheChanceReportsGame() {
+        click("ToolButton1");
+        trigger("FairnessAction");
+        click("ToolButton3");
+        QVERIFY2(output().startsWith("Отчетът по-долу е за 6/49, а избраната игра е 5/35\n"
+                                     "Честни ли са тегленията? 6/49"),
+                 qPrintable(output()));
+        click("ToolButton1");
+    }
+
+    // The chance views draw what the core gives, bar by bar, with the expectation over each bar.
+    void chartShowsTheChanceViews_data() {
+        QTest::addColumn<int>("view");
+        QTest::addColumn<std::vector<int>>("bars");
+        QTest::addColumn<double>("firstExpected");
+        // Odd counts 3, 4, 3, 3, 2; the first of 0..6 odd: 5 · C(24, 6) / C(49, 6).
+        QTest::newRow("odd") << int(ChartWindow::View::PatternOdd) << std::vector<int>{0, 0, 1, 3, 1, 0, 0}
+                             << 5 * 134596 / 13983816.0;
+        // Adjacent pairs 5, 4, 4, 5, 1.
+        QTest::newRow("adjacent") << int(ChartWindow::View::PatternConsecutive)
+                                  << std::vector<int>{0, 1, 0, 0, 2, 2} << 5 * 7059052 / 13983816.0;
+        // The last drawing alone: 5, 3, 5 and 1 hits (W = 1) over 4 drawings played.
+        QTest::newRow("hot") << int(ChartWindow::View::HotNumbers) << std::vector<int>{0, 1, 0, 2, 0, 1, 0}
+                             << 4 * 6096454 / 13983816.0;
+    }
+    void chartShowsTheChanceViews() {
+        QFETCH(int, view);
+        QFETCH(std::vector<int>, bars);
+        QFETCH(double, firstExpected);
+        click("ToolButton1");
+        trigger("ChartAction");
+        auto* chart = window_->findChild<ChartWindow*>(QStringLiteral("ChartWindow"));
+        chart->setView(ChartWindow::View(view));
+        if (chart->view() == ChartWindow::View::HotNumbers)
+            chart->setViewValue(1);
+        std::vector<int> values;
+        for (int i = 0; i < chart->bars()->count(); ++i)
+            values.push_back(int(chart->bars()->at(i)));
+        QCOMPARE(values, bars);
+        QCOMPARE(chart->expected()->count(), 2 * int(bars.size()));
+        QVERIFY(qFuzzyCompare(chart->expected()->at(0).y(), firstExpected));
+        chart->close();
+    }
+
+    void chartShowsFairness() {
+        click("ToolButton1");
+        trigger("ChartAction");
+        auto* chart = window_->findChild<ChartWindow*>(QStringLiteral("ChartWindow"));
+        chart->setView(ChartWindow::View::Fairness);
+        const AnalysisDrawings drawings = collectDrawings(analysisArchive(), GameKind::Game649);
+        QCOMPARE(barValues(*chart), RecentNumbers(drawings, 5).allTime);
+        for (int point : {0, 1, 97})
+            QCOMPARE(chart->expected()->at(point).y(), 5 * 6 / 49.0);
+        chart->close();
     }
 
     void chartShowsTheCoreFigures() {

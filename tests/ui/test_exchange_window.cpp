@@ -69,13 +69,13 @@ private slots:
         window.FormShow();
 
         if (empty) {
-            QCOMPARE(status(window, 0), QStringLiteral("6/49   9551 записа"));
+            QCOMPARE(status(window, 0), QStringLiteral("6/49   10092 записа"));
             QCOMPARE(status(window, 1), QStringLiteral("6/42   5561 записа"));
             QCOMPARE(status(window, 2), QStringLiteral("5/35   7216 записа"));
             QCOMPARE(output(window).mid(0, welcome.size()), welcome);
             QCOMPARE(output(window).size(), welcome.size() + 1);
             QCOMPARE(output(window).last(),
-                     QStringLiteral("Заредена е историята на тиражите: 6/49: 9551 тегления, 1958–2021; "
+                     QStringLiteral("Заредена е историята на тиражите: 6/49: 10092 тегления, 1958–2026; "
                                     "6/42: 5561 тегления, 1995–2022; 5/35: 7216 тегления, 1989–2022"));
         } else {
             for (int panel = 0; panel < 3; ++panel)

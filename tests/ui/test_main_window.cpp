@@ -179,16 +179,30 @@ private slots:
         }
         QCOMPARE(menus, (QStringList{"N8 Функции", "N1 Проверка", "N4 Редактор", "AnalysisMenu Анализ",
                                      "N6 Автор"}));
-        QCOMPARE(items,
-                 (QStringList{"N9 Статистика на числата", "N10 Статистика на числата сортирана",
-                              "N11 Статистика Обща", "N12 Търсене на Тегления",
-                              "N13 Търсене на повтарящи се тегления", "N14 Покажи тегленията",
-                              "N2 Проверка на числата", "N3 Архив на стари тиражи", "N5 Редактор на архива",
-                              "ImportResultsItem Импорт на резултати...", "ExportCsvItem Експорт в CSV...",
-                              "CheckTicketAction Проверка на фиш", "RecentAction Последни тегления",
-                              "OverdueAction Изоставащи числа", "PairsAction Двойки числа",
-                              "TripletsAction Тройки числа", "SharedAction Тегления с общи числа",
-                              "ChartAction Графика", "N7 за Автора"}));
+        QCOMPARE(items, (QStringList{"N9 Статистика на числата",
+                                     "N10 Статистика на числата сортирана",
+                                     "N11 Статистика Обща",
+                                     "N12 Търсене на Тегления",
+                                     "N13 Търсене на повтарящи се тегления",
+                                     "N14 Покажи тегленията",
+                                     "N2 Проверка на числата",
+                                     "N3 Архив на стари тиражи",
+                                     "N5 Редактор на архива",
+                                     "ImportResultsItem Импорт на резултати...",
+                                     "ExportCsvItem Експорт в CSV...",
+                                     "UpdateResultsItem Обнови резултатите...",
+                                     "CheckTicketAction Проверка на фиш",
+                                     "RecentAction Последни тегления",
+                                     "OverdueAction Изоставащи числа",
+                                     "PairsAction Двойки числа",
+                                     "TripletsAction Тройки числа",
+                                     "SharedAction Тегления с общи числа",
+                                     "OddsAction Шансове и печалби",
+                                     "FairnessAction Честни ли са тегленията?",
+                                     "PatternsAction Разпределения",
+                                     "StrategyAction Проверка на стратегия",
+                                     "ChartAction Графика",
+                                     "N7 за Автора"}));
         const QList<QAction*> outputItems = find<QMenu>("OutputMenu")->actions();
         for (QAction* item : window_->findChildren<QAction*>()) {
             if (!outputItems.contains(item))
