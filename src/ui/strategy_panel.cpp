@@ -83,7 +83,7 @@ void StrategyPanel::run() {
     const GameKind game = state_.SelectedGame;
     const BacktestRuleReading reading = ReadBacktestRule(text, game);
     if (!reading.error.isEmpty()) {
-        output_({QStringLiteral("Грешка: ") + reading.error});
+        output_(QStringList{QStringLiteral("Грешка: ") + reading.error});
         return;
     }
     const BacktestFigures figures =

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "session/run_state.h"
+#include "ui/output_lines.h"
 
 #include <QFrame>
 #include <QStringList>
@@ -18,7 +19,7 @@ namespace kavro::ui {
 class StrategyPanel : public QFrame {
     Q_OBJECT
 public:
-    using Output = std::function<void(const QStringList&)>;
+    using Output = std::function<void(OutputLines)>;
 
     StrategyPanel(const RunState& state, Output output, QWidget* parent);
 

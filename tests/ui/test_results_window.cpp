@@ -41,7 +41,7 @@ bool dropFiles(TForm1& window, const QStringList& paths) {
     for (const QString& path : paths)
         urls << QUrl::fromLocalFile(path);
     data.setUrls(urls);
-    QWidget* target = findControl<QPlainTextEdit>(&window, "Memo1")->viewport();
+    QWidget* target = findControl<ui::LineView>(&window, "Memo1")->viewport();
     const QPoint at = target->rect().center();
     QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &enter);
@@ -141,7 +141,7 @@ private slots:
         window.FormShow();
         QMimeData text;
         text.setText(QStringLiteral("1 2 3"));
-        QWidget* target = findControl<QPlainTextEdit>(&window, "Memo1")->viewport();
+        QWidget* target = findControl<ui::LineView>(&window, "Memo1")->viewport();
         QDragEnterEvent enter(target->rect().center(), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(target, &enter);
         QVERIFY(!enter.isAccepted());
