@@ -78,10 +78,10 @@ std::unique_ptr<QThread> startStore(const QDir& folder, int slot, SaveResult& re
 // unless it is refused; either way no record is lost.
 void checkSecondSaveWaited(QThread& second, const SaveResult& secondResult, const std::function<void()>& letGo,
                            const QDir& folder, bool firstSaved) {
-    if (second.wait(300))
-        QVERIFY2(!secondResult, "a second save ended while the first held the file");
+    const bool endedEarly = second.wait(300);
     letGo();
     QVERIFY(second.wait(20000));
+    QVERIFY2(!endedEarly || !secondResult, "a second save ended while the first held the file");
     const GameArchive after = loaded(folder);
     QCOMPARE(after.Slots[1].isOccupied(), firstSaved);
     QCOMPARE(after.Slots[2].isOccupied(), bool(secondResult));
