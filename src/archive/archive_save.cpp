@@ -215,8 +215,8 @@ QString writableProblem(const CurrentFile& file) {
     return {};
 }
 
-QString readCurrent(CurrentFile& file) {
-    if (file.exists && !readUpTo(file.fd.get(), ArchiveImageSize, file.leading))
+QString readCurrent(CurrentFile& file, qint64 size) {
+    if (file.exists && !readUpTo(file.fd.get(), size, file.leading))
         return QStringLiteral("cannot be read (%1); left as it is").arg(systemError(errno));
     return {};
 }
@@ -282,7 +282,7 @@ void syncFolder(const QByteArray& folder) {
 // Writes the new image and the old tail into a temporary file and renames it over the target. The
 // temporary file is made with the old file's owner, group and mode where the process may set them.
 // Sets `noNewFile` when the folder allows no new file.
-SaveResult replaceWhole(const QString& path, const CurrentFile& file, const QByteArray& image,
+SaveResult replaceWhole(const QString& path, const CurrentFile& file, const QByteArray& image, bool keepTail,
                         bool& noNewFile) {
     const mode_t mode = file.exists ? (file.status.st_mode & 07777) : 0666;
     QByteArray temporary;
@@ -298,7 +298,7 @@ SaveResult replaceWhole(const QString& path, const CurrentFile& file, const QByt
     };
     if (!writeAll(out.get(), image.constData(), image.size()))
         return giveUp(errno);
-    if (file.exists && file.status.st_size > ArchiveImageSize && !copyTail(file.fd.get(), out.get()))
+    if (keepTail && file.exists && file.status.st_size > ArchiveImageSize && !copyTail(file.fd.get(), out.get()))
         return giveUp(errno);
     if (file.exists) {
         // The owner first: changing it may clear the set-id bits of the mode.
@@ -366,8 +366,19 @@ bool isSaveTemporaryName(const QByteArray& fileName, const QByteArray& archiveNa
     return true;
 }
 
-SaveResult SaveArchiveChange(GameKind game, const QDir& folder, const ArchiveChange& change) {
-    const QString path = archiveFilePath(game, folder);
+namespace {
+
+// How a save treats its file: how much of it the change sees, and whether the bytes beyond the image
+// are kept and the file may be changed in place where the folder allows no new file.
+struct SaveKind {
+    qint64 leadingSize;
+    bool archive;
+};
+
+// The one save routine: resolve, lock, read, change, replace. `change` gets the file's leading bytes
+// (empty for a missing file) and gives the new contents, or declines with a reason.
+SaveResult saveFile(const QString& path, const SaveKind& kind,
+                    const std::function<QString(const QByteArray& old, QByteArray& next)>& change) {
     QByteArray target;
     QString problem = resolveArchivePath(QFile::encodeName(path), target);
     if (!problem.isEmpty())
@@ -376,7 +387,8 @@ SaveResult SaveArchiveChange(GameKind game, const QDir& folder, const ArchiveCha
     const QDeadlineTimer deadline(SaveLockWaitMs);
     SaveLock lock(target + ".lock");
     const LockOutcome locking = lock.lock(deadline);
-    if (locking == LockOutcome::TimedOut || locking == LockOutcome::Failed)
+    if (locking == LockOutcome::TimedOut || locking == LockOutcome::Failed ||
+        (locking == LockOutcome::NoLockFile && !kind.archive))
         return failed(path, lockProblem(locking, lock.error()));
     // Without a lock file the folder allows no new file: only a change in place can be made, under
     // the lock on the file itself.
@@ -389,24 +401,21 @@ SaveResult SaveArchiveChange(GameKind game, const QDir& folder, const ArchiveCha
     if (problem.isEmpty() && file.exists)
         problem = writableProblem(file);
     if (problem.isEmpty())
-        problem = readCurrent(file);
+        problem = readCurrent(file, kind.leadingSize);
     if (!problem.isEmpty())
         return failed(path, problem);
 
-    GameArchive current;
-    overlayArchiveImage(current, file.leading);
-    RecountRecords(current);
-    const QString declined = change(current);
+    QByteArray image;
+    const QString declined = change(file.leading, image);
     if (!declined.isEmpty())
         return {false, true, declined};
-    const QByteArray image = archiveImage(current);
 
     if (!locked)
         return changeInPlace(path, file, image);
     removeLeftovers(file.target);
     bool noNewFile = false;
-    SaveResult result = replaceWhole(path, file, image, noNewFile);
-    if (result || !noNewFile || !file.exists)
+    SaveResult result = replaceWhole(path, file, image, kind.archive, noNewFile);
+    if (result || !noNewFile || !file.exists || !kind.archive)
         return result;
     // The target's folder allows no new file after all (a read-only folder, as root is no exception
     // to): the file is changed in place, still under both locks.
@@ -419,6 +428,28 @@ SaveResult SaveArchiveChange(GameKind game, const QDir& folder, const ArchiveCha
     inPlace.status = file.status;
     inPlace.leading = std::move(file.leading);
     return changeInPlace(path, inPlace, image);
+}
+
+} // namespace
+
+SaveResult SaveArchiveChange(GameKind game, const QDir& folder, const ArchiveChange& change) {
+    return saveFile(archiveFilePath(game, folder), {ArchiveImageSize, true},
+                    [&](const QByteArray& old, QByteArray& next) {
+                        GameArchive current;
+                        overlayArchiveImage(current, old);
+                        RecountRecords(current);
+                        const QString declined = change(current);
+                        if (declined.isEmpty())
+                            next = archiveImage(current);
+                        return declined;
+                    });
+}
+
+SaveResult SaveWholeFile(const QString& path, const QByteArray& contents) {
+    return saveFile(path, {0, false}, [&](const QByteArray&, QByteArray& next) {
+        next = contents;
+        return QString();
+    });
 }
 
 SaveResult SaveArchive(const GameArchive& archive, GameKind game, const QDir& folder) {

@@ -43,6 +43,11 @@ SaveResult SaveArchiveChange(GameKind game, const QDir& folder, const ArchiveCha
 // Replaces the game's file with the archive's whole image, by the same routine.
 SaveResult SaveArchive(const GameArchive& archive, GameKind game, const QDir& folder);
 
+// Replaces the file at `path` (or makes it) with `contents` by the same routine: links followed only as
+// an archive save follows them, anything but a regular file left alone, the lock taken, owner and mode
+// kept, the replace made in one step. A folder that allows no new file refuses it.
+SaveResult SaveWholeFile(const QString& path, const QByteArray& contents);
+
 // The name a save gives its temporary file before the replace: the archive's name, ".kavro-" and six
 // letters or digits. A save removes such files left by a save that was killed.
 bool isSaveTemporaryName(const QByteArray& fileName, const QByteArray& archiveName);

@@ -32,6 +32,7 @@
 #include <QDesktopServices>
 #include <QFontDatabase>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -619,8 +620,16 @@ void TForm1::addConveniences() {
     Memo1->setMinimumHeight(OutputMinimumHeight);
 
     lastRun_ = loadWindowSettings();
-    if (!lastRun_.Geometry.isEmpty())
-        restoreGeometry(lastRun_.Geometry);
+    const QRect initial = geometry();
+    if (!lastRun_.Geometry.isEmpty() && restoreGeometry(lastRun_.Geometry)) {
+        QList<QRect> screens;
+        for (const QScreen* screen : QGuiApplication::screens())
+            screens << screen->availableGeometry();
+        if (!geometryFits(geometry(), minimumSizeHint(), screens)) { // damaged, or from a screen now gone
+            setWindowState(Qt::WindowNoState);
+            setGeometry(initial);
+        }
+    }
 }
 
 void TForm1::restoreLastRun() {
@@ -645,7 +654,9 @@ void TForm1::closeEvent(QCloseEvent* event) {
             settings.OpenPanels << panel->objectName();
     }
     settings.OpenPanels << analysisMenu_->openPanels();
-    saveWindowSettings(settings);
+    // Closing is never held up for them; the reason goes where a developer looks.
+    if (const QString problem = saveWindowSettings(settings); !problem.isEmpty())
+        qWarning("%s", qPrintable(problem));
     QMainWindow::closeEvent(event);
 }
 

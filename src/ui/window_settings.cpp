@@ -1,8 +1,18 @@
-// The window's settings file.
+// The window's settings file: read only when it is a small regular file, written by the archive's own
+// save routine, so that a pipe, a device or another user's link under its name is never opened for
+// writing nor replaced.
 #include "ui/window_settings.h"
 
+#include "archive/archive_save.h"
+#include "archive/bounded_read.h"
+
+#include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryFile>
+
+#include <memory>
 
 namespace kavro::ui {
 
@@ -10,6 +20,24 @@ namespace {
 const QString GeometryKey = QStringLiteral("window/geometry");
 const QString GameKey = QStringLiteral("window/game");
 const QString PanelsKey = QStringLiteral("window/openPanels");
+
+// A window is shown where it was only if this much of it lies on one screen.
+constexpr int LeastVisibleWidth = 100;
+constexpr int LeastVisibleHeight = 50;
+
+// QSettings reads only files by name: the checked bytes go to a private temporary copy, which it
+// reads and writes instead. Null when no copy could be made.
+std::unique_ptr<QTemporaryFile> privateCopy(const QByteArray& bytes) {
+    auto copy = std::make_unique<QTemporaryFile>();
+    if (!copy->open() || copy->write(bytes) != bytes.size() || !copy->flush())
+        return nullptr;
+    return copy;
+}
+
+QByteArray currentSettings() {
+    return readRegularFile(windowSettingsFile(), LargestSettingsFile).Bytes; // empty when refused
+}
+
 } // namespace
 
 QString windowSettingsFile() {
@@ -18,8 +46,11 @@ QString windowSettingsFile() {
 }
 
 WindowSettings loadWindowSettings() {
-    const QSettings file(windowSettingsFile(), QSettings::IniFormat);
     WindowSettings settings;
+    const std::unique_ptr<QTemporaryFile> copy = privateCopy(currentSettings());
+    if (!copy)
+        return settings;
+    const QSettings file(copy->fileName(), QSettings::IniFormat);
     settings.Geometry = file.value(GeometryKey).toByteArray();
     const QString label = file.value(GameKey).toString();
     for (GameKind game : AllGames) {
@@ -30,12 +61,38 @@ WindowSettings loadWindowSettings() {
     return settings;
 }
 
-void saveWindowSettings(const WindowSettings& settings) {
-    QSettings file(windowSettingsFile(), QSettings::IniFormat);
-    file.setValue(GeometryKey, settings.Geometry);
-    if (settings.Game)
-        file.setValue(GameKey, gameLabel(*settings.Game));
-    file.setValue(PanelsKey, settings.OpenPanels);
+QString saveWindowSettings(const WindowSettings& settings) {
+    const QString path = windowSettingsFile();
+    QDir().mkpath(QFileInfo(path).path());
+    // Keys this version does not know are kept.
+    const std::unique_ptr<QTemporaryFile> copy = privateCopy(currentSettings());
+    if (!copy)
+        return QStringLiteral("%1: %2").arg(path, QStringLiteral("no temporary copy can be made"));
+    {
+        QSettings file(copy->fileName(), QSettings::IniFormat);
+        file.setValue(GeometryKey, settings.Geometry);
+        if (settings.Game)
+            file.setValue(GameKey, gameLabel(*settings.Game));
+        file.setValue(PanelsKey, settings.OpenPanels);
+        file.sync();
+        if (file.status() != QSettings::NoError)
+            return QStringLiteral("%1: %2").arg(path, QStringLiteral("the settings cannot be written"));
+    }
+    QFile written(copy->fileName());
+    if (!written.open(QIODevice::ReadOnly))
+        return QStringLiteral("%1: %2").arg(path, written.errorString());
+    return SaveWholeFile(path, written.read(LargestSettingsFile)).Error;
+}
+
+bool geometryFits(const QRect& frame, const QSize& minimum, const QList<QRect>& screens) {
+    if (frame.width() < minimum.width() || frame.height() < minimum.height())
+        return false;
+    for (const QRect& screen : screens) {
+        const QRect shown = frame.intersected(screen);
+        if (shown.width() >= LeastVisibleWidth && shown.height() >= LeastVisibleHeight)
+            return true;
+    }
+    return false;
 }
 
 } // namespace kavro::ui

@@ -22,6 +22,8 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
+#include <QSettings>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
 #include <QTemporaryDir>
@@ -32,6 +34,7 @@
 #include <memory>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 using namespace kavro;
@@ -404,6 +407,82 @@ private slots:
         QVERIFY(!window_->findChild<QFrame*>(QStringLiteral("TicketPanel")));
         QCOMPARE(window_->size(), QSize(820, 640));
         QTEST(field("Edit7")->text(), "chosenYear");
+    }
+
+    // Under the settings' name may stand what is no settings file: it is neither read in a way that
+    // could block nor replaced. `kind` is what is made; a link to it stands under the name for "link…".
+    void settingsFileThatIsNoRegularFileIsLeftAlone_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a pipe") << "fifo";
+        QTest::newRow("a link to a pipe") << "link-fifo";
+        QTest::newRow("a link to a private device node") << "link-device";
+    }
+
+    void settingsFileThatIsNoRegularFileIsLeftAlone() {
+        QFETCH(QString, kind);
+        window_.reset();
+        const QString path = ui::windowSettingsFile();
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        const QString made = kind.startsWith(QLatin1String("link")) ? path + QStringLiteral(".made") : path;
+        const QByteArray madeName = QFile::encodeName(made);
+        const bool device = kind.endsWith(QLatin1String("device"));
+        if (device) {
+            if (::mknod(madeName.constData(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+                QSKIP("no device node can be made here (it takes root)");
+        } else {
+            QCOMPARE(::mkfifo(madeName.constData(), 0600), 0);
+        }
+        const auto removeMade = qScopeGuard([&] { ::unlink(madeName.constData()); });
+        if (made != path)
+            QVERIFY(QFile::link(made, path));
+
+        reopenWindow(); // a pipe opened for reading would hold the window back here
+        window_->close();
+        struct stat status {};
+        QCOMPARE(::stat(madeName.constData(), &status), 0);
+        QVERIFY(device ? S_ISCHR(status.st_mode) : S_ISFIFO(status.st_mode));
+        QCOMPARE(QFileInfo(path).isSymLink(), made != path);
+    }
+
+    void settingsLargerThanTheLimitAreNotRead() {
+        window_.reset();
+        const QString path = ui::windowSettingsFile();
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QByteArray bytes = "[window]\ngame=6/42\n";
+        bytes.append(ui::LargestSettingsFile, '#');
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        file.close();
+        reopenWindow();
+        QCOMPARE(window_->state().SelectedGame, GameKind::Game649);
+    }
+
+    // A remembered size below the window's minimum is not taken; a place on no screen is not either
+    // (the size may be kept there).
+    void damagedGeometryIsIgnored_data() {
+        QTest::addColumn<QRect>("remembered");
+        QTest::addColumn<bool>("usualSize");
+        QTest::newRow("too small") << QRect(40, 40, 72, 140) << true;
+        QTest::newRow("off every screen") << QRect(-9000, -9000, 820, 640) << false;
+    }
+
+    void damagedGeometryIsIgnored() {
+        QFETCH(QRect, remembered);
+        QFETCH(bool, usualSize);
+        const QSize usual = window_->size();
+        window_.reset();
+        QWidget probe;
+        probe.setGeometry(remembered);
+        {
+            QSettings file(ui::windowSettingsFile(), QSettings::IniFormat);
+            file.setValue(QStringLiteral("window/geometry"), probe.saveGeometry());
+        }
+        reopenWindow();
+        if (usualSize)
+            QCOMPARE(window_->size(), usual);
+        QVERIFY(window_->width() >= window_->minimumSizeHint().width());
+        const QRect screen = window_->screen()->availableGeometry();
+        QVERIFY(screen.intersects(window_->geometry()));
     }
 
     void minimumSizeKeepsEveryPanelsControlsInView() {
