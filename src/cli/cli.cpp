@@ -295,8 +295,8 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     }
     if (rest.isEmpty())
         return usageError(err, QStringLiteral("no command given"));
-    if (!QFileInfo(folderPath).isDir())
-        return usageError(err, QStringLiteral("%1: no such folder").arg(folderPath));
+    if (const QString problem = folderProblem(folderPath); !problem.isEmpty())
+        return usageError(err, problem);
 
     const QString name = rest.takeFirst();
     const Command* command = findCommand(name);

@@ -15,16 +15,14 @@ namespace kavro {
 
 namespace {
 
-// Each file lists at most this many faulty lines; a stray web page would otherwise fill the screen.
-constexpr int ListedProblemsPerFile = 20;
-
 struct FileTally {
     QString Name;
     ResultFile Read;
     int New = 0;
     int Present = 0;
     int NoRoom = 0;
-    std::vector<RejectedLine> Conflicts;
+    std::vector<RejectedLine> Conflicts; // the first ListedProblemsPerFile of them
+    int ConflictCount = 0;
 };
 
 struct Placement {
@@ -89,13 +87,14 @@ Placement classify(GameKind game, GameArchive& image, std::vector<FileTally>& fi
     for (FileTally& file : files) {
         file.New = file.Present = file.NoRoom = 0;
         file.Conflicts.clear();
+        file.ConflictCount = 0;
         for (const ReadDrawing& drawing : file.Read.Drawings) {
             const quint64 key = drawingKey(drawing.Record);
             if (const auto found = index.constFind(key); found != index.cend()) {
                 const DrawRecord& stored = image.Slots[*found];
                 if (sameNumbers(game, stored, drawing.Record)) {
                     ++file.Present;
-                } else {
+                } else if (file.ConflictCount++ < ListedProblemsPerFile) {
                     file.Conflicts.push_back(
                         {drawing.Line, QStringLiteral("тираж %1/%2, теглене %3 е в архива с други числа: "
                                                       "%4 (запис %5)")
@@ -138,18 +137,19 @@ void addFileLines(QStringList& lines, const FileTally& file) {
         for (const ReadDrawing& drawing : file.Read.Drawings)
             years.push_back(drawing.Record.Year);
         lines << file.Name + QStringLiteral(": ") +
-                     counts(file.New, file.Present, int(file.Conflicts.size()),
-                            int(file.Read.Rejected.size())) +
+                     counts(file.New, file.Present, file.ConflictCount, file.Read.RejectedCount) +
                      QStringLiteral("; години ") + yearRanges(std::move(years));
     }
     std::vector<RejectedLine> problems = file.Read.Rejected;
     problems.insert(problems.end(), file.Conflicts.begin(), file.Conflicts.end());
     std::stable_sort(problems.begin(), problems.end(),
                      [](const RejectedLine& a, const RejectedLine& b) { return a.Line < b.Line; });
+    // Each list holds its first lines, so the first of both together are among them.
     for (std::size_t i = 0; i < problems.size() && i < ListedProblemsPerFile; ++i)
         lines << QStringLiteral("  ред %1: %2").arg(problems[i].Line).arg(problems[i].Reason);
-    if (problems.size() > ListedProblemsPerFile)
-        lines << QStringLiteral("  … и още %1 реда").arg(problems.size() - ListedProblemsPerFile);
+    const int all = file.Read.RejectedCount + file.ConflictCount;
+    if (all > ListedProblemsPerFile)
+        lines << QStringLiteral("  … и още %1 реда").arg(all - ListedProblemsPerFile);
     if (file.NoRoom > 0)
         lines << QStringLiteral("  няма място в архива за %1 тегления").arg(file.NoRoom);
 }
@@ -213,8 +213,8 @@ ImportSummary ImportResultFiles(GameKind game, const QDir& folder, const QString
         addFileLines(summary.Lines, file);
         fresh += file.New;
         present += file.Present;
-        conflicts += int(file.Conflicts.size());
-        rejected += int(file.Read.Rejected.size());
+        conflicts += file.ConflictCount;
+        rejected += file.Read.RejectedCount;
         noRoom += file.NoRoom;
         for (const ReadDrawing& drawing : file.Read.Drawings)
             years.push_back(drawing.Record.Year);

@@ -70,9 +70,8 @@ StartOptions readStartOptions(const QStringList& arguments) {
         folder = userArchiveFolder();
         if (!QDir().mkpath(folder))
             return failed(QStringLiteral("%1: the folder cannot be made").arg(folder));
-    } else if (folderGiven && !QFileInfo(folder).isDir()) {
-        return failed(QFileInfo::exists(folder) ? QStringLiteral("%1: not a folder").arg(folder)
-                                                : QStringLiteral("%1: no such folder").arg(folder));
+    } else if (const QString problem = folderGiven ? folderProblem(folder) : QString(); !problem.isEmpty()) {
+        return failed(problem);
     }
     // Where the working directory has no faithful name as text, a relative name stays relative.
     if (!folder.isEmpty()) {

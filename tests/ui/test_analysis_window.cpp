@@ -6,6 +6,7 @@
 #include "ui/chart_window.h"
 #include "ui/file_dialog.h"
 #include "ui/main_window.h"
+#include "ui/message_box.h"
 #include "ui/number_dialog.h"
 
 #include <QAbstractButton>
@@ -15,6 +16,7 @@
 #include <QLineSeries>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -124,6 +126,28 @@ private slots:
         QCOMPARE(output(), before);
         click("TicketPanelClose");
         QVERIFY(find<QWidget>("TicketPanel")->isHidden());
+    }
+
+    // A file whose check would write more lines than the window shows without asking: "No" keeps the
+    // output as it was.
+    void longTicketCheckAsksFirst() {
+        QStringList asked;
+        ui::MessageBox::setAnswerer([&](QMessageBox::Icon, const QString&, const QString& text) {
+            asked << text;
+            return QMessageBox::No;
+        });
+        const auto answerNoMore = qScopeGuard([] { ui::MessageBox::setAnswerer({}); });
+        QByteArray tickets;
+        for (int i = 0; i < 8000; ++i) // 13 lines each on the small archive
+            tickets += "1 2 3 4 5 6\n";
+        writeFile(folder_.path(), QStringLiteral("many.txt"), tickets);
+        fileAnswer_ = folder_.filePath(QStringLiteral("many.txt"));
+        trigger("CheckTicketAction");
+        const QString before = output();
+        click("TicketFileButton");
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked.first().contains(QStringLiteral("104001 реда")), qPrintable(asked.first()));
+        QCOMPARE(output(), before);
     }
 
     void sharedPanel() {

@@ -558,9 +558,9 @@ private slots:
         QTest::newRow("--user-folder, made") << QStringList{"--user-folder"} << "data/kavro"
                                              << "";
         QTest::newRow("missing folder") << QStringList{"--dir", "@/missing"} << ""
-                                        << "@/missing: no such folder";
+                                        << "@/missing: няма такава папка";
         QTest::newRow("a file") << QStringList{"--dir", "@/file"} << ""
-                                << "@/file: not a folder";
+                                << "@/file: не е папка";
         QTest::newRow("no folder") << QStringList{"--dir"} << ""
                                    << "--dir needs a folder";
         QTest::newRow("both") << QStringList{"--dir", "@/archives", "--user-folder"} << ""
