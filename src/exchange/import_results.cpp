@@ -220,6 +220,8 @@ ImportSummary ImportResultFiles(GameKind game, const QDir& folder, const QString
             years.push_back(drawing.Record.Year);
         if (!file.Read.Refusal.isEmpty())
             summary.AllTaken = false;
+        if (file.Read.YearMissing)
+            summary.YearMissing << file.Name;
     }
     if (files.size() > 1)
         summary.Lines << QStringLiteral("Общо: ") + counts(fresh, present, conflicts, rejected) +

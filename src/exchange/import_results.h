@@ -21,6 +21,7 @@ struct ImportSummary {
     QStringList Findings; // per file, and the totals of several
     bool AllTaken = true; // every file read, every line new or present, and the new ones saved
     int NewCount = 0;     // drawings stored, or that a dry run would store
+    QStringList YearMissing; // names of the files refused for want of a year, which Year would give
 };
 
 // A file larger than this is no year's results.

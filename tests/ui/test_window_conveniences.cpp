@@ -470,8 +470,10 @@ private slots:
         QTest::addColumn<QString>(
             "folder"); // relative to the test's temporary folder; "." the working directory
         QTest::addColumn<QString>("error");
-        QTest::newRow("none") << QStringList{} << "."
-                              << "";
+        QTest::newRow("none, an archive file here") << QStringList{} << "."
+                                                    << "";
+        QTest::newRow("none, no archive file here") << QStringList{} << "data/kavro"
+                                                    << "";
         QTest::newRow("--dir") << QStringList{"--dir", "@/archives"} << "archives"
                                << "";
         QTest::newRow("--dir=") << QStringList{"--dir=@/archives"} << "archives"
@@ -498,6 +500,12 @@ private slots:
         QDir(root.path()).mkdir(QStringLiteral("archives"));
         writeFile(root.path(), QStringLiteral("file"), "x");
         qputenv("XDG_DATA_HOME", QFile::encodeName(root.filePath(QStringLiteral("data"))));
+        // Started in the temporary folder, which holds an archive file only where the row says so.
+        const QString previous = QDir::currentPath();
+        const auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
+        QDir::setCurrent(root.path());
+        if (QByteArray(QTest::currentDataTag()).contains("an archive file here"))
+            writeFile(root.path(), QStringLiteral("642.dat"), QByteArray());
         arguments.replaceInStrings(QStringLiteral("@"), root.path());
         arguments.prepend(QStringLiteral("kavro"));
 
