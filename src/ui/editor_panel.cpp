@@ -4,6 +4,7 @@
 #include "session/editor_commands.h"
 #include "session/editor_questions.h"
 #include "session/next_record.h"
+#include "ui/error_report.h"
 #include "ui/message_box.h"
 #include "ui/panel_enter_key.h"
 #include "ui/panel_parts.h"
@@ -21,7 +22,6 @@ namespace kavro::ui {
 namespace {
 
 constexpr int EditorPanelHeight = 88; // a second row under the fields for "Следващ" and the undo
-const char* const Title = "KAVRO";
 
 QString deleteQuestion(const DeletedRecord& deleted) {
     QStringList numbers;
@@ -103,7 +103,7 @@ void EditorPanel::showSlot() { ShowEditorSlot(state_, state_.SelectedGame); }
 
 void EditorPanel::store() {
     for (const QString& question : QuestionsBeforeStore(state_, state_.SelectedGame)) {
-        if (MessageBox::question(window(), QString::fromLatin1(Title), question) != QMessageBox::Yes)
+        if (MessageBox::question(window(), QString::fromLatin1(ApplicationTitle), question) != QMessageBox::Yes)
             return;
     }
     const EditResult result = SaveEditorSlot(state_, state_.SelectedGame, folder_);
@@ -114,7 +114,7 @@ void EditorPanel::store() {
 void EditorPanel::remove() {
     const std::optional<DeletedRecord> target = RecordAtEditorSlot(state_, state_.SelectedGame);
     if (target &&
-        MessageBox::question(window(), QString::fromLatin1(Title), deleteQuestion(*target)) != QMessageBox::Yes)
+        MessageBox::question(window(), QString::fromLatin1(ApplicationTitle), deleteQuestion(*target)) != QMessageBox::Yes)
         return;
     const EditResult result = DeleteEditorSlot(state_, state_.SelectedGame, folder_);
     if (target && result.Outcome == EditOutcome::Done)
