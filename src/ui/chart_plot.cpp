@@ -90,7 +90,8 @@ DrawnChart drawBarChart(QChart* chart, const BarChartData& data, bool dark) {
     valueAxis->setTitleText(data.ValueName);
     valueAxis->setRange(start, highest + (highest - start) * 0.1 + 1);
     valueAxis->applyNiceNumbers();
-    valueAxis->setLabelFormat(QStringLiteral("%g"));
+    // Localized labels need a precision; six digits write every count whole and a half step as 0,5.
+    valueAxis->setLabelFormat(QStringLiteral("%.6g"));
     chart->addAxis(numberAxis, Qt::AlignBottom);
     chart->addAxis(valueAxis, Qt::AlignLeft);
     for (QAbstractSeries* series : chart->series()) {

@@ -258,14 +258,20 @@ void ChartWindow::placeBeside(const QWidget* mainWindow) {
         return;
     const QRect room = screen->availableGeometry();
     const QRect main = mainWindow->frameGeometry();
-    const QSize size = frameGeometry().size();
-    const int top = std::clamp(main.top(), room.top(), std::max(room.top(), room.bottom() - size.height()));
-    if (main.right() + size.width() <= room.right())
-        move(main.right() + 1, top);
-    else if (main.left() - size.width() >= room.left())
-        move(main.left() - size.width(), top);
-    else // no room on either side: as far from the main window's middle as the screen allows
-        move(main.center().x() < room.center().x() ? room.right() - size.width() : room.left(), top);
+    const int frame = frameGeometry().width() - width();
+    const int rightRoom = room.right() - main.right() - frame, leftRoom = main.left() - room.left() - frame;
+    // Narrowed to fit beside it where that leaves a readable chart; else over it at the screen's edge.
+    const int NarrowestBeside = std::max(420, minimumSizeHint().width());
+    const bool right = rightRoom >= leftRoom;
+    const int besideWidth = std::min(width(), right ? rightRoom : leftRoom);
+    if (besideWidth >= NarrowestBeside)
+        resize(besideWidth, height());
+    const int top = std::clamp(main.top(), room.top(), std::max(room.top(), room.bottom() - frameGeometry().height()));
+    const int wide = frameGeometry().width();
+    if (besideWidth >= NarrowestBeside)
+        move(right ? main.right() + 1 : main.left() - wide, top);
+    else
+        move(right ? room.right() + 1 - wide : room.left(), top);
 }
 
 } // namespace kavro::ui

@@ -69,7 +69,7 @@ EditorPanel::EditorPanel(RunState& state, const QDir& folder, Output output, QWi
     auto* next = createButton(this, "NextRecordButton", QStringLiteral("Следващ"), QRect(34, 61, 63, 23));
     undo_ = createButton(this, "UndoDeleteButton", QStringLiteral("Отмени изтриването"), QRect(516, 61, 165, 23));
     undo_->setEnabled(false);
-    unstoredNote_ = new QLabel(QStringLiteral("Промените в числата не са записани"), this);
+    unstoredNote_ = new QLabel(QStringLiteral("Промените не са записани"), this);
     unstoredNote_->setObjectName(QStringLiteral("UnstoredNote"));
     unstoredNote_->move(322, 64);
     unstoredNote_->adjustSize();
