@@ -15,12 +15,12 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
-#include <QCursor>
 #include <QDir>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineSeries>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -31,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace kavro::ui {
 
@@ -69,6 +70,8 @@ ChartWindow::ChartWindow(const RunState& state, QWidget* parent)
     chartView_ = new QChartView(chart_, this);
     chartView_->setObjectName(QStringLiteral("ChartArea"));
     chartView_->setRenderHint(QPainter::Antialiasing);
+    chartView_->viewport()->setMouseTracking(true);
+    chartView_->viewport()->installEventFilter(this);
     note_ = new QLabel(this);
     note_->setObjectName(QStringLiteral("ChartNote"));
     note_->setWordWrap(true);
@@ -214,16 +217,36 @@ void ChartWindow::refresh() {
         else if (series->objectName() == QLatin1String("ChartExpected"))
             expected_ = static_cast<QLineSeries*>(series);
     }
-    connect(bars_, &QBarSet::hovered, this, &ChartWindow::showTip);
 }
 
-void ChartWindow::showTip(bool entered, int index) {
-    const QString tip = entered ? tips_.value(index) : QString();
+bool ChartWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == chartView_->viewport() && event->type() == QEvent::MouseMove) {
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        const QPointF scene = chartView_->mapToScene(at);
+        int index = -1;
+        if (chart_->plotArea().contains(scene) && !chart_->series().isEmpty()) {
+            // Bar i stands at x = i, half a unit either side.
+            const QPointF value = chart_->mapToValue(scene, chart_->series().constFirst());
+            const int nearest = int(std::floor(value.x() + 0.5));
+            if (nearest >= 0 && nearest < tips_.size())
+                index = nearest;
+        }
+        showTip(index, at);
+    } else if (watched == chartView_->viewport() && event->type() == QEvent::Leave) {
+        showTip(-1, {});
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ChartWindow::showTip(int index, const QPoint& at) {
+    const QString tip = tips_.value(index);
+    if (tip == chartView_->toolTip())
+        return;
     chartView_->setToolTip(tip);
     if (tip.isEmpty())
         QToolTip::hideText();
     else
-        QToolTip::showText(QCursor::pos(), tip, chartView_);
+        QToolTip::showText(chartView_->viewport()->mapToGlobal(at), tip, chartView_);
 }
 
 void ChartWindow::savePng() {

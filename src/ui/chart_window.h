@@ -56,10 +56,12 @@ protected:
     // Coming to the front after the game was switched in the main window draws the new game; a new
     // desktop palette draws it in the new colours.
     bool event(QEvent* event) override;
+    // The mouse over the chart: the tool tip of the bar whose column it is in.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void viewChanged();
-    void showTip(bool entered, int index);
+    void showTip(int index, const QPoint& at); // -1: none
 
     const RunState& state_;
     QComboBox* viewChooser_ = nullptr;

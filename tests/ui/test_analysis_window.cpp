@@ -48,6 +48,10 @@ class TestAnalysisWindow : public QObject {
     QString output() { return memoText(window_.get()); }
     void trigger(const char* name) { find<QAction>(name)->trigger(); }
     void click(const char* name) { QTest::mouseClick(find<QAbstractButton>(name), Qt::LeftButton); }
+    // Through the window system, as a real mouse moves; a widget's own mouseMove only sets the cursor.
+    static void moveMouse(QChartView* area, const QPoint& at) {
+        QTest::mouseMove(area->window()->windowHandle(), area->viewport()->mapTo(area->window(), at));
+    }
     static void click(const QWidget* root, const char* name) {
         QTest::mouseClick(findControl<QAbstractButton>(root, name), Qt::LeftButton);
     }
@@ -196,10 +200,15 @@ private slots:
         auto* chart = window_->findChild<ChartWindow*>(QStringLiteral("ChartWindow"));
         chart->setView(ChartWindow::View::AllDrawings);
         const int ones = RecentNumbers(collectDrawings(analysisArchive(), GameKind::Game649), 5).allTime[1];
-        emit chart->bars()->hovered(true, 0);
         auto* area = findControl<QChartView>(chart, "ChartArea");
+        QVERIFY(QTest::qWaitForWindowExposed(chart));
+        // The mouse halfway up the first bar.
+        QAbstractSeries* barSeries = chart->chart()->series().constFirst();
+        const QPointF inBar = chart->chart()->mapToPosition(QPointF(0, ones / 2.0), barSeries);
+        const QPoint at = area->mapFromScene(inBar);
+        moveMouse(area, at);
         QCOMPARE(area->toolTip(), QStringLiteral("Число 1: %1 пъти (очаквано 0,6)").arg(ones));
-        emit chart->bars()->hovered(false, 0);
+        moveMouse(area, QPoint(2, 2)); // off the bars
         QCOMPARE(area->toolTip(), QString());
         QCOMPARE(chart->expected()->name(), QStringLiteral("Очаквано: 0,6"));
         QCOMPARE(chart->chart()->title(), QStringLiteral("Честота на числата от 6/49 (5 тегления)"));
@@ -207,7 +216,8 @@ private slots:
         chart->setViewValue(1);
         QCOMPARE(chart->chart()->title(), QStringLiteral("Честота на числата от 6/49 в последното теглене"));
         chart->setView(ChartWindow::View::Overdue);
-        emit chart->bars()->hovered(true, 48);
+        moveMouse(area, area->mapFromScene(
+                            chart->chart()->mapToPosition(QPointF(48, 0.5), chart->chart()->series().constFirst())));
         QVERIFY2(area->toolTip().startsWith(QStringLiteral("Число 49: от ")), qPrintable(area->toolTip()));
         QVERIFY(area->toolTip().endsWith(QStringLiteral("(очаквано 7,2)")));
 
