@@ -240,9 +240,10 @@ bool ChartWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void ChartWindow::showTip(int index, const QPoint& at) {
     const QString tip = tips_.value(index);
-    if (tip == chartView_->toolTip())
-        return;
+    // Shown again on every move over a bar: a tip hidden meanwhile (the window activated) comes back.
     chartView_->setToolTip(tip);
+    // Also where Qt looks when the mouse rests, should the tip shown at once be hidden.
+    chartView_->viewport()->setToolTip(tip);
     if (tip.isEmpty())
         QToolTip::hideText();
     else
