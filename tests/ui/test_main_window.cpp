@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -103,12 +104,16 @@ private slots:
 
         const QStringList captions = {QStringLiteral("6/49"), QStringLiteral("6/42"), QStringLiteral("5/35")};
         const char* selectors[] = {"ToolButton1", "ToolButton2", "ToolButton3"};
+        QList<QImage> pictures;
         for (int i = 0; i < 3; ++i) {
             auto* button = find<QToolButton>(selectors[i]);
             QCOMPARE(button->text(), captions[i]);
             QVERIFY(button->isCheckable() && !button->icon().isNull());
             QCOMPARE(button->isChecked(), i == 0);
+            pictures << button->icon().pixmap(32).toImage();
         }
+        // Each game its own ball.
+        QVERIFY(pictures[0] != pictures[1] && pictures[1] != pictures[2] && pictures[0] != pictures[2]);
         QCOMPARE(find<QToolButton>("ToolButton5")->text(), QStringLiteral("Търсене"));
         QCOMPARE(find<QToolButton>("ToolButton6")->text(), QStringLiteral("Опитай"));
         QVERIFY(!find<QToolButton>("ToolButton5")->icon().isNull());

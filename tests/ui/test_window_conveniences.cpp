@@ -3,6 +3,7 @@
 // the output's copy, save and print, remembered settings, the minimum size and the command line.
 #include "support/archive_fixture.h"
 #include "support/find_control.h"
+#include "ui/desktop_palette.h"
 #include "ui/file_dialog.h"
 #include "ui/kavro_application.h"
 #include "ui/main_window.h"
@@ -463,6 +464,24 @@ private slots:
         QCOMPARE(output().first(), QStringLiteral("Записът беше добавен"));
         QCOMPARE(readFile(QDir(QStringLiteral(".")), QStringLiteral("649.dat")).mid(10 * 18, 2),
                  QByteArray("\xd0\x07"));
+    }
+
+    // A GTK desktop names its dark theme in GTK_THEME; the window then takes a dark palette.
+    void darkDesktopThemeIsRecognised_data() {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("variant") << "Adwaita:dark" << true;
+        QTest::newRow("in the name") << "Yaru-dark" << true;
+        QTest::newRow("light variant of a dark name") << "Dark-Theme:light" << false;
+        QTest::newRow("light") << "Adwaita" << false;
+        QTest::newRow("unset") << "" << false;
+    }
+
+    void darkDesktopThemeIsRecognised() {
+        QFETCH(QString, theme);
+        QTEST(ui::themePrefersDark(theme), "dark");
+        QVERIFY(ui::darkPalette().color(QPalette::Window).lightness() < 128);
+        QVERIFY(ui::darkPalette().color(QPalette::Text).lightness() >= 128);
     }
 
     void commandLineChoosesTheArchiveFolder_data() {
