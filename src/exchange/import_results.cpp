@@ -301,6 +301,8 @@ ImportSummary ImportResults(GameKind game, const QDir& folder, std::vector<Impor
             years.push_back(drawing.Record.Year);
         if (!file.Read.Refusal.isEmpty())
             summary.AllTaken = false;
+        if (file.Read.YearMissing)
+            summary.YearMissing << file.Name;
     }
     if (files.size() > 1)
         summary.Lines << QStringLiteral("Общо: ") + counts(fresh, present, conflicts, rejected) +

@@ -28,6 +28,7 @@ struct ResultFile {
     std::vector<ReadDrawing> Drawings; // in the order read
     std::vector<RejectedLine> Rejected;
     QString Refusal; // why nothing of the file is taken; empty when it was read
+    bool YearMissing = false; // refused because neither its lines nor its name give a year
 };
 
 // Two drawings of the real 6/42 archive repeat a number, as published. This program's CSV carries an

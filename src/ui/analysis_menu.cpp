@@ -154,9 +154,12 @@ void AnalysisMenu::showPatterns() {
 }
 
 void AnalysisMenu::openChart() {
-    if (!chart_)
+    const bool first = !chart_;
+    if (first)
         chart_ = new ChartWindow(state_, window_);
     chart_->refresh();
+    if (first)
+        chart_->placeBeside(window_);
     chart_->show();
     chart_->raise();
 }

@@ -299,7 +299,7 @@ private slots:
         expect({"status"}, 0, "6/49   1 записа\n6/42   0 записа\n5/35   3 записа\n");
 
         expect({"delete", "6/49", "1"}, 1, "", "slot 1 is empty");
-        expect({"delete", "6/49", "0"}, 0, "");
+        expect({"delete", "6/49", "0"}, 0, "Записът беше изтрит\n");
         QCOMPARE(readFile(folder.path(), QStringLiteral("649.dat")), QByteArray(ArchiveImageSize, '\0'));
 
         // A 6/42 "file" that is a folder cannot be replaced: the store is reported as not saved.
