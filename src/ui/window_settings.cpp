@@ -5,6 +5,7 @@
 
 #include "archive/archive_save.h"
 #include "archive/bounded_read.h"
+#include "update/results_update.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include <functional>
 #include <memory>
 
 namespace kavro::ui {
@@ -20,6 +22,7 @@ namespace {
 const QString GeometryKey = QStringLiteral("window/geometry");
 const QString GameKey = QStringLiteral("window/game");
 const QString PanelsKey = QStringLiteral("window/openPanels");
+const QString UpdateSourceKey = QStringLiteral("update/source");
 
 // A window is shown where it was only if this much of it lies on one screen.
 constexpr int LeastVisibleWidth = 100;
@@ -36,6 +39,27 @@ std::unique_ptr<QTemporaryFile> privateCopy(const QByteArray& bytes) {
 
 QByteArray currentSettings() {
     return readRegularFile(windowSettingsFile(), LargestSettingsFile).Bytes; // empty when refused
+}
+
+// Edits a private copy of the settings with `change` (keys this version does not know are kept) and
+// saves it in one step. Returns why the settings were not written, or an empty text.
+QString changeSettings(const std::function<void(QSettings&)>& change) {
+    const QString path = windowSettingsFile();
+    QDir().mkpath(QFileInfo(path).path());
+    const std::unique_ptr<QTemporaryFile> copy = privateCopy(currentSettings());
+    if (!copy)
+        return QStringLiteral("%1: %2").arg(path, QStringLiteral("no temporary copy can be made"));
+    {
+        QSettings file(copy->fileName(), QSettings::IniFormat);
+        change(file);
+        file.sync();
+        if (file.status() != QSettings::NoError)
+            return QStringLiteral("%1: %2").arg(path, QStringLiteral("the settings cannot be written"));
+    }
+    QFile written(copy->fileName());
+    if (!written.open(QIODevice::ReadOnly))
+        return QStringLiteral("%1: %2").arg(path, written.errorString());
+    return SaveWholeFile(path, written.read(LargestSettingsFile)).Error;
 }
 
 } // namespace
@@ -62,26 +86,23 @@ WindowSettings loadWindowSettings() {
 }
 
 QString saveWindowSettings(const WindowSettings& settings) {
-    const QString path = windowSettingsFile();
-    QDir().mkpath(QFileInfo(path).path());
-    // Keys this version does not know are kept.
-    const std::unique_ptr<QTemporaryFile> copy = privateCopy(currentSettings());
-    if (!copy)
-        return QStringLiteral("%1: %2").arg(path, QStringLiteral("no temporary copy can be made"));
-    {
-        QSettings file(copy->fileName(), QSettings::IniFormat);
+    return changeSettings([&settings](QSettings& file) {
         file.setValue(GeometryKey, settings.Geometry);
         if (settings.Game)
             file.setValue(GameKey, gameLabel(*settings.Game));
         file.setValue(PanelsKey, settings.OpenPanels);
-        file.sync();
-        if (file.status() != QSettings::NoError)
-            return QStringLiteral("%1: %2").arg(path, QStringLiteral("the settings cannot be written"));
-    }
-    QFile written(copy->fileName());
-    if (!written.open(QIODevice::ReadOnly))
-        return QStringLiteral("%1: %2").arg(path, written.errorString());
-    return SaveWholeFile(path, written.read(LargestSettingsFile)).Error;
+    });
+}
+
+QString settingsText(const QString& key, const QString& fallback) {
+    const std::unique_ptr<QTemporaryFile> copy = privateCopy(currentSettings());
+    if (!copy)
+        return fallback;
+    return QSettings(copy->fileName(), QSettings::IniFormat).value(key, fallback).toString();
+}
+
+QString saveSettingsText(const QString& key, const QString& value) {
+    return changeSettings([&](QSettings& file) { file.setValue(key, value); });
 }
 
 bool geometryFits(const QRect& frame, const QSize& minimum, const QList<QRect>& screens) {
@@ -94,5 +115,7 @@ bool geometryFits(const QRect& frame, const QSize& minimum, const QList<QRect>& 
     }
     return false;
 }
+
+QString updateSource() { return settingsText(UpdateSourceKey, QString::fromLatin1(DefaultUpdateSource)); }
 
 } // namespace kavro::ui

@@ -31,8 +31,17 @@ WindowSettings loadWindowSettings();
 // left alone. Returns why the settings were not written, or an empty text.
 QString saveWindowSettings(const WindowSettings& settings);
 
+// One text of the settings file, read and written by the same checked routines; a key's value or
+// `fallback` where the file or the key is missing. Saving returns why it failed, or an empty text.
+QString settingsText(const QString& key, const QString& fallback = {});
+QString saveSettingsText(const QString& key, const QString& value);
+
 // Whether a window can be put back at `frame`: no smaller than `minimum`, and enough of it on one of
 // the `screens` to be seen and moved.
 bool geometryFits(const QRect& frame, const QSize& minimum, const QList<QRect>& screens);
+
+// Where "Обнови резултатите..." fetches from: the key update/source of the settings file (a mirror, a
+// test server), else the operator's site.
+QString updateSource();
 
 } // namespace kavro::ui
