@@ -126,7 +126,9 @@ TicketFileReading ReadTicketFile(const QString& path, GameKind game) {
     }
     const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
     for (int at = 0; at < lines.size(); ++at) {
-        if (lines[at].trimmed().isEmpty())
+        // A note after '#' (a wheel's guarantee, say) stays with the tickets it describes.
+        const QString line = lines[at].trimmed();
+        if (line.isEmpty() || line.startsWith(u'#'))
             continue;
         const TicketReading ticket = ReadTicket(lines[at], game);
         if (!ticket.error.isEmpty()) {

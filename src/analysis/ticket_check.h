@@ -32,7 +32,7 @@ struct TicketFileReading {
     QString error; // the first problem, with its line; empty when every line is good
 };
 
-// One ticket a line; blank lines are skipped. A file without a ticket is an error too.
+// One ticket a line; blank lines and lines starting with '#' are skipped. A file without a ticket is an error too.
 TicketFileReading ReadTicketFile(const QString& path, GameKind game);
 
 // Four bytes: a thousand tickets list some hundred thousand hits, and their lists are most of the

@@ -5,6 +5,7 @@
 #include "cli/command.h"
 #include "cli/command_line.h"
 #include "cli/exchange_commands.h"
+#include "cli/system_commands.h"
 
 #include "archive/decimal_text.h"
 #include "reports/frequency_reports.h"
@@ -227,6 +228,7 @@ const std::span<const Command> CommandTables[] = {
     BaseCommands,
     ExchangeCommands(),
     AnalysisCommands(),
+    SystemCommands(),
 };
 
 const Command* findCommand(const QString& name) {

@@ -444,3 +444,25 @@ CoveringResult FindCovering(const WheelShape& shape, const SearchLimits& limits,
 }
 
 } // namespace kavro
+
+namespace kavro {
+
+Wheel MakeWheel(quint64 chosen, int ticketSize, int guarantee, int drawn, const SearchLimits& limits,
+                const SearchProgressCallback& progress) {
+    std::vector<int> numbers;
+    for (quint64 rest = chosen; rest; rest &= rest - 1)
+        numbers.push_back(std::countr_zero(rest));
+    const CoveringResult found =
+        FindCovering({int(numbers.size()), ticketSize, guarantee, drawn}, limits, progress);
+    Wheel wheel;
+    wheel.smallest = found.smallest;
+    for (quint32 ticket : found.tickets) {
+        quint64 mask = 0;
+        for (quint32 rest = ticket; rest; rest &= rest - 1)
+            mask |= quint64(1) << numbers[size_t(std::countr_zero(rest))];
+        wheel.tickets.push_back(mask);
+    }
+    return wheel;
+}
+
+} // namespace kavro

@@ -62,3 +62,17 @@ quint64 coveringLowerBound(const WheelShape& shape);
 quint64 binomial(int n, int k);
 
 } // namespace kavro
+
+namespace kavro {
+
+// A wheel on chosen numbers: the search's tickets with positions turned into the numbers.
+struct Wheel {
+    std::vector<quint64> tickets; // bit n for number n, in the order the tickets are written
+    bool smallest = false;
+};
+
+// `chosen` holds the v numbers (bit n for number n); the shape must pass wheelShapeError.
+Wheel MakeWheel(quint64 chosen, int ticketSize, int guarantee, int drawn, const SearchLimits& limits,
+                const SearchProgressCallback& progress = {});
+
+} // namespace kavro
