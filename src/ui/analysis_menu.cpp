@@ -3,8 +3,10 @@
 
 #include "analysis/analysis_lines.h"
 #include "ui/chart_window.h"
+#include "ui/generator_dialog.h"
 #include "ui/number_dialog.h"
 #include "ui/shared_numbers_panel.h"
+#include "ui/systems_dialog.h"
 #include "ui/ticket_check_panel.h"
 
 #include <QBoxLayout>
@@ -39,6 +41,9 @@ AnalysisMenu::AnalysisMenu(QMainWindow* window, const RunState& state, Output ou
         {"SharedAction", QStringLiteral("Тегления с общи числа"), &AnalysisMenu::openSharedPanel},
         {nullptr, QString(), nullptr},
         {"ChartAction", QStringLiteral("Графика"), &AnalysisMenu::openChart},
+        {nullptr, QString(), nullptr},
+        {"SystemsAction", QStringLiteral("Системи..."), &AnalysisMenu::openSystems},
+        {"GeneratorAction", QStringLiteral("Генератор..."), &AnalysisMenu::openGenerator},
     };
     for (const auto& item : items) {
         if (!item.name) {
@@ -50,6 +55,11 @@ AnalysisMenu::AnalysisMenu(QMainWindow* window, const RunState& state, Output ou
         connect(action, &QAction::triggered, this, item.handler);
     }
 }
+
+// Each opens a dialog of its own on the selected game; closed, it is gone.
+void AnalysisMenu::openSystems() { (new SystemsDialog(state_.SelectedGame, output_, window_))->show(); }
+
+void AnalysisMenu::openGenerator() { (new GeneratorDialog(state_.SelectedGame, output_, window_))->show(); }
 
 void AnalysisMenu::addPanel(QWidget* panel) {
     if (auto* column = qobject_cast<QBoxLayout*>(window_->centralWidget()->layout()))

@@ -45,6 +45,8 @@ public slots:
     void showTriplets();
     void openSharedPanel();
     void openChart();
+    void openSystems();
+    void openGenerator();
 
 private:
     void addPanel(QWidget* panel);
