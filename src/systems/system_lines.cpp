@@ -42,14 +42,14 @@ void WriteWheelLines(LineWriter& out, const Wheel& wheel, const WheelShape& shap
     out.decimal(quint32(shape.numbers));
     out.text(" числа");
     out.endLine();
-    out.text("# Билети: ");
+    out.text("# Фишове: ");
     out.decimal(quint32(wheel.tickets.size()));
     if (wheel.smallest)
         out.text(" (по-малко не е възможно)");
     out.endLine();
     out.text("# Пълна система: ");
     out.decimal(quint32(binomial(shape.numbers, shape.ticketSize)));
-    out.text(" билета");
+    out.text(" фиша");
     out.endLine();
 }
 
@@ -81,7 +81,7 @@ void WriteCoveringCheckLines(LineWriter& out, const CoveringCheck& check, int gu
     out.text(check.holds() ? "изпълнена" : "не е изпълнена");
     out.endLine();
     if (!check.holds()) {
-        out.text("Никой билет няма ");
+        out.text("Никой фиш няма ");
         out.decimal(quint32(guarantee));
         out.text(" от числата ");
         writeNumbers(out, check.unmet, ' ');
@@ -108,7 +108,7 @@ void WriteGeneratedLines(LineWriter& out, const GeneratedTickets& generated) {
     out.text(" комбинации");
     writeShare(out, generated.passing, generated.combinations);
     out.endLine();
-    out.text("# Всеки билет има един и същ шанс да спечели: 1 към ");
+    out.text("# Всеки фиш има един и същ шанс да спечели: 1 към ");
     out.decimal(quint32(generated.combinations));
     out.text(". Филтрите не го променят.");
     out.endLine();

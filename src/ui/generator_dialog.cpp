@@ -3,6 +3,7 @@
 #include "ui/generator_dialog.h"
 
 #include "analysis/line_writer.h"
+#include "analysis/ticket_pattern.h"
 #include "archive/decimal_text.h"
 #include "systems/system_lines.h"
 #include "ui/message_box.h"
@@ -50,7 +51,7 @@ GeneratorDialog::GeneratorDialog(GameKind game, Output output, QWidget* parent)
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Брой фишове:"), count_);
     form->addRow(QStringLiteral("Нечетни числа:"), odd_);
-    form->addRow(QStringLiteral("Ниски числа (до %1):").arg(gameInfo(game).HighestNumber / 2), low_);
+    form->addRow(QStringLiteral("Ниски числа (до %1):").arg(lowNumberLimit(gameInfo(game))), low_);
     form->addRow(QStringLiteral("Сума:"), sum_);
     form->addRow(QStringLiteral("Съседни двойки:"), consecutive_);
     form->addRow(QStringLiteral("Със числата:"), include_);

@@ -43,6 +43,8 @@ SystemsDialog::SystemsDialog(GameKind game, Output output, QWidget* parent)
     setWindowTitle(QStringLiteral("Системи %1").arg(gameLabel(game)));
     setAttribute(Qt::WA_DeleteOnClose);
 
+    // A chosen number stands out from the rest of the grid at a glance.
+    setStyleSheet(QStringLiteral("QToolButton:checked { background-color: #2f6fbf; color: white; }"));
     auto* grid = new QGridLayout;
     grid->setSpacing(2);
     for (int n = 1; n <= info.HighestNumber; ++n) {

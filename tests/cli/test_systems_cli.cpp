@@ -56,7 +56,7 @@ private slots:
         QVERIFY2(wheel.out.contains(guarantee + "\n"), qPrintable(wheel.out));
         const QStringList tickets = ticketLines(wheel.out);
         QVERIFY2(tickets.size() <= most, qPrintable(wheel.out));
-        QVERIFY(wheel.out.contains(QStringLiteral("# Билети: %1").arg(tickets.size())));
+        QVERIFY(wheel.out.contains(QStringLiteral("# Фишове: %1").arg(tickets.size())));
 
         const QString file = folder_.filePath("wheel.txt");
         writeFile(folder_.path(), "wheel.txt", wheel.out.toUtf8());
@@ -80,7 +80,7 @@ private slots:
         QCOMPARE(wheel.out,
                  QStringLiteral(
                      "1 2 3 4 5 6\n1 2 3 4 5 7\n1 2 3 4 6 7\n1 2 3 5 6 7\n\n# Гаранция: 3 ако 3 от 7 числа\n"
-                     "# Билети: 4 (по-малко не е възможно)\n# Пълна система: 7 билета\n"));
+                     "# Фишове: 4 (по-малко не е възможно)\n# Пълна система: 7 фиша\n"));
     }
 
     void refusals_data() {
@@ -155,7 +155,7 @@ private slots:
         Run result = run(QStringList{"cover", "6/49", "3", "3", "--tickets", file} + eight);
         QCOMPARE(result.status, 0);
         QCOMPARE(result.out, QStringLiteral("Гаранция 3 ако 3 от 8 числа: не е изпълнена\n"
-                                            "Никой билет няма 3 от числата 1 2 7\n"
+                                            "Никой фиш няма 3 от числата 1 2 7\n"
                                             "Покрити: 36 от 56 комбинации по 3 числа (64.29%)\n"));
         result = run(QStringList{"cover", "6/49", "3", "3", "--tickets", file, "--csv"} + eight);
         QCOMPARE(result.out, QStringLiteral("holds,subsets,met,unmet\nno,56,36,1 2 7\n"));
@@ -190,7 +190,7 @@ private slots:
                      qPrintable(ticket));
             QVERIFY(numbers.contains(7) && !numbers.contains(8) && !numbers.contains(9));
         }
-        QVERIFY(first.out.contains("# Всеки билет има един и същ шанс да спечели: 1 към 5245786."));
+        QVERIFY(first.out.contains("# Всеки фиш има един и същ шанс да спечели: 1 към 5245786."));
     }
 };
 
