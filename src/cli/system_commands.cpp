@@ -102,10 +102,12 @@ int print(Invocation& call, const Options& options, Human human, Csv csv) {
     });
 }
 
-// T and P from the first two positional arguments.
+// T, P and the chosen numbers from the positional arguments, which the caller has checked are at
+// least three.
 struct Guarantee {
     int guarantee = 0;
     int drawn = 0;
+    NumberMask chosen = 0;
 };
 
 Read<Guarantee> guarantee(Invocation& call, const Options& options) {
@@ -115,7 +117,10 @@ Read<Guarantee> guarantee(Invocation& call, const Options& options) {
     const Read<int> p = wholeNumber(call, options.positional[1], QStringLiteral("P"));
     if (!p.value)
         return {std::nullopt, p.status};
-    return {Guarantee{*t.value, *p.value}};
+    const Read<NumberMask> chosen = numbers(call, options.positional.mid(2));
+    if (!chosen.value)
+        return {std::nullopt, chosen.status};
+    return {Guarantee{*t.value, *p.value, *chosen.value}};
 }
 
 int wheel(Invocation& call) {
@@ -127,12 +132,9 @@ int wheel(Invocation& call) {
     const Read<Guarantee> promise = guarantee(call, *options);
     if (!promise.value)
         return promise.status;
-    const Read<NumberMask> chosen = numbers(call, options->positional.mid(2));
-    if (!chosen.value)
-        return chosen.status;
+    const NumberMask chosen = promise.value->chosen;
     const int ticketSize = gameInfo(call.game).NumbersPerDrawing;
-    const WheelShape shape{std::popcount(*chosen.value), ticketSize, promise.value->guarantee,
-                           promise.value->drawn};
+    const WheelShape shape{std::popcount(chosen), ticketSize, promise.value->guarantee, promise.value->drawn};
     const QString error = wheelShapeError(shape);
     if (!error.isEmpty())
         return refuse(call, error);
@@ -146,7 +148,7 @@ int wheel(Invocation& call) {
             return refuse(call,
                           QStringLiteral("--seconds must be more than 0 and at most %1").arg(MostSeconds));
     }
-    const Wheel made = MakeWheel(*chosen.value, ticketSize, shape.guarantee, shape.drawn, limits);
+    const Wheel made = MakeWheel(chosen, ticketSize, shape.guarantee, shape.drawn, limits);
     return print(
         call, *options, [&](LineWriter& out) { WriteWheelLines(out, made, shape); },
         [&](LineWriter& out) { WriteTicketsCsv(out, made.tickets, ticketSize); });
@@ -161,12 +163,10 @@ int cover(Invocation& call) {
     const Read<Guarantee> promise = guarantee(call, *options);
     if (!promise.value)
         return promise.status;
-    const Read<NumberMask> chosen = numbers(call, options->positional.mid(2));
-    if (!chosen.value)
-        return chosen.status;
+    const NumberMask chosen = promise.value->chosen;
     const int t = promise.value->guarantee;
     const int p = promise.value->drawn;
-    const int v = std::popcount(*chosen.value);
+    const int v = std::popcount(chosen);
     const int ticketSize = gameInfo(call.game).NumbersPerDrawing;
     if (t < 1 || t > p || p > ticketSize)
         return refuse(call, QStringLiteral("the guarantee needs 1 <= T <= P <= %1").arg(ticketSize));
@@ -176,7 +176,7 @@ int cover(Invocation& call) {
         ReadTicketFile(options->values.value(QStringLiteral("--tickets")), call.game);
     if (!file.error.isEmpty())
         return refuse(call, file.error);
-    const CoveringCheck check = CheckCovering(file.tickets, *chosen.value, t, p);
+    const CoveringCheck check = CheckCovering(file.tickets, chosen, t, p);
     return print(
         call, *options, [&](LineWriter& out) { WriteCoveringCheckLines(out, check, t, p, v); },
         [&](LineWriter& out) {

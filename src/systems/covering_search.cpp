@@ -8,6 +8,8 @@
 // C(K-1, T-1) · C(v-K-1, P-T) look-ups, whatever the number of tickets.
 #include "systems/covering_search.h"
 
+#include "systems/next_pick.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -72,20 +74,12 @@ template <typename F> void forEachSubset(quint32 pool, int size, F&& f) {
     std::array<int, 8> pick{};
     for (int i = 0; i < size; ++i)
         pick[size_t(i)] = i;
-    while (true) {
+    do {
         quint32 subset = 0;
         for (int i = 0; i < size; ++i)
             subset |= quint32(1) << positions[size_t(pick[size_t(i)])];
         f(subset);
-        int i = size - 1;
-        while (i >= 0 && pick[size_t(i)] == count - size + i)
-            --i;
-        if (i < 0)
-            return;
-        ++pick[size_t(i)];
-        for (int j = i + 1; j < size; ++j)
-            pick[size_t(j)] = pick[size_t(j - 1)] + 1;
-    }
+    } while (nextPick(std::span(pick.data(), size_t(size)), count));
 }
 
 class Search {

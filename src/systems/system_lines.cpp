@@ -23,6 +23,16 @@ void writeTickets(LineWriter& out, std::span<const NumberMask> tickets) {
     }
 }
 
+// "3 ако 3 от 10 числа"
+void writeGuarantee(LineWriter& out, int guarantee, int drawn, int numbers) {
+    out.decimal(quint32(guarantee));
+    out.text(" ако ");
+    out.decimal(quint32(drawn));
+    out.text(" от ");
+    out.decimal(quint32(numbers));
+    out.text(" числа");
+}
+
 void writeShare(LineWriter& out, quint64 part, quint64 whole) {
     out.text(" (");
     out.text(QString::number(whole == 0 ? 0.0 : 100.0 * double(part) / double(whole), 'f', 2));
@@ -35,12 +45,7 @@ void WriteWheelLines(LineWriter& out, const Wheel& wheel, const WheelShape& shap
     writeTickets(out, wheel.tickets);
     out.endLine();
     out.text("# Гаранция: ");
-    out.decimal(quint32(shape.guarantee));
-    out.text(" ако ");
-    out.decimal(quint32(shape.drawn));
-    out.text(" от ");
-    out.decimal(quint32(shape.numbers));
-    out.text(" числа");
+    writeGuarantee(out, shape.guarantee, shape.drawn, shape.numbers);
     out.endLine();
     out.text("# Фишове: ");
     out.decimal(quint32(wheel.tickets.size()));
@@ -72,12 +77,8 @@ void WriteTicketsCsv(LineWriter& out, std::span<const NumberMask> tickets, int t
 void WriteCoveringCheckLines(LineWriter& out, const CoveringCheck& check, int guarantee, int drawn,
                              int numbers) {
     out.text("Гаранция ");
-    out.decimal(quint32(guarantee));
-    out.text(" ако ");
-    out.decimal(quint32(drawn));
-    out.text(" от ");
-    out.decimal(quint32(numbers));
-    out.text(" числа: ");
+    writeGuarantee(out, guarantee, drawn, numbers);
+    out.text(": ");
     out.text(check.holds() ? "изпълнена" : "не е изпълнена");
     out.endLine();
     if (!check.holds()) {

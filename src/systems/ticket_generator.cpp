@@ -6,6 +6,8 @@
 #include "analysis/ticket_pattern.h"
 #include "systems/covering_search.h"
 
+#include "systems/next_pick.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -40,20 +42,12 @@ template <typename F> void forEachAllowed(const GameInfo& info, const TicketFilt
     std::array<int, NumberFieldCount> pick{};
     for (int i = 0; i < size; ++i)
         pick[size_t(i)] = i;
-    while (true) {
+    do {
         NumberMask ticket = filters.include;
         for (int i = 0; i < size; ++i)
             ticket |= NumberMask(1) << free[size_t(pick[size_t(i)])];
         f(ticket);
-        int i = size - 1;
-        while (i >= 0 && pick[size_t(i)] == freeCount - size + i)
-            --i;
-        if (i < 0)
-            return;
-        ++pick[size_t(i)];
-        for (int j = i + 1; j < size; ++j)
-            pick[size_t(j)] = pick[size_t(j - 1)] + 1;
-    }
+    } while (nextPick(std::span(pick.data(), size_t(size)), freeCount));
 }
 
 } // namespace
