@@ -1,15 +1,17 @@
 # The front door: `make run` builds and starts the program, `make test` builds and runs every test,
-# `make install` installs it under PREFIX, `make package` builds a .deb. Each installs the Debian
-# packages it needs first.
+# `make install` installs it under PREFIX, `make package` builds a .deb, `make fuzz` runs each fuzz
+# target for FUZZ_SECONDS. Each installs the Debian packages it needs first.
 
 JOBS ?= 2
 MAKEFLAGS += --no-print-directory
 RELEASE_DIR := build/release
 TEST_DIR := build/test
 BENCH_DIR := build/bench
+FUZZ_DIR := build/fuzz
+FUZZ_SECONDS ?= 30
 PREFIX ?= /usr/local
 
-.PHONY: run test bench deps release install package clean
+.PHONY: run test bench fuzz deps release install package clean
 
 deps:
 	@scripts/install-deps
@@ -38,6 +40,13 @@ bench: deps
 	@cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DKAVRO_BUILD_TESTS=OFF -DKAVRO_BUILD_BENCH=ON >/dev/null
 	@cmake --build $(BENCH_DIR) -j$(JOBS)
 	@for b in $(BENCH_DIR)/bench/bench_*; do if [ -f "$$b" ] && [ -x "$$b" ]; then "$$b" || exit 1; fi; done
+
+# The readers of outside input under libFuzzer, built with clang, each run from its seeds.
+fuzz: deps
+	@cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+		-DKAVRO_BUILD_TESTS=OFF -DKAVRO_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_DIR) -j$(JOBS) --target fuzz_all
+	@scripts/run-fuzz $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

@@ -1,6 +1,8 @@
 // The analysis routines on a full archive of 15001 random "6/49" drawings against straightforward
-// references in the same run: 1000 tickets checked, pairs, triplets and drawings sharing 4 numbers.
+// references in the same run: 1000 tickets checked, pairs, triplets, drawings sharing 4 numbers, and the
+// backtest of the hottest numbers of the last 100 drawings.
 // Each pair must give the same results before it is timed.
+#include "analysis/chance_figures.h"
 #include "analysis/combination_counts.h"
 #include "analysis/shared_numbers.h"
 #include "analysis/ticket_check.h"
@@ -10,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <map>
 #include <numeric>
@@ -154,6 +157,30 @@ bool sameListed(const std::vector<TicketCheck>& checks,
     return true;
 }
 
+constexpr int HotWindow = 100;
+
+// The hottest numbers before each drawing, counted afresh over the window and sorted whole.
+std::array<int, NumberFieldCount + 1> referenceHotBacktest() {
+    const AnalysisDrawings& all = drawings();
+    std::array<int, NumberFieldCount + 1> byHits{};
+    for (int i = 1; i < all.size(); ++i) {
+        std::array<int, 50> counts{};
+        for (int j = std::max(0, i - HotWindow); j < i; ++j) {
+            for (int number = 1; number <= 49; ++number)
+                counts[size_t(number)] += int((all.masks[size_t(j)] >> number) & 1);
+        }
+        std::array<int, 49> order;
+        std::iota(order.begin(), order.end(), 1);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int a, int b) { return counts[size_t(a)] > counts[size_t(b)]; });
+        NumberMask ticket = 0;
+        for (int k = 0; k < 6; ++k)
+            ticket |= NumberMask(1) << order[size_t(k)];
+        ++byHits[size_t(std::popcount(ticket & all.masks[size_t(i)]))];
+    }
+    return byHits;
+}
+
 void agreeOrStop(bool same, const char* what) {
     if (!same) {
         std::fprintf(stderr, "%s: the routine and its reference disagree\n", what);
@@ -171,6 +198,8 @@ int main(int argc, char** argv) {
     agreeOrStop(TopTriplets(drawings(), 20) == referenceTriplets(20), "triplets");
     const std::vector<SharedPair> shared = SharedNumbers(drawings(), LeastSharedNumbers);
     agreeOrStop(shared == referenceShared(LeastSharedNumbers), "shared 4");
+    const BacktestRule hot{BacktestRule::Kind::Hot, 0, HotWindow};
+    agreeOrStop(Backtest(drawings(), hot, 0).byHits == referenceHotBacktest(), "backtest hot:100");
     std::printf("%d drawings, %d tickets, %zu pairs of drawings sharing 4 or more\n", drawings().size(),
                 TicketCount, shared.size());
 
@@ -207,6 +236,14 @@ int main(int argc, char** argv) {
         for (auto _ : state)
             benchmark::DoNotOptimize(SharedNumbers(drawings(), LeastSharedNumbers));
     }));
+    ms(benchmark::RegisterBenchmark("BacktestHotReference", [](benchmark::State& state) {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(referenceHotBacktest());
+    }));
+    ms(benchmark::RegisterBenchmark("BacktestHot", [&hot](benchmark::State& state) {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(Backtest(drawings(), hot, 0));
+    }));
     ms(benchmark::RegisterBenchmark("CollectDrawings", [](benchmark::State& state) {
         for (auto _ : state)
             benchmark::DoNotOptimize(collectDrawings(bench::fullArchive(), Game));
@@ -215,5 +252,6 @@ int main(int argc, char** argv) {
                                 {{"CheckReference", "Check"},
                                  {"PairsReference", "Pairs"},
                                  {"TripletsReference", "Triplets"},
-                                 {"SharedReference", "Shared"}});
+                                 {"SharedReference", "Shared"},
+                                 {"BacktestHotReference", "BacktestHot"}});
 }

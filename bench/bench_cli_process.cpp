@@ -88,6 +88,13 @@ int main(int argc, char** argv) {
              {"triplets", {"triplets", "6/49"}},
              {"shared 4", {"shared", "6/49", "4"}},
              {"shared 5", {"shared", "6/49", "5"}},
+             {"odds", {"odds", "6/49"}},
+             {"fairness", {"fairness", "6/49"}},
+             {"patterns", {"patterns", "6/49"}},
+             {"backtest hot:100", {"backtest", "6/49", "hot:100"}},
+             {"backtest cold:100", {"backtest", "6/49", "cold:100"}},
+             {"backtest overdue", {"backtest", "6/49", "overdue"}},
+             {"backtest repeat", {"backtest", "6/49", "repeat"}},
          }) {
         commands.push_back({name, arguments});
         std::vector<std::string> csv = arguments;

@@ -2,9 +2,12 @@
 // the numbers stand under the ends of the names. A drawing is shown as the searches show it.
 #include "analysis/analysis_lines.h"
 
+#include "analysis/exact_chance.h"
 #include "analysis/piece_cache.h"
+#include "analysis/ticket_prizes.h"
 #include "search/match_count.h"
 
+#include <bit>
 #include <initializer_list>
 
 namespace kavro {
@@ -71,7 +74,34 @@ void writeJoined(LineWriter& out, NumberMask mask) {
     }
 }
 
-// "<title> <game> (N тегления)"
+// A system's prizes per tier, counted by its columns; a plain ticket's are the drawings counted above.
+void writeSystemPrizes(LineWriter& out, const TicketCheck& check, GameKind game) {
+    const GameInfo& info = gameInfo(game);
+    const int numbers = std::popcount(check.ticket);
+    if (numbers <= info.NumbersPerDrawing)
+        return;
+    out.endLine();
+    out.text("Печалби по категории (система от ");
+    out.decimal(quint32(numbers));
+    out.text(" числа: ");
+    out.decimal(quint32(ticketColumns(numbers, game)));
+    out.text(" колони по ");
+    out.decimal(quint32(info.NumbersPerDrawing));
+    out.text(")");
+    out.endLine();
+    const Columns columns{"Познати", "Печалби"};
+    columns.heading(out);
+    out.endLine();
+    const std::array<quint64, NumberFieldCount + 1> prizes = prizeColumns(check, game);
+    for (int hits = lowestPrizeHits(info); hits <= info.NumbersPerDrawing; ++hits) {
+        // A prize count beyond the int the table writes would need billions of drawings.
+        columns.row(out, {hits, int(prizes[size_t(hits)])});
+        out.endLine();
+    }
+}
+
+} // namespace
+
 void writeTitle(LineWriter& out, QByteArrayView title, GameKind game, int drawings) {
     out.text(title);
     out.text(gameLabel(game));
@@ -80,8 +110,6 @@ void writeTitle(LineWriter& out, QByteArrayView title, GameKind game, int drawin
     out.text(" тегления)");
     out.endLine();
 }
-
-} // namespace
 
 void WriteTicketCheckLines(LineWriter& out, const GameArchive& archive, const AnalysisDrawings& drawings,
                            const std::vector<TicketCheck>& checks) {
@@ -104,6 +132,7 @@ void WriteTicketCheckLines(LineWriter& out, const GameArchive& archive, const An
             counts.row(out, {hits, check.drawingsByHits[size_t(hits)]});
             out.endLine();
         }
+        writeSystemPrizes(out, check, drawings.game);
         if (check.listed.empty())
             continue;
         out.endLine();

@@ -13,6 +13,9 @@
 
 namespace kavro {
 
+// "<title><game> (N тегления)", the first line of a report over a game's drawings.
+void writeTitle(LineWriter& out, QByteArrayView title, GameKind game, int drawings);
+
 void WriteTicketCheckLines(LineWriter& out, const GameArchive& archive, const AnalysisDrawings& drawings,
                            const std::vector<TicketCheck>& checks);
 void WriteRecentLines(LineWriter& out, GameKind game, const RecentFrequencies& figures);

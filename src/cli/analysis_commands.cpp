@@ -1,9 +1,10 @@
 // The analysis commands. Their flags come after GAME and are read here: --csv anywhere among the
-// arguments, --tickets FILE and --top K with their values.
+// arguments, --tickets FILE, --top K and --last D with their values.
 #include "cli/analysis_commands.h"
 
 #include "analysis/analysis_csv.h"
 #include "analysis/analysis_lines.h"
+#include "analysis/chance_lines.h"
 #include "archive/decimal_text.h"
 
 #include <climits>
@@ -21,15 +22,18 @@ struct Options {
     QStringList positional;
     std::optional<QString> tickets;
     std::optional<QString> top;
+    std::optional<QString> last;
 };
 
 // The arguments split into flags and the rest; nullopt after a usage error.
-std::optional<Options> readOptions(Invocation& call, bool takesTickets, bool takesTop) {
+std::optional<Options> readOptions(Invocation& call, bool takesTickets, bool takesTop,
+                                   bool takesLast = false) {
     Options options;
     for (int i = 0; i < call.arguments.size(); ++i) {
         const QString& argument = call.arguments[i];
         const bool valued = (takesTickets && argument == QLatin1String("--tickets")) ||
-                            (takesTop && argument == QLatin1String("--top"));
+                            (takesTop && argument == QLatin1String("--top")) ||
+                            (takesLast && argument == QLatin1String("--last"));
         if (argument == QLatin1String("--csv")) {
             options.csv = true;
         } else if (valued) {
@@ -37,7 +41,9 @@ std::optional<Options> readOptions(Invocation& call, bool takesTickets, bool tak
                 usageError(call.err, QStringLiteral("%1 needs a value").arg(argument));
                 return std::nullopt;
             }
-            (argument == QLatin1String("--top") ? options.top : options.tickets) = call.arguments[++i];
+            (argument == QLatin1String("--top")    ? options.top
+             : argument == QLatin1String("--last") ? options.last
+                                                   : options.tickets) = call.arguments[++i];
         } else if (argument.startsWith(QLatin1String("--"))) {
             usageError(call.err, QStringLiteral("unknown option '%1'").arg(argument));
             return std::nullopt;
@@ -106,8 +112,9 @@ int check(Invocation& call) {
 }
 
 // The options of a command that takes `count` arguments besides its flags; nullopt after a usage error.
-std::optional<Options> readArguments(Invocation& call, qsizetype count, bool takesTop, const char* usage) {
-    std::optional<Options> options = readOptions(call, false, takesTop);
+std::optional<Options> readArguments(Invocation& call, qsizetype count, bool takesTop, const char* usage,
+                                     bool takesLast = false) {
+    std::optional<Options> options = readOptions(call, false, takesTop, takesLast);
     if (options && options->positional.size() != count) {
         usageError(call.err, QLatin1String(usage));
         return std::nullopt;
@@ -190,6 +197,57 @@ int shared(Invocation& call) {
         [&](LineWriter& out) { WriteSharedCsv(out, drawings, found); });
 }
 
+int odds(Invocation& call) {
+    const std::optional<Options> options = readArguments(call, 0, false, "odds takes GAME [--csv]");
+    if (!options)
+        return UsageError;
+    return print(
+        call, *options, [&](LineWriter& out) { WriteOddsLines(out, call.game); },
+        [&](LineWriter& out) { WriteOddsCsv(out, call.game); });
+}
+
+int fairness(Invocation& call) {
+    const std::optional<Options> options = readArguments(call, 0, false, "fairness takes GAME [--csv]");
+    if (!options)
+        return UsageError;
+    const FairnessFigures figures = Fairness(archiveOf(call), collectDrawings(archiveOf(call), call.game));
+    return print(
+        call, *options, [&](LineWriter& out) { WriteFairnessLines(out, call.game, figures); },
+        [&](LineWriter& out) { WriteFairnessCsv(out, figures); });
+}
+
+int patterns(Invocation& call) {
+    const std::optional<Options> options = readArguments(call, 0, false, "patterns takes GAME [--csv]");
+    if (!options)
+        return UsageError;
+    const PatternFigures figures = Patterns(collectDrawings(archiveOf(call), call.game));
+    return print(
+        call, *options, [&](LineWriter& out) { WritePatternLines(out, call.game, figures); },
+        [&](LineWriter& out) { WritePatternCsv(out, figures); });
+}
+
+int backtest(Invocation& call) {
+    const std::optional<Options> options =
+        readArguments(call, 1, false, "backtest takes GAME RULE [--last D] [--csv]", true);
+    if (!options)
+        return UsageError;
+    const BacktestRuleReading reading = ReadBacktestRule(options->positional.first(), call.game);
+    if (!reading.error.isEmpty())
+        return refuse(call, reading.error);
+    int last = 0;
+    if (options->last) {
+        int status = Ran;
+        const std::optional<int> value = readNumber(call, *options->last, "D", 1, INT_MAX, status);
+        if (!value)
+            return status;
+        last = *value;
+    }
+    const BacktestFigures figures = Backtest(collectDrawings(archiveOf(call), call.game), reading.rule, last);
+    return print(
+        call, *options, [&](LineWriter& out) { WriteBacktestLines(out, call.game, reading.rule, figures); },
+        [&](LineWriter& out) { WriteBacktestCsv(out, call.game, figures); });
+}
+
 const Command AnalysisTable[] = {
     {"check", "GAME (N... | --tickets FILE) [--csv]", true, 1, ManyArguments,
      "how often a ticket would have hit 3, 4, 5, 6", check},
@@ -201,6 +259,14 @@ const Command AnalysisTable[] = {
      triplets},
     {"shared", "GAME K [--csv]", true, 1, ManyArguments, "the pairs of drawings that share K or more numbers",
      shared},
+    {"odds", "GAME [--csv]", true, 0, ManyArguments, "the chance of each number of hits, and of a prize",
+     odds},
+    {"fairness", "GAME [--csv]", true, 0, ManyArguments,
+     "whether the number counts differ from chance more than chance allows", fairness},
+    {"patterns", "GAME [--csv]", true, 0, ManyArguments,
+     "odd and low numbers, adjacent pairs and sums against chance", patterns},
+    {"backtest", "GAME (fixed:N1,... | hot:W | cold:W | overdue | repeat) [--last D] [--csv]", true, 1,
+     ManyArguments, "one ticket a drawing chosen by a rule, its hits against chance", backtest},
 };
 
 } // namespace

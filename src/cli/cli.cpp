@@ -6,6 +6,7 @@
 #include "cli/command_line.h"
 #include "cli/exchange_commands.h"
 #include "cli/system_commands.h"
+#include "cli/update_command.h"
 
 #include "archive/decimal_text.h"
 #include "reports/frequency_reports.h"
@@ -227,6 +228,7 @@ const Command BaseCommands[] = {
 const std::span<const Command> CommandTables[] = {
     BaseCommands,
     ExchangeCommands(),
+    UpdateCommands(),
     AnalysisCommands(),
     SystemCommands(),
 };

@@ -15,6 +15,10 @@ struct DocxText {
 };
 
 // Reads word/document.xml out of the document and keeps its paragraphs' text, tabs as tab characters.
+// A damaged or hostile document is refused with the reason; the work is bounded by the bytes' size.
 DocxText readDocxParagraphs(const QByteArray& bytes);
+
+// The same for word/document.xml already taken out of its zip.
+DocxText readDocumentXml(const QByteArray& body);
 
 } // namespace kavro

@@ -3,6 +3,7 @@
 #include "exchange/import_results.h"
 
 #include "archive/archive_files.h"
+#include "archive/time_order.h"
 #include "exchange/result_file.h"
 
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <span>
 
 namespace kavro {
 
@@ -27,9 +29,11 @@ struct FileTally {
     std::vector<RejectedLine> Conflicts;
 };
 
+// Where the new drawings went: their slots in the saved image, and how many records moved down.
 struct Placement {
-    int FirstSlot = -1;
-    int LastSlot = -1;
+    std::vector<int> NewSlots; // ascending
+    int Moved = 0;
+    int LastMovedSlot = -1;
 };
 
 QString readInput(const QString& path, QByteArray& bytes) {
@@ -74,52 +78,119 @@ QString numbersText(GameKind game, const DrawRecord& record) {
     return numbers.join(u',');
 }
 
-// Sorts every drawing read into new, present or conflicting against `image`, and puts the new ones
-// into its empty slots after the last occupied one.
+// A record of the archive being built: one held before the import, or one it brings.
+struct Entry {
+    DrawRecord Record;
+    TimeKey Key;
+    int HeldSlot = -1; // its slot before the import; -1 for a new drawing
+    int Source = -1;   // the file that last read it: its order stands for time within that file
+};
+
+// A drawing read whose draw the archive holds with other numbers.
+struct Conflict {
+    FileTally* File;
+    int Line;
+    DrawRecord Read;
+    int Entry;
+};
+
+// Sorts every drawing read into new, present or conflicting against `image`, and puts each new one
+// right after the last record that comes before it in time, the records after it moved down. Before
+// it in time: an earlier time key, or an earlier place in the same file (a file lists its drawings in
+// the order they were held, as the archive does, even where a draw was held out of its turn).
 Placement classify(GameKind game, GameArchive& image, std::vector<FileTally>& files) {
+    std::vector<Entry> entries; // never reordered: `order` and `index` refer to them by position
+    entries.reserve(std::size_t(image.RecordCount) + 1024);
+    const std::vector<TimeKey> heldKeys =
+        timeKeys(std::span<const DrawRecord>(image.Slots.data(), std::size_t(image.RecordCount)));
     QHash<quint64, int> index;
     index.reserve(image.RecordCount + 1024);
+    std::vector<int> order; // the entries in slot order
+    order.reserve(std::size_t(image.RecordCount) + 1024);
     for (int slot = 0; slot < image.RecordCount; ++slot) {
+        entries.push_back({image.Slots[slot], heldKeys[slot], slot});
+        order.push_back(slot);
         if (image.Slots[slot].isOccupied())
             if (const quint64 key = drawingKey(image.Slots[slot]); !index.contains(key))
                 index.insert(key, slot);
     }
-    Placement placed;
-    int next = image.RecordCount;
-    for (FileTally& file : files) {
+
+    std::vector<Conflict> conflicts;
+    const int room = SlotCapacity - image.RecordCount;
+    int added = 0;
+    for (int source = 0; source < int(files.size()); ++source) {
+        FileTally& file = files[std::size_t(source)];
         file.New = file.Present = file.NoRoom = 0;
         file.Conflicts.clear();
-        for (const ReadDrawing& drawing : file.Read.Drawings) {
-            const quint64 key = drawingKey(drawing.Record);
+        std::vector<DrawRecord> records;
+        records.reserve(file.Read.Drawings.size());
+        for (const ReadDrawing& drawing : file.Read.Drawings)
+            records.push_back(drawing.Record);
+        const std::vector<TimeKey> keys = timeKeys(records);
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            const DrawRecord& record = records[i];
+            const quint64 key = drawingKey(record);
             if (const auto found = index.constFind(key); found != index.cend()) {
-                const DrawRecord& stored = image.Slots[*found];
-                if (sameNumbers(game, stored, drawing.Record)) {
+                Entry& stored = entries[std::size_t(*found)];
+                if (sameNumbers(game, stored.Record, record)) {
                     ++file.Present;
+                    stored.Source = source;
                 } else {
-                    file.Conflicts.push_back(
-                        {drawing.Line, QStringLiteral("тираж %1/%2, теглене %3 е в архива с други числа: "
-                                                      "%4 (запис %5)")
-                                           .arg(drawing.Record.DrawNo)
-                                           .arg(drawing.Record.Year)
-                                           .arg(drawing.Record.DrawingNo)
-                                           .arg(numbersText(game, stored))
-                                           .arg(*found)});
+                    conflicts.push_back({&file, file.Read.Drawings[i].Line, record, *found});
                 }
-            } else if (next < SlotCapacity) {
-                image.Slots[next] = drawing.Record;
-                index.insert(key, next);
-                if (placed.FirstSlot < 0)
-                    placed.FirstSlot = next;
-                placed.LastSlot = next;
-                ++next;
-                ++file.New;
-            } else {
-                ++file.NoRoom;
+                continue;
             }
+            if (added == room) {
+                ++file.NoRoom;
+                continue;
+            }
+            // The last record before it in time, looked for from the end, where most drawings go.
+            std::size_t at = order.size();
+            while (at > 0) {
+                const Entry& before = entries[std::size_t(order[at - 1])];
+                if (before.Record.isOccupied() && (before.Source == source || before.Key < keys[i]))
+                    break;
+                --at;
+            }
+            index.insert(key, int(entries.size()));
+            order.insert(order.begin() + qsizetype(at), int(entries.size()));
+            entries.push_back({record, keys[i], -1, source});
+            ++added;
+            ++file.New;
+        }
+    }
+
+    Placement placed;
+    std::vector<int> slotOf(entries.size());
+    for (std::size_t slot = 0; slot < order.size(); ++slot) {
+        const Entry& entry = entries[std::size_t(order[slot])];
+        slotOf[std::size_t(order[slot])] = int(slot);
+        image.Slots[slot] = entry.Record;
+        if (entry.HeldSlot < 0) {
+            placed.NewSlots.push_back(int(slot));
+        } else if (entry.Record.isOccupied() && entry.HeldSlot != int(slot)) {
+            ++placed.Moved;
+            placed.LastMovedSlot = int(slot);
         }
     }
     RecountRecords(image);
+    for (const Conflict& conflict : conflicts) {
+        const int slot = slotOf[std::size_t(conflict.Entry)];
+        conflict.File->Conflicts.push_back(
+            {conflict.Line, QStringLiteral("тираж %1/%2, теглене %3 е в архива с други числа: "
+                                           "%4 (запис %5)")
+                                .arg(conflict.Read.DrawNo)
+                                .arg(conflict.Read.Year)
+                                .arg(conflict.Read.DrawingNo)
+                                .arg(numbersText(game, image.Slots[slot]))
+                                .arg(slot)});
+    }
     return placed;
+}
+
+// "запис 5", "записи 9551–9650", "записи 3–4, 9551": the new drawings' slots, runs joined.
+QString slotRuns(const std::vector<int>& taken) {
+    return (taken.size() == 1 ? QStringLiteral("запис ") : QStringLiteral("записи ")) + yearRanges(taken);
 }
 
 QString counts(int fresh, int present, int conflicts, int rejected) {
@@ -176,16 +247,24 @@ QString yearRanges(std::vector<int> years) {
 
 ImportSummary ImportResultFiles(GameKind game, const QDir& folder, const QStringList& paths,
                                 const ImportOptions& options) {
-    std::vector<FileTally> files;
+    std::vector<ImportSource> sources;
     for (const QString& path : paths) {
-        FileTally file;
-        file.Name = QFileInfo(path).fileName();
+        ImportSource source{QFileInfo(path).fileName(), {}};
         QByteArray bytes;
-        file.Read.Refusal = readInput(path, bytes);
-        if (file.Read.Refusal.isEmpty())
-            file.Read = readResultFile(game, path, bytes, options.Year);
-        files.push_back(std::move(file));
+        source.Read.Refusal = readInput(path, bytes);
+        if (source.Read.Refusal.isEmpty())
+            source.Read = readResultFile(game, path, bytes, options.Year);
+        sources.push_back(std::move(source));
     }
+    return ImportResults(game, folder, std::move(sources), options);
+}
+
+ImportSummary ImportResults(GameKind game, const QDir& folder, std::vector<ImportSource> sources,
+                            const ImportOptions& options) {
+    std::vector<FileTally> files;
+    for (ImportSource& source : sources)
+        files.push_back({std::move(source.Name), std::move(source.Read), 0, 0, 0, {}});
+    GameArchive after;
 
     Placement placed;
     QString saveProblem;
@@ -195,10 +274,12 @@ ImportSummary ImportResultFiles(GameKind game, const QDir& folder, const QString
         LoadArchive(image, game, folder);
         RecountRecords(image);
         placed = classify(game, image, files);
+        after = std::move(image);
     } else {
         const SaveResult saved = SaveArchiveChange(game, folder, [&](GameArchive& current) {
             placed = classify(game, current, files);
-            return placed.FirstSlot < 0 ? NothingNew : QString();
+            after = current;
+            return placed.NewSlots.empty() ? NothingNew : QString();
         });
         written = saved.Saved;
         if (!saved.Saved && saved.Error != NothingNew)
@@ -220,6 +301,8 @@ ImportSummary ImportResultFiles(GameKind game, const QDir& folder, const QString
             years.push_back(drawing.Record.Year);
         if (!file.Read.Refusal.isEmpty())
             summary.AllTaken = false;
+        if (file.Read.YearMissing)
+            summary.YearMissing << file.Name;
     }
     if (files.size() > 1)
         summary.Lines << QStringLiteral("Общо: ") + counts(fresh, present, conflicts, rejected) +
@@ -230,16 +313,24 @@ ImportSummary ImportResultFiles(GameKind game, const QDir& folder, const QString
     summary.Findings = summary.Lines.mid(1);
     const QString fileName = QString::fromLatin1(gameInfo(game).FileName);
     summary.NewCount = fresh;
+    for (int slot : placed.NewSlots)
+        summary.Added.push_back(after.Slots[slot]);
+    if (saveProblem.isEmpty() && after.RecordCount > 0)
+        summary.Latest = after.Slots[after.RecordCount - 1];
     if (!saveProblem.isEmpty()) {
         summary.NewCount = 0;
         summary.Lines << QStringLiteral("Нищо не е записано: ") + saveProblem;
     } else if (options.DryRun) {
         summary.Lines << QStringLiteral("Пробно четене: нищо не е записано");
     } else if (written) {
-        const QString where = placed.FirstSlot == placed.LastSlot
-                                  ? QStringLiteral("запис %1").arg(placed.FirstSlot)
-                                  : QStringLiteral("записи %1–%2").arg(placed.FirstSlot).arg(placed.LastSlot);
-        summary.Lines << QStringLiteral("Записани %1 тегления в %2, %3").arg(fresh).arg(fileName, where);
+        summary.Lines << QStringLiteral("Записани %1 тегления в %2, %3")
+                             .arg(fresh)
+                             .arg(fileName, slotRuns(placed.NewSlots));
+        if (placed.Moved > 0)
+            summary.Lines << QStringLiteral("По реда на тиражите: %1 записа след тях са преместени надолу, "
+                                            "до запис %2")
+                                 .arg(placed.Moved)
+                                 .arg(placed.LastMovedSlot);
     } else {
         summary.Lines << QStringLiteral("Няма нови тегления: %1 не е променен").arg(fileName);
     }

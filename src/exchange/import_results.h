@@ -3,6 +3,7 @@
 #pragma once
 
 #include "archive/game_info.h"
+#include "exchange/result_file.h"
 
 #include <QDir>
 #include <QStringList>
@@ -17,19 +18,31 @@ struct ImportOptions {
 };
 
 struct ImportSummary {
-    QStringList Lines;    // a heading, Findings, then what was written
-    QStringList Findings; // per file, and the totals of several
-    bool AllTaken = true; // every file read, every line new or present, and the new ones saved
-    int NewCount = 0;     // drawings stored, or that a dry run would store
+    QStringList Lines;             // a heading, Findings, then what was written
+    QStringList Findings;          // per file, and the totals of several
+    bool AllTaken = true;          // every file read, every line new or present, and the new ones saved
+    int NewCount = 0;              // drawings stored, or that a dry run would store
+    std::vector<DrawRecord> Added; // those drawings, in slot order
+    DrawRecord Latest;             // the last record of the archive after the import, when it was read
+    QStringList YearMissing;       // names of the files refused for want of a year, which Year would give
 };
 
-// A file larger than this is no year's results.
-inline constexpr qint64 LargestResultFile = 64 * 1024 * 1024;
+// Results already read, and the name they are reported under.
+struct ImportSource {
+    QString Name;
+    ResultFile Read;
+};
 
-// Imports the files at `paths` into the game's archive file in `folder`. New drawings go into the
-// empty slots after the last occupied one, in the order read.
+// Imports the files at `paths` into the game's archive file in `folder`. Each new drawing goes right
+// after the last record held before it in time (an earlier TimeKey, or an earlier line of the same
+// file), the records after it moved down, so that the archive stays in the order the drawings were
+// held whatever the order of the imports.
 ImportSummary ImportResultFiles(GameKind game, const QDir& folder, const QStringList& paths,
                                 const ImportOptions& options = {});
+
+// The same for results read already (a download, say): every source in one save.
+ImportSummary ImportResults(GameKind game, const QDir& folder, std::vector<ImportSource> sources,
+                            const ImportOptions& options = {});
 
 // "1958–1962, 1965": ascending years, runs joined.
 QString yearRanges(std::vector<int> years);

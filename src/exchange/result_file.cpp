@@ -90,8 +90,9 @@ FileLines fileLines(const QByteArray& bytes) {
         lines.Paragraphs = std::move(document.Paragraphs);
         return lines;
     }
+    // NULs belong to text only in the wide encodings, which a byte-order mark announces.
     const std::optional<QStringConverter::Encoding> marked = QStringConverter::encodingForData(bytes);
-    if (!marked && bytes.contains('\0')) {
+    if ((!marked || *marked == QStringConverter::Utf8) && bytes.contains('\0')) {
         lines.Refusal = QStringLiteral("не е текстов файл");
         return lines;
     }
@@ -116,6 +117,10 @@ template <typename Visit> void forEachLine(const FileLines& lines, Visit visit) 
 ResultFile readResultFile(GameKind game, const QString& fileName, const QByteArray& bytes,
                           std::optional<int> givenYear) {
     ResultFile result;
+    if (bytes.size() > LargestResultFile) {
+        result.Refusal = QStringLiteral("твърде голям за файл с резултати");
+        return result;
+    }
     if (const std::optional<GameKind> named = gameFromFileName(fileName); named && *named != game) {
         result.Refusal =
             QStringLiteral("името на файла е за игра %1, а не за %2").arg(gameLabel(*named), gameLabel(game));
@@ -139,6 +144,11 @@ ResultFile readResultFile(GameKind game, const QString& fileName, const QByteArr
     forEachLine(lines, [&](int lineNumber, QStringView line) {
         if (yearMissing || !result.Refusal.isEmpty())
             return;
+        if (line.size() > LongestResultLine) {
+            result.Rejected.push_back(
+                {lineNumber, QStringLiteral("редът е по-дълъг от %1 знака").arg(LongestResultLine)});
+            return;
+        }
         // The CSV header, first of all lines that hold anything, makes the rest CSV rows.
         if (!seenContent && !line.trimmed().isEmpty()) {
             seenContent = true;
@@ -190,8 +200,10 @@ ResultFile readResultFile(GameKind game, const QString& fileName, const QByteArr
         }
     });
 
-    if (result.Refusal.isEmpty() && yearMissing)
+    if (result.Refusal.isEmpty() && yearMissing) {
         result.Refusal = QStringLiteral("годината не е нито в редовете, нито в името на файла");
+        result.YearMissing = true;
+    }
     else if (result.Refusal.isEmpty() && result.Drawings.empty())
         result.Refusal = QStringLiteral("не съдържа резултати от тиражи");
     if (!result.Refusal.isEmpty())

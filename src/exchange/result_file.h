@@ -28,6 +28,7 @@ struct ResultFile {
     std::vector<ReadDrawing> Drawings; // in the order read
     std::vector<RejectedLine> Rejected;
     QString Refusal; // why nothing of the file is taken; empty when it was read
+    bool YearMissing = false; // refused because neither its lines nor its name give a year
 };
 
 // Two drawings of the real 6/42 archive repeat a number, as published. This program's CSV carries an
@@ -39,6 +40,11 @@ inline constexpr int LastArchiveYear = 9999;
 inline constexpr int HighestDrawNo = 999;
 inline constexpr int HighestDrawingNo = 4;
 
+// A file larger than this is no year's results.
+inline constexpr qint64 LargestResultFile = 64 * 1024 * 1024;
+// The longest result line is under a hundred characters; a line longer than this is not read at all.
+inline constexpr int LongestResultLine = 1000;
+
 // Why a drawing cannot go into the game's archive, or an empty text when it can.
 QString checkDrawing(GameKind game, int year, int draw, int drawing, std::span<const int> numbers,
                      RepeatedNumbers repeats = RepeatedNumbers::Refused);
@@ -49,8 +55,11 @@ std::optional<int> yearFromFileName(const QString& fileName);
 // The game an operator's file name names (649_2005.txt: 6/49), if any.
 std::optional<GameKind> gameFromFileName(const QString& fileName);
 
-// Reads one file's bytes. The year of a line that holds none is the file name's, else `givenYear`;
-// a file that needs a year and has none is refused, as is one that holds no results at all.
+// Reads one file's bytes, wherever they came from; `fileName` gives the game and year its name may
+// tell. The year of a line that holds none is the file name's, else `givenYear`; a file that needs a
+// year and has none is refused, as is one that holds no results at all, one larger than
+// LargestResultFile and one that cannot be read (a damaged Word document, binary data). Time and memory
+// grow linearly with the size of the bytes.
 ResultFile readResultFile(GameKind game, const QString& fileName, const QByteArray& bytes,
                           std::optional<int> givenYear = std::nullopt);
 

@@ -2,10 +2,12 @@
 #include "ui/analysis_menu.h"
 
 #include "analysis/analysis_lines.h"
+#include "analysis/chance_lines.h"
 #include "ui/chart_window.h"
 #include "ui/generator_dialog.h"
 #include "ui/number_dialog.h"
 #include "ui/shared_numbers_panel.h"
+#include "ui/strategy_panel.h"
 #include "ui/systems_dialog.h"
 #include "ui/ticket_check_panel.h"
 
@@ -39,6 +41,11 @@ AnalysisMenu::AnalysisMenu(QMainWindow* window, const RunState& state, Output ou
         {"PairsAction", QStringLiteral("Двойки числа"), &AnalysisMenu::showPairs},
         {"TripletsAction", QStringLiteral("Тройки числа"), &AnalysisMenu::showTriplets},
         {"SharedAction", QStringLiteral("Тегления с общи числа"), &AnalysisMenu::openSharedPanel},
+        {nullptr, QString(), nullptr},
+        {"OddsAction", QStringLiteral("Шансове и печалби"), &AnalysisMenu::showOdds},
+        {"FairnessAction", QStringLiteral("Честни ли са тегленията?"), &AnalysisMenu::showFairness},
+        {"PatternsAction", QStringLiteral("Разпределения"), &AnalysisMenu::showPatterns},
+        {"StrategyAction", QStringLiteral("Проверка на стратегия"), &AnalysisMenu::openStrategyPanel},
         {nullptr, QString(), nullptr},
         {"ChartAction", QStringLiteral("Графика"), &AnalysisMenu::openChart},
         {nullptr, QString(), nullptr},
@@ -84,7 +91,8 @@ void AnalysisMenu::openSharedPanel() {
 
 QStringList AnalysisMenu::openPanels() const {
     QStringList names;
-    for (const QWidget* panel : {static_cast<QWidget*>(ticketPanel_), static_cast<QWidget*>(sharedPanel_)}) {
+    for (const QWidget* panel : {static_cast<QWidget*>(ticketPanel_), static_cast<QWidget*>(sharedPanel_),
+                                 static_cast<QWidget*>(strategyPanel_)}) {
         if (panel && !panel->isHidden())
             names << panel->objectName();
     }
@@ -96,6 +104,8 @@ void AnalysisMenu::reopenPanels(const QStringList& names) {
         openTicketPanel();
     if (names.contains(QLatin1String("SharedPanel")))
         openSharedPanel();
+    if (names.contains(QLatin1String("StrategyPanel")))
+        openStrategyPanel();
 }
 
 void AnalysisMenu::followGame() {
@@ -133,10 +143,33 @@ void AnalysisMenu::showTriplets() {
     output_(TripletLines(game, drawings.size(), TopTriplets(drawings, TripletsShown)));
 }
 
+void AnalysisMenu::openStrategyPanel() {
+    if (!strategyPanel_) {
+        strategyPanel_ = new StrategyPanel(state_, output_, window_->centralWidget());
+        addPanel(strategyPanel_);
+    }
+    strategyPanel_->open();
+}
+
+void AnalysisMenu::showOdds() { output_(OddsLines(state_.SelectedGame)); }
+
+void AnalysisMenu::showFairness() {
+    const GameKind game = state_.SelectedGame;
+    output_(FairnessLines(game, Fairness(state_.archive(game), collectDrawings(state_.archive(game), game))));
+}
+
+void AnalysisMenu::showPatterns() {
+    const GameKind game = state_.SelectedGame;
+    output_(PatternLines(game, Patterns(collectDrawings(state_.archive(game), game))));
+}
+
 void AnalysisMenu::openChart() {
-    if (!chart_)
+    const bool first = !chart_;
+    if (first)
         chart_ = new ChartWindow(state_, window_);
     chart_->refresh();
+    if (first)
+        chart_->placeBeside(window_);
     chart_->show();
     chart_->raise();
 }

@@ -17,6 +17,7 @@ namespace kavro::ui {
 
 class ChartWindow;
 class SharedNumbersPanel;
+class StrategyPanel;
 class TicketCheckPanel;
 
 class AnalysisMenu : public QObject {
@@ -45,6 +46,10 @@ public slots:
     void showTriplets();
     void openSharedPanel();
     void openChart();
+    void showOdds();
+    void showFairness();
+    void showPatterns();
+    void openStrategyPanel();
     void openSystems();
     void openGenerator();
 
@@ -57,6 +62,7 @@ private:
     QMenu* menu_ = nullptr;
     TicketCheckPanel* ticketPanel_ = nullptr;
     SharedNumbersPanel* sharedPanel_ = nullptr;
+    StrategyPanel* strategyPanel_ = nullptr;
     ChartWindow* chart_ = nullptr;
     int lastRecent_ = 100; // the dialog offers the last N asked for
 };

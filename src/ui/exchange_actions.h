@@ -33,6 +33,11 @@ public:
     void importResults();
     void exportCsv();
 
+    // Imports `files` into `game` after the same question as the menu's import; `note` leads the
+    // question (a file named for another game, say).
+    void importFiles(GameKind game, const QStringList& files, const QString& note = {});
+    GameKind selectedGame() const { return window_.state.SelectedGame; }
+
 private:
     ExchangeWindow window_;
 };

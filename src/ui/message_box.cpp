@@ -17,6 +17,14 @@ QMessageBox::StandardButton MessageBox::question(QWidget* parent, const QString&
     return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
 }
 
+QMessageBox::StandardButton MessageBox::ask(QWidget* parent, const QString& title, const QString& text,
+                                            QMessageBox::StandardButtons buttons,
+                                            QMessageBox::StandardButton defaultButton) {
+    if (answerer_)
+        return answerer_(QMessageBox::Question, title, text);
+    return QMessageBox::question(parent, title, text, buttons, defaultButton);
+}
+
 void MessageBox::setAnswerer(Answerer answerer) { answerer_ = std::move(answerer); }
 
 } // namespace kavro::ui

@@ -21,6 +21,11 @@ public:
     // A modal question with the buttons Yes and No, No the default: Yes only when the user says so.
     static QMessageBox::StandardButton question(QWidget* parent, const QString& title, const QString& text);
 
+    // A modal question with the given buttons and default.
+    static QMessageBox::StandardButton ask(QWidget* parent, const QString& title, const QString& text,
+                                           QMessageBox::StandardButtons buttons,
+                                           QMessageBox::StandardButton defaultButton);
+
     // While set, boxes are not shown: the answerer is told what would have been shown and answers.
     static void setAnswerer(Answerer answerer);
 

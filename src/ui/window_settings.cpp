@@ -1,6 +1,8 @@
 // The window's settings file.
 #include "ui/window_settings.h"
 
+#include "update/results_update.h"
+
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -10,6 +12,7 @@ namespace {
 const QString GeometryKey = QStringLiteral("window/geometry");
 const QString GameKey = QStringLiteral("window/game");
 const QString PanelsKey = QStringLiteral("window/openPanels");
+const QString UpdateSourceKey = QStringLiteral("update/source");
 } // namespace
 
 QString windowSettingsFile() {
@@ -36,6 +39,11 @@ void saveWindowSettings(const WindowSettings& settings) {
     if (settings.Game)
         file.setValue(GameKey, gameLabel(*settings.Game));
     file.setValue(PanelsKey, settings.OpenPanels);
+}
+
+QString updateSource() {
+    const QSettings file(windowSettingsFile(), QSettings::IniFormat);
+    return file.value(UpdateSourceKey, QString::fromLatin1(DefaultUpdateSource)).toString();
 }
 
 } // namespace kavro::ui

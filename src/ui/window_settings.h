@@ -23,4 +23,8 @@ QString windowSettingsFile();
 WindowSettings loadWindowSettings();
 void saveWindowSettings(const WindowSettings& settings);
 
+// Where "Обнови резултатите..." fetches from: the key update/source of the settings file (a mirror, a
+// test server), else the operator's site.
+QString updateSource();
+
 } // namespace kavro::ui

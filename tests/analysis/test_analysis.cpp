@@ -15,13 +15,6 @@ using namespace kavro::test;
 
 namespace {
 
-NumberMask maskOf(std::initializer_list<int> numbers) {
-    NumberMask mask = 0;
-    for (int number : numbers)
-        mask |= NumberMask(1) << number;
-    return mask;
-}
-
 AnalysisDrawings drawings() { return collectDrawings(analysisArchive(), GameKind::Game649); }
 
 } // namespace

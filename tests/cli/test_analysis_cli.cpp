@@ -75,6 +75,25 @@ private slots:
                                   << "earlier,later,shared\n0,2,5\n0,4,6\n2,4,5\n";
         QTest::newRow("shared 6") << QStringList{"shared", "6/49", "6", "--csv"}
                                   << "earlier,later,shared\n0,4,6\n";
+        QTest::newRow("odds") << QStringList{"odds", "5/35", "--csv"}
+                              << "hits,ways,one_in\n5,1,324632.00\n4,150,2164.21\n3,4350,74.63\n";
+        QTest::newRow("odds, lines") << QStringList{"odds", "6/49"}
+                                     << "Шансове и печалби в 6/49: 13983816 комбинации\n";
+        QTest::newRow("fairness") << QStringList{"fairness", "6/49", "--csv"}
+                                  << "from,to,drawings,statistic,df,p_value\n2000,2001,5,";
+        QTest::newRow("fairness, lines")
+            << QStringList{"fairness", "6/49"} << "Честни ли са тегленията? 6/49 (5 тегления)\n";
+        QTest::newRow("patterns") << QStringList{"patterns", "6/49", "--csv"}
+                                  << "pattern,value,observed,expected\nodd,0,0,0.05\n";
+        QTest::newRow("backtest") << QStringList{"backtest", "6/49", "repeat", "--csv"}
+                                  << "hits,observed,expected\n6,0,0.00\n5,1,0.00\n4,0,0.00\n3,2,0.07\n";
+        QTest::newRow("backtest --last")
+            << QStringList{"backtest", "6/49", "hot:1", "--last", "2"}
+            << "Проверка на стратегия в 6/49: най-честите числа в предишните 1 тегления\n"
+               "Изиграни тегления: 2, всеки фиш избран само от предишните тегления\n";
+        QTest::newRow("fairness, an empty game")
+            << QStringList{"fairness", "5/35", "--csv"}
+            << "from,to,drawings,statistic,df,p_value\n0,0,0,0.0000,34,1\n";
         QTest::newRow("an empty game")
             << QStringList{"shared", "5/35", "5", "--csv"} << "earlier,later,shared\n";
     }
@@ -116,6 +135,16 @@ private slots:
         QTest::newRow("shared 3") << QStringList{"shared", "6/49", "3"} << 1 << "K must be from 4 to 6";
         QTest::newRow("shared 6 of 5/35")
             << QStringList{"shared", "5/35", "6"} << 1 << "K must be from 4 to 5";
+        QTest::newRow("odds with an argument") << QStringList{"odds", "6/49", "3"} << 2 << "odds takes";
+        QTest::newRow("backtest without a rule") << QStringList{"backtest", "6/49"} << 2 << "backtest takes";
+        QTest::newRow("backtest, unknown rule")
+            << QStringList{"backtest", "6/49", "lucky"} << 1 << "„lucky“ не е правило";
+        QTest::newRow("backtest --last 0")
+            << QStringList{"backtest", "6/49", "repeat", "--last", "0"} << 1 << "D must be from 1";
+        QTest::newRow("backtest --last x")
+            << QStringList{"backtest", "6/49", "repeat", "--last", "x"} << 2 << "D must be a whole number";
+        QTest::newRow("backtest --last without D")
+            << QStringList{"backtest", "6/49", "repeat", "--last"} << 2 << "--last needs a value";
         QTest::newRow("shared four") << QStringList{"shared", "6/49", "four"} << 2
                                      << "K must be a whole number";
     }

@@ -3,6 +3,7 @@
 #include "editor/editor_state.h"
 #include "support/archive_fixture.h"
 #include "support/cli_run.h"
+#include "support/local_http_server.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -149,6 +150,10 @@ private slots:
             << "--year must be a year";
         QTest::newRow("import with an unknown option")
             << QStringList{"--dir", "@", "import", "6/49", "--force", "r.txt"} << "unknown option '--force'";
+        QTest::newRow("update from a file's address")
+            << QStringList{"--dir", "@", "update", "--source", "file:///tmp"} << "--source must be an http";
+        QTest::newRow("update of an unknown game")
+            << QStringList{"--dir", "@", "update", "7/77"} << "unknown option or game '7/77'";
         QTest::newRow("init with a game")
             << QStringList{"--dir", "@", "init", "6/49"} << "init takes no arguments";
         QTest::newRow("export to two files")
@@ -182,7 +187,7 @@ private slots:
             const char* lastLine;
         } runs[] = {
             {{"good.txt", "--dry-run"}, 0, "Пробно четене: нищо не е записано"},
-            {{"bad.txt", "good.txt"}, 1, "Записани 1 тегления в 649.dat, запис 9551"},
+            {{"bad.txt", "good.txt"}, 1, "Записани 1 тегления в 649.dat, запис 10092"},
             {{"good.txt"}, 0, "Няма нови тегления: 649.dat не е променен"},
         };
         for (const auto& run : runs) {
@@ -294,7 +299,7 @@ private slots:
         expect({"status"}, 0, "6/49   1 записа\n6/42   0 записа\n5/35   3 записа\n");
 
         expect({"delete", "6/49", "1"}, 1, "", "slot 1 is empty");
-        expect({"delete", "6/49", "0"}, 0, "");
+        expect({"delete", "6/49", "0"}, 0, "Записът беше изтрит\n");
         QCOMPARE(readFile(folder.path(), QStringLiteral("649.dat")), QByteArray(ArchiveImageSize, '\0'));
 
         // A 6/42 "file" that is a folder cannot be replaced: the store is reported as not saved.
@@ -489,12 +494,40 @@ private slots:
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("649.dat")});
     }
 
+    // update against a local site: a dry run writes nothing, the update writes 6/42 alone; no site at all
+    // is one line and exit status 1.
+    void updateCommand() {
+        LocalHttpServer server;
+        serveSmallSite(server, QStringLiteral("6x42"), QStringLiteral("642_2026.txt"),
+                       "1,1,2,3,4,5,6\n2,7,8,9,10,11,12\n", QStringLiteral("Тираж 2 - 08.01.2026"),
+                       {7, 8, 9, 10, 11, 12});
+        QTemporaryDir folder;
+        const QString source = server.url().toString();
+        Run run = runCli({"--dir", folder.path(), "update", "6/42", "--dry-run", "--source", source});
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.out.contains(QStringLiteral("6/42: нови тегления: 2 (2026: тиражи 1–2)\n")),
+                 qPrintable(run.out));
+        QVERIFY(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+
+        run = runCli({"--dir", folder.path(), "update", "--source=" + source, "6/42"});
+        QCOMPARE(run.status, 0);
+        QVERIFY(run.out.endsWith(QStringLiteral("Последното теглене в архива: тираж 2/2026, теглене 1\n")));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("642.dat")});
+
+        run = runCli({"--dir", folder.path(), "update", "--source",
+                      QStringLiteral("http://127.0.0.1:%1").arg(closedLocalPort())});
+        QCOMPARE(run.status, 1);
+        QVERIFY(run.out.isEmpty());
+        QCOMPARE(run.err.count(u'\n'), 1);
+        QVERIFY(run.err.startsWith(QStringLiteral("kavro-cli: Няма връзка със сайта: ")));
+    }
+
     void realArchives() {
         const QString sample = sampleDataFolder();
         if (sample.isEmpty())
             QSKIP("no real archives beside the project (../shared/data)");
         const Run run = runCli({QStringLiteral("--dir"), sample, QStringLiteral("status")});
-        QCOMPARE(run.out, QStringLiteral("6/49   9551 записа\n6/42   5561 записа\n5/35   7216 записа\n"));
+        QCOMPARE(run.out, QStringLiteral("6/49   10092 записа\n6/42   5561 записа\n5/35   7216 записа\n"));
     }
 };
 

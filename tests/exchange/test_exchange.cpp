@@ -6,13 +6,10 @@
 #include "exchange/import_results.h"
 #include "exchange/result_file.h"
 #include "support/archive_fixture.h"
+#include "support/docx_fixture.h"
 
-#include <QBuffer>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <quazip.h>
-#include <quazipfile.h>
 
 using namespace kavro;
 using namespace kavro::test;
@@ -30,34 +27,6 @@ const QString TwoDrawingLines = QStringLiteral("Резултати от тира
 
 const std::vector<DrawRecord> TwoDrawings = {record(2018, 1, 1, {5, 10, 11, 35, 40, 41}),
                                              record(2018, 1, 2, {3, 8, 15, 23, 25, 31})};
-
-// A Word document whose paragraphs are `paragraphs`, each split into runs where it holds a '|'.
-QByteArray docxOf(const QStringList& paragraphs) {
-    QString body = QStringLiteral(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
-        "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>");
-    for (const QString& paragraph : paragraphs) {
-        body += QStringLiteral("<w:p>");
-        for (const QString& run : paragraph.split(u'|'))
-            body +=
-                QStringLiteral("<w:r><w:t xml:space=\"preserve\">%1</w:t></w:r>").arg(run.toHtmlEscaped());
-        body += QStringLiteral("</w:p>");
-    }
-    body += QStringLiteral("</w:body></w:document>");
-
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    QuaZip zip(&buffer);
-    if (!zip.open(QuaZip::mdCreate))
-        return {};
-    QuaZipFile part(&zip);
-    if (!part.open(QIODevice::WriteOnly, QuaZipNewInfo(QStringLiteral("word/document.xml"))))
-        return {};
-    part.write(body.toUtf8());
-    part.close();
-    zip.close();
-    return bytes;
-}
 
 std::vector<DrawRecord> recordsOf(const ResultFile& file) {
     std::vector<DrawRecord> records;
@@ -201,7 +170,7 @@ private slots:
             << 0 << "535_2015.txt" << QByteArray("1,4,10,13,17,18\n") << 0 << false
             << QStringList{"@: отказан: името на файла е за игра 5/35, а не за 6/49"};
         QTest::newRow("broken Word document") << 0 << "649_2021.docx" << QByteArray("PK\x03\x04garbage") << 0
-                                              << false << QStringList{"@: отказан: повреден zip архив"};
+                                              << false << QStringList{"@: отказан: файлът е повреден"};
         QTest::newRow("draw beyond 999")
             << 0 << "649_2005.txt" << QByteArray("1600-1,2,3,4,5,6  7,8,9,10,11,12\n") << 0 << false
             << QStringList{"  ред 1: теглене 1: тиражът 1600 не е от 0 до 999"};
@@ -267,6 +236,129 @@ private slots:
         QCOMPARE(summary.Lines.last(), QStringLiteral("Няма нови тегления: 649.dat не е променен"));
         QCOMPARE(readFile(folder.path(), QStringLiteral("649.dat")), once);
         QCOMPARE(QFileInfo(folder.filePath(QStringLiteral("649.dat"))).lastModified(), written);
+    }
+
+    // Year files imported in any order, together or one by one, and a drawing missing from a year
+    // brought in last, all end in the same bytes as the files imported in the order of their years.
+    void importKeepsTimeOrder_data() {
+        QTest::addColumn<QList<QStringList>>("imports");
+        const QString y24 = QStringLiteral("649_2024.txt"), y25 = QStringLiteral("649_2025.txt"),
+                      y26 = QStringLiteral("649_2026.txt"), gap = QStringLiteral("649_2024_gap.txt"),
+                      one = QStringLiteral("649_2024_one.txt");
+        QTest::newRow("in time order, one by one") << QList<QStringList>{{y24}, {y25}, {y26}};
+        QTest::newRow("2026, 2024, 2025") << QList<QStringList>{{y26}, {y24}, {y25}};
+        QTest::newRow("2025, 2026, 2024") << QList<QStringList>{{y25}, {y26}, {y24}};
+        QTest::newRow("newest first in one import") << QList<QStringList>{{y26, y25, y24}};
+        QTest::newRow("one missing drawing last") << QList<QStringList>{{gap, y26, y25}, {one}};
+        QTest::newRow("a year twice, newest first") << QList<QStringList>{{y26}, {y25, y24, y25}};
+    }
+
+    void importKeepsTimeOrder() {
+        QFETCH(QList<QStringList>, imports);
+        const QString lines24 = QStringLiteral("Тираж 1/2024, Теглене 1: 1 2 3 4 5 6\n"
+                                               "Тираж 1/2024, Теглене 2: 7 8 9 10 11 12\n");
+        const QString draw2 = QStringLiteral("Тираж 2/2024, Теглене 1: 2 3 4 5 6 7\n");
+        const QString draw3 = QStringLiteral("Тираж 3/2024, Теглене 1: 3 4 5 6 7 8\n");
+        const std::map<QString, QString> files = {
+            {QStringLiteral("649_2024.txt"), lines24 + draw2 + draw3},
+            {QStringLiteral("649_2024_gap.txt"), lines24 + draw3},
+            {QStringLiteral("649_2024_one.txt"), draw2},
+            // An extraordinary draw keeps its place after the regular draw it follows in the file.
+            {QStringLiteral("649_2025.txt"), QStringLiteral("Тираж 1/2025, Теглене 1: 11 12 13 14 15 16\n"
+                                                            "Тираж 601/2025, Теглене 1: 21 22 23 24 25 26\n"
+                                                            "Тираж 2/2025, Теглене 1: 12 13 14 15 16 17\n")},
+            {QStringLiteral("649_2026.txt"), QStringLiteral("Тираж 1/2026, Теглене 1: 31 32 33 34 35 36\n"
+                                                            "Тираж 84/2026, Теглене 1: 4 10 16 27 29 34\n")},
+        };
+        // The archive already holds 2023, its own extraordinary draw after draw 1.
+        const std::vector<DrawRecord> held = {record(2023, 1, 1, {1, 9, 17, 25, 33, 41}),
+                                              record(2023, 602, 1, {2, 10, 18, 26, 34, 42}),
+                                              record(2023, 2, 1, {3, 11, 19, 27, 35, 43})};
+        const auto importAll = [&](const QDir& folder, const QList<QStringList>& calls) {
+            QVERIFY(SaveArchive(archiveOf(held), GameKind::Game649, folder));
+            for (const auto& [name, text] : files)
+                writeFile(folder, name, text.toUtf8());
+            for (const QStringList& names : calls) {
+                QStringList paths;
+                for (const QString& name : names)
+                    paths << folder.filePath(name);
+                const ImportSummary summary = ImportResultFiles(GameKind::Game649, folder, paths);
+                QVERIFY2(summary.AllTaken, qPrintable(summary.Lines.join(u'\n')));
+            }
+        };
+        QTemporaryDir inOrder, tried;
+        importAll(inOrder.path(), {{QStringLiteral("649_2024.txt"), QStringLiteral("649_2025.txt"),
+                                    QStringLiteral("649_2026.txt")}});
+        QCOMPARE(readFile(inOrder.path(), QStringLiteral("649.dat")),
+                 imageOf({{0, held[0]},
+                          {1, held[1]},
+                          {2, held[2]},
+                          {3, record(2024, 1, 1, {1, 2, 3, 4, 5, 6})},
+                          {4, record(2024, 1, 2, {7, 8, 9, 10, 11, 12})},
+                          {5, record(2024, 2, 1, {2, 3, 4, 5, 6, 7})},
+                          {6, record(2024, 3, 1, {3, 4, 5, 6, 7, 8})},
+                          {7, record(2025, 1, 1, {11, 12, 13, 14, 15, 16})},
+                          {8, record(2025, 601, 1, {21, 22, 23, 24, 25, 26})},
+                          {9, record(2025, 2, 1, {12, 13, 14, 15, 16, 17})},
+                          {10, record(2026, 1, 1, {31, 32, 33, 34, 35, 36})},
+                          {11, record(2026, 84, 1, {4, 10, 16, 27, 29, 34})}}));
+        importAll(tried.path(), imports);
+        QCOMPARE(readFile(tried.path(), QStringLiteral("649.dat")),
+                 readFile(inOrder.path(), QStringLiteral("649.dat")));
+    }
+
+    // Drawings missing from the shipped history come back to their slots: brought by the whole history
+    // (draw 33 of 1996 was held after draw 35, and the file says so) or by a file of their own (the
+    // whole of 2024 imported last, the latest drawing).
+    void missingDrawingsGoBackToTheirPlaces_data() {
+        QTest::addColumn<int>("year");
+        QTest::addColumn<int>("draw"); // 0: the whole year
+        QTest::addColumn<bool>("alone");
+        QTest::newRow("draw 33 of 1996, from the whole history") << 1996 << 33 << false;
+        QTest::newRow("the first draw, from the whole history") << 1958 << 1 << false;
+        QTest::newRow("the whole of 2024, alone") << 2024 << 0 << true;
+        QTest::newRow("the latest draw, alone") << 2026 << 84 << true;
+    }
+
+    void missingDrawingsGoBackToTheirPlaces() {
+        QFETCH(int, year);
+        QFETCH(int, draw);
+        QFETCH(bool, alone);
+        QTemporaryDir full, gap;
+        QVERIFY(!WriteBundledHistory(full.path()).Failed);
+        const GameArchive archive = loadArchive(GameKind::Game649, full.path());
+        std::vector<DrawRecord> kept, missing;
+        for (int slot = 0; slot < archive.RecordCount; ++slot) {
+            const DrawRecord& r = archive.Slots[slot];
+            (r.Year == year && (draw == 0 || r.DrawNo == draw) ? missing : kept).push_back(r);
+        }
+        QVERIFY(!missing.empty());
+        QVERIFY(SaveArchive(archiveOf(kept), GameKind::Game649, gap.path()));
+        writeFile(gap.path(), QStringLiteral("in.csv"),
+                  exportCsv(GameKind::Game649, alone ? archiveOf(missing) : archive));
+
+        const ImportSummary summary =
+            ImportResultFiles(GameKind::Game649, gap.path(), {gap.filePath(QStringLiteral("in.csv"))});
+        QCOMPARE(summary.NewCount, int(missing.size()));
+        QCOMPARE(readFile(gap.path(), QStringLiteral("649.dat")),
+                 readFile(full.path(), QStringLiteral("649.dat")));
+    }
+
+    // The summary says where the drawings went and what moved to make room for them.
+    void importSaysWhereTheDrawingsWent() {
+        QTemporaryDir folder;
+        QVERIFY(SaveArchive(
+            archiveOf({record(2024, 1, 1, {1, 2, 3, 4, 5, 6}), record(2024, 3, 1, {3, 4, 5, 6, 7, 8}),
+                       record(2025, 1, 1, {5, 6, 7, 8, 9, 10})}),
+            GameKind::Game649, folder.path()));
+        writeFile(folder.path(), QStringLiteral("r.txt"),
+                  "Тираж 2/2024, Теглене 1: 2 3 4 5 6 7\nТираж 2/2025, Теглене 1: 6 7 8 9 10 11\n");
+        const ImportSummary summary =
+            ImportResultFiles(GameKind::Game649, folder.path(), {folder.filePath(QStringLiteral("r.txt"))});
+        QCOMPARE(summary.Lines.mid(summary.Lines.size() - 2),
+                 (QStringList{QStringLiteral("Записани 2 тегления в 649.dat, записи 1, 4"),
+                              QStringLiteral("По реда на тиражите: 2 записа след тях са преместени надолу, "
+                                             "до запис 3")}));
     }
 
     // What init writes, exported and imported into an empty folder, gives the same file again.

@@ -258,7 +258,7 @@ private slots:
 
         const QStringList general = ReportGeneralStatistics(GameKind::Game649, archive);
         QCOMPARE(general[5], QStringLiteral("%1 тегления").arg(archive.RecordCount));
-        QCOMPARE(general[6], QStringLiteral("от 1958 година до 2021 година"));
+        QCOMPARE(general[6], QStringLiteral("от 1958 година до 2026 година"));
 
         // Every drawing of the real archive holds six numbers of 1..49.
         quint64 drawn = 0;
@@ -267,8 +267,8 @@ private slots:
         QCOMPARE(drawn, quint64(6) * archive.RecordCount);
 
         UpdateYearRange(state, GameKind::Game649);
-        QCOMPARE(state.YearChooser, Spinner(1958, 2021, 2021));
-        QVERIFY(ReportYearDrawings(GameKind::Game649, archive, 2021).size() > 50);
+        QCOMPARE(state.YearChooser, Spinner(1958, 2026, 2026));
+        QVERIFY(ReportYearDrawings(GameKind::Game649, archive, 2026).size() > 50);
     }
 };
 

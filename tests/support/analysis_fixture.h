@@ -9,9 +9,20 @@
 //   5     2001 / 3 / 1     1 1 50 0 20 21       4        1 20 21       (damaged: 1 twice, 50 and 0)
 #pragma once
 
+#include "analysis/drawing_masks.h"
 #include "support/archive_fixture.h"
 
+#include <initializer_list>
+
 namespace kavro::test {
+
+// The mask of a drawing or ticket of `numbers`.
+inline NumberMask maskOf(std::initializer_list<int> numbers) {
+    NumberMask mask = 0;
+    for (int number : numbers)
+        mask |= NumberMask(1) << number;
+    return mask;
+}
 
 inline GameArchive analysisArchive() {
     return archiveOf({

@@ -3,6 +3,7 @@
 // the output's copy, save and print, remembered settings, the minimum size and the command line.
 #include "support/archive_fixture.h"
 #include "support/find_control.h"
+#include "ui/desktop_palette.h"
 #include "ui/file_dialog.h"
 #include "ui/kavro_application.h"
 #include "ui/main_window.h"
@@ -465,13 +466,33 @@ private slots:
                  QByteArray("\xd0\x07"));
     }
 
+    // A GTK desktop names its dark theme in GTK_THEME; the window then takes a dark palette.
+    void darkDesktopThemeIsRecognised_data() {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("variant") << "Adwaita:dark" << true;
+        QTest::newRow("in the name") << "Yaru-dark" << true;
+        QTest::newRow("light variant of a dark name") << "Dark-Theme:light" << false;
+        QTest::newRow("light") << "Adwaita" << false;
+        QTest::newRow("unset") << "" << false;
+    }
+
+    void darkDesktopThemeIsRecognised() {
+        QFETCH(QString, theme);
+        QTEST(ui::themePrefersDark(theme), "dark");
+        QVERIFY(ui::darkPalette().color(QPalette::Window).lightness() < 128);
+        QVERIFY(ui::darkPalette().color(QPalette::Text).lightness() >= 128);
+    }
+
     void commandLineChoosesTheArchiveFolder_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>(
             "folder"); // relative to the test's temporary folder; "." the working directory
         QTest::addColumn<QString>("error");
-        QTest::newRow("none") << QStringList{} << "."
-                              << "";
+        QTest::newRow("none, an archive file here") << QStringList{} << "."
+                                                    << "";
+        QTest::newRow("none, no archive file here") << QStringList{} << "data/kavro"
+                                                    << "";
         QTest::newRow("--dir") << QStringList{"--dir", "@/archives"} << "archives"
                                << "";
         QTest::newRow("--dir=") << QStringList{"--dir=@/archives"} << "archives"
@@ -498,6 +519,12 @@ private slots:
         QDir(root.path()).mkdir(QStringLiteral("archives"));
         writeFile(root.path(), QStringLiteral("file"), "x");
         qputenv("XDG_DATA_HOME", QFile::encodeName(root.filePath(QStringLiteral("data"))));
+        // Started in the temporary folder, which holds an archive file only where the row says so.
+        const QString previous = QDir::currentPath();
+        const auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
+        QDir::setCurrent(root.path());
+        if (QByteArray(QTest::currentDataTag()).contains("an archive file here"))
+            writeFile(root.path(), QStringLiteral("642.dat"), QByteArray());
         arguments.replaceInStrings(QStringLiteral("@"), root.path());
         arguments.prepend(QStringLiteral("kavro"));
 

@@ -1,0 +1,70 @@
+// Writes the fuzz targets' hand-made seeds into a folder: sound and hostile Word documents, their
+// bodies, and short text files of each layout and of each fault; the operator's sample files are
+// handed to the fuzzers beside these.
+#include "exchange/zip_entry.h"
+#include "support/zip_fixture.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cstdio>
+
+using namespace kavro;
+using namespace kavro::test;
+
+namespace {
+
+// A fuzzer mutates short inputs best; a seed is cut to this.
+constexpr qsizetype LongestSeed = 64 * 1024;
+
+bool write(const QDir& folder, const QString& name, const QByteArray& bytes) {
+    QFile file(folder.filePath(name));
+    return file.open(QIODevice::WriteOnly) &&
+           file.write(bytes.left(LongestSeed)) == bytes.left(LongestSeed).size();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: fuzz_seeds FOLDER\n");
+        return 2;
+    }
+    const QDir root(QString::fromLocal8Bit(argv[1]));
+    for (const char* target : {"docx", "word_xml", "result_text"}) {
+        if (!root.mkpath(QLatin1String(target)))
+            return 1;
+    }
+    const QDir docx(root.filePath(QStringLiteral("docx")));
+    const QDir xml(root.filePath(QStringLiteral("word_xml")));
+    const QDir text(root.filePath(QStringLiteral("result_text")));
+
+    QList<HostileFile> documents = hostileWordDocuments();
+    const QByteArray body = wordXml(TwoResultParagraphs + paragraph("1\t2<w:tab/>3<w:br/>4"));
+    documents.append({"stored", zipOf(storedPart(body)), {}});
+    documents.append({"deflated", zipOf(deflatedPart(body)), {}});
+    bool written = true;
+    int number = 0;
+    for (const HostileFile& document : documents) {
+        const QString name = QStringLiteral("seed-%1").arg(++number);
+        written = written && write(docx, name, document.Bytes);
+        // The bodies that come out whole feed the parser's own target.
+        const ZipEntry part = readZipEntry(document.Bytes, "word/document.xml", 64 * 1024 * 1024);
+        if (!part.Bytes.isEmpty())
+            written = written && write(xml, name, part.Bytes);
+    }
+
+    const QList<QByteArray> lines = {
+        "Тираж   1/2018, Теглене 1: 5 10 11 35 40 41\r\nТираж   1/2018, Теглене 2: 3 8 15 23 25 31\r\n",
+        "  1\t\t13, 18, 21, 30, 34, 37\t\t 2, 19, 20, 25, 31, 45\n",
+        "  1-5, 6, 9,30,42,44\t\t2,17,20,25,32,36\n",
+        "1,13,18,22,25,28,33     4,9,37,39,45,49\n417,18,20,24,27,33\n",
+        "2005,1,1,1,2,3,4,5,6\n2005,1,2,7,8,9,10,11,12\n",
+        "\xEF\xBB\xBF\xD2\xE8\xF0\xE0\xE6 1/2018",
+    };
+    for (const QByteArray& line : lines)
+        written = written && write(text, QStringLiteral("seed-%1").arg(++number), line);
+    for (const HostileFile& file : hostileTextFiles())
+        written = written && write(text, QStringLiteral("seed-%1").arg(++number), file.Bytes.left(4096));
+    return written ? 0 : 1;
+}

@@ -1,0 +1,163 @@
+// A small HTTP server on 127.0.0.1 for the tests of the update: set answers per path, in its own thread
+// so that a test may block (a process, a nested event loop) while it serves.
+#pragma once
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QMetaObject>
+#include <QMutex>
+#include <QStringList>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
+#include <QUrl>
+
+#include <initializer_list>
+#include <map>
+
+namespace kavro::test {
+
+struct HttpAnswer {
+    HttpAnswer(int status = 200, QByteArray body = {}, QByteArray type = "text/html; charset=utf-8")
+        : Status(status), Body(std::move(body)), ContentType(std::move(type)) {}
+
+    int Status;
+    QByteArray Body;
+    QByteArray ContentType;
+    QByteArray Location;   // for a redirect
+    bool Silent = false;   // never answers
+    bool NoLength = false; // no Content-Length: the body ends with the connection
+};
+
+inline HttpAnswer silentAnswer() {
+    HttpAnswer answer;
+    answer.Silent = true;
+    return answer;
+}
+
+inline HttpAnswer answerWithoutLength(QByteArray body) {
+    HttpAnswer answer(200, std::move(body), "text/plain");
+    answer.NoLength = true;
+    return answer;
+}
+
+inline HttpAnswer redirectTo(QByteArray location) {
+    HttpAnswer answer(302);
+    answer.Location = std::move(location);
+    return answer;
+}
+
+class LocalHttpServer {
+public:
+    LocalHttpServer() {
+        context_ = new QObject;
+        context_->moveToThread(&thread_);
+        thread_.start();
+        QMetaObject::invokeMethod(
+            context_,
+            [this] {
+                server_ = new QTcpServer(context_);
+                server_->listen(QHostAddress::LocalHost, 0);
+                port_ = server_->serverPort();
+                QObject::connect(server_, &QTcpServer::newConnection, context_, [this] {
+                    while (QTcpSocket* socket = server_->nextPendingConnection())
+                        serve(socket);
+                });
+            },
+            Qt::BlockingQueuedConnection);
+    }
+    ~LocalHttpServer() {
+        QMetaObject::invokeMethod(
+            context_, [this] { delete context_; }, Qt::BlockingQueuedConnection);
+        thread_.quit();
+        thread_.wait();
+    }
+    LocalHttpServer(const LocalHttpServer&) = delete;
+    LocalHttpServer& operator=(const LocalHttpServer&) = delete;
+
+    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port_)); }
+    quint16 port() const { return port_; }
+
+    void set(const QString& path, const HttpAnswer& answer) {
+        QMutexLocker lock(&mutex_);
+        answers_[path] = answer;
+    }
+    // The paths asked for, in order.
+    QStringList requested() const {
+        QMutexLocker lock(&mutex_);
+        return requested_;
+    }
+
+private:
+    void serve(QTcpSocket* socket) {
+        auto* request = new QByteArray;
+        QObject::connect(socket, &QObject::destroyed, [request] { delete request; });
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, request] {
+            *request += socket->readAll();
+            if (!request->contains("\r\n\r\n") || request->isEmpty())
+                return;
+            const QList<QByteArray> words = request->left(request->indexOf("\r\n")).split(' ');
+            request->clear();
+            const QString path = QString::fromLatin1(words.value(1));
+            HttpAnswer answer{404, QByteArray("<html><body>Няма такава страница</body></html>")};
+            {
+                QMutexLocker lock(&mutex_);
+                requested_ << path;
+                if (const auto found = answers_.find(path); found != answers_.end())
+                    answer = found->second;
+            }
+            if (answer.Silent)
+                return;
+            QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.Status) +
+                              " X\r\nContent-Type: " + answer.ContentType + "\r\nConnection: close\r\n";
+            if (!answer.NoLength)
+                head += "Content-Length: " + QByteArray::number(answer.Body.size()) + "\r\n";
+            if (!answer.Location.isEmpty())
+                head += "Location: " + answer.Location + "\r\n";
+            socket->write(head + "\r\n" + answer.Body);
+            socket->disconnectFromHost();
+        });
+    }
+
+    QThread thread_;
+    QObject* context_ = nullptr;
+    QTcpServer* server_ = nullptr;
+    quint16 port_ = 0;
+    mutable QMutex mutex_;
+    std::map<QString, HttpAnswer> answers_;
+    QStringList requested_;
+};
+
+// The draw block of a results page: its title and one span.ball-white per number.
+inline HttpAnswer resultsBlock(const QString& title, std::initializer_list<int> numbers) {
+    QString html = QStringLiteral("<div class=\"tir_result\">") + title;
+    for (int number : numbers)
+        html += QStringLiteral("<span class=\"ball-white\">%1</span>").arg(number);
+    return HttpAnswer(200, (html + QStringLiteral("</div>")).toUtf8());
+}
+
+// A game's site in brief: its statistics page linking one yearly file ("/f/642_2026.txt"), that file, and
+// the latest draw's results page. `site` is the game's part of the addresses: "6x42".
+inline void serveSmallSite(LocalHttpServer& server, const QString& site, const QString& fileName,
+                           const QByteArray& yearFile, const QString& latestTitle,
+                           std::initializer_list<int> latestNumbers) {
+    server.set(QStringLiteral("/statistika/") + site,
+               HttpAnswer(200, QStringLiteral("<html><body><a href=\"/f/%1\">%2</a></body></html>")
+                                   .arg(fileName, fileName.mid(4, 4))
+                                   .toUtf8()));
+    server.set(QStringLiteral("/f/") + fileName, HttpAnswer(200, yearFile, "text/plain"));
+    server.set(QStringLiteral("/results/") + site, resultsBlock(latestTitle, latestNumbers));
+}
+
+// A port on 127.0.0.1 where nothing listens.
+inline quint16 closedLocalPort() {
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = server.serverPort();
+    server.close();
+    return port;
+}
+
+} // namespace kavro::test
