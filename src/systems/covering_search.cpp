@@ -389,18 +389,12 @@ private:
     quint64 nextCheck_ = 0;
     bool stopped_ = false;
     CoveringResult result_;
-    std::vector<std::uint64_t>
-        barredUntil_; // by ticket and number: the move until which it may not come back
+    // By ticket and number: the move until which the number may not come back into the ticket.
+    std::vector<std::uint64_t> barredUntil_;
     size_t fewestAtSize_ = 0;
 };
 
 } // namespace
-
-quint64 binomial(int n, int k) {
-    if (k < 0 || n < 0 || k > n || n > 64)
-        return 0;
-    return Choose.values[size_t(n)][size_t(k)];
-}
 
 QString wheelShapeError(const WheelShape& shape) {
     if (shape.guarantee < 2)

@@ -3,6 +3,8 @@
 // ticket and repairs what it leaves uncovered.
 #pragma once
 
+#include "analysis/exact_chance.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -57,9 +59,6 @@ CoveringResult FindCovering(const WheelShape& shape, const SearchLimits& limits,
 // A number no set for `shape` can be smaller than: the Schönheim bound when T = P, otherwise the
 // P-subsets divided by the most that one ticket can meet.
 quint64 coveringLowerBound(const WheelShape& shape);
-
-// C(n, k) for n up to 64 (0 when k > n or k < 0).
-quint64 binomial(int n, int k);
 
 } // namespace kavro
 
