@@ -130,7 +130,8 @@ TicketFileReading ReadTicketFile(const QString& path, GameKind game) {
     for (QStringView line : QStringView(text).tokenize(u'\n')) {
         ++at;
         line = line.trimmed(); // a CRLF line's CR too
-        if (line.isEmpty())
+        // A note after '#' (a wheel's guarantee, say) stays with the tickets it describes.
+        if (line.isEmpty() || line.startsWith(u'#'))
             continue;
         if (reading.tickets.size() == MostTicketsInFile) {
             reading.tickets.clear();

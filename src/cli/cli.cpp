@@ -5,6 +5,7 @@
 #include "cli/command.h"
 #include "cli/command_line.h"
 #include "cli/exchange_commands.h"
+#include "cli/system_commands.h"
 #include "cli/update_command.h"
 
 #include "archive/decimal_text.h"
@@ -229,6 +230,7 @@ const std::span<const Command> CommandTables[] = {
     ExchangeCommands(),
     UpdateCommands(),
     AnalysisCommands(),
+    SystemCommands(),
 };
 
 const Command* findCommand(const QString& name) {

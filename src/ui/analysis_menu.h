@@ -50,6 +50,8 @@ public slots:
     void showFairness();
     void showPatterns();
     void openStrategyPanel();
+    void openSystems();
+    void openGenerator();
 
 private:
     void addPanel(QWidget* panel);

@@ -206,6 +206,8 @@ private slots:
                                      "PatternsAction Разпределения",
                                      "StrategyAction Проверка на стратегия",
                                      "ChartAction Графика",
+                                     "SystemsAction Системи...",
+                                     "GeneratorAction Генератор...",
                                      "N7 за Автора"}));
         const QList<QAction*> outputItems = find<QMenu>("OutputMenu")->actions();
         QAction* goToDraw = find<QAction>("GoToDrawAction");
