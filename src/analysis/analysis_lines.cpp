@@ -152,6 +152,17 @@ void WriteTicketCheckLines(LineWriter& out, const GameArchive& archive, const An
     }
 }
 
+qint64 TicketCheckLineCount(GameKind game, const std::vector<TicketCheck>& checks) {
+    const int countRows = gameInfo(game).NumbersPerDrawing - LeastListedHits + 1;
+    qint64 lines = 1; // the title
+    for (const TicketCheck& check : checks) {
+        lines += 3 + countRows; // a blank line, the ticket, the heading and a row per count of hits
+        if (!check.listed.empty())
+            lines += 2 + qint64(check.listed.size());
+    }
+    return lines;
+}
+
 void WriteRecentLines(LineWriter& out, GameKind game, const RecentFrequencies& figures) {
     out.text("Числата от ");
     out.text(gameLabel(game));

@@ -27,6 +27,8 @@ void WriteTripletLines(LineWriter& out, GameKind game, int drawings,
 void WriteSharedLines(LineWriter& out, const GameArchive& archive, const AnalysisDrawings& drawings,
                       int atLeast, const std::vector<SharedPair>& pairs);
 
+// How many lines WriteTicketCheckLines writes for `checks`, counted without writing them.
+qint64 TicketCheckLineCount(GameKind game, const std::vector<TicketCheck>& checks);
 QStringList TicketCheckLines(const GameArchive& archive, const AnalysisDrawings& drawings,
                              const std::vector<TicketCheck>& checks);
 QStringList RecentLines(GameKind game, const RecentFrequencies& figures);

@@ -1,9 +1,10 @@
 // Tickets are read into masks and checked 64 drawings at a time.
 #include "analysis/ticket_check.h"
 
+#include "archive/bounded_read.h"
 #include "archive/decimal_text.h"
 
-#include <QFile>
+#include <QStringTokenizer>
 
 #include <bit>
 
@@ -119,19 +120,28 @@ TicketReading ReadTicket(QStringView text, GameKind game) {
 
 TicketFileReading ReadTicketFile(const QString& path, GameKind game) {
     TicketFileReading reading;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        reading.error = QStringLiteral("файлът %1 не може да бъде прочетен").arg(path);
+    const BoundedRead file = readRegularFile(path, LargestTicketFile);
+    if (!file.Refusal.isEmpty()) {
+        reading.error = QStringLiteral("файлът %1 не може да бъде прочетен: %2").arg(path, file.Refusal);
         return reading;
     }
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
-    for (int at = 0; at < lines.size(); ++at) {
-        if (lines[at].trimmed().isEmpty())
+    const QString text = QString::fromUtf8(file.Bytes);
+    int at = 0;
+    for (QStringView line : QStringView(text).tokenize(u'\n')) {
+        ++at;
+        line = line.trimmed(); // a CRLF line's CR too
+        // A note after '#' (a wheel's guarantee, say) stays with the tickets it describes.
+        if (line.isEmpty() || line.startsWith(u'#'))
             continue;
-        const TicketReading ticket = ReadTicket(lines[at], game);
+        if (reading.tickets.size() == MostTicketsInFile) {
+            reading.tickets.clear();
+            reading.error = QStringLiteral("файлът %1 има повече от %2 фиша").arg(path).arg(MostTicketsInFile);
+            return reading;
+        }
+        const TicketReading ticket = ReadTicket(line, game);
         if (!ticket.error.isEmpty()) {
             reading.tickets.clear();
-            reading.error = QStringLiteral("%1, ред %2: %3").arg(path).arg(at + 1).arg(ticket.error);
+            reading.error = QStringLiteral("%1, ред %2: %3").arg(path).arg(at).arg(ticket.error);
             return reading;
         }
         reading.tickets.push_back(ticket.ticket);

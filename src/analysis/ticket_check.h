@@ -32,7 +32,12 @@ struct TicketFileReading {
     QString error; // the first problem, with its line; empty when every line is good
 };
 
-// One ticket a line; blank lines are skipped. A file without a ticket is an error too.
+// A ticket file is a regular file of at most this size and this many tickets: anything else is refused
+// before it fills memory or the output.
+inline constexpr qint64 LargestTicketFile = 64 * 1024 * 1024;
+inline constexpr int MostTicketsInFile = 100000;
+
+// One ticket a line; blank lines and lines starting with '#' are skipped. A file without a ticket is an error too.
 TicketFileReading ReadTicketFile(const QString& path, GameKind game);
 
 // Four bytes: a thousand tickets list some hundred thousand hits, and their lists are most of the

@@ -5,6 +5,7 @@
 #include "archive/archive_files.h"
 #include "archive/save_lock.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -109,31 +110,70 @@ struct CurrentFile {
     QByteArray leading; // up to the image's size from the start
 };
 
-// Finds what the archive's name stands for and opens it; `forWriting` for a change in place. An empty
-// text means `file` is ready (or does not exist yet); otherwise why the file must be left alone.
-QString openCurrent(const QByteArray& path, bool forWriting, CurrentFile& file) {
-    struct stat link {};
-    if (::lstat(path.constData(), &link) != 0) {
-        if (errno != ENOENT)
-            return systemError(errno);
-        file.target = path;
-        return {};
-    }
-    file.target = path;
-    if (S_ISLNK(link.st_mode)) {
-        char resolved[PATH_MAX];
-        if (!::realpath(path.constData(), resolved)) {
-            return errno == ENOENT ? QStringLiteral("a link to a file that does not exist; left as it is")
-                                   : systemError(errno) + QStringLiteral("; left as it is");
+// A folder whose entries only this user or root can replace: owned by one of them, and writable by no
+// one else unless sticky (where no one may remove another's entry).
+bool folderIsOurs(const QByteArray& folder, uid_t user) {
+    struct stat status {};
+    if (::stat(folder.constData(), &status) != 0)
+        return false;
+    const bool ownerTrusted = status.st_uid == user || status.st_uid == 0;
+    const bool othersWrite = (status.st_mode & (S_IWGRP | S_IWOTH)) != 0 && !(status.st_mode & S_ISVTX);
+    return ownerTrusted && !othersWrite;
+}
+
+// Follows the links that the archive's name leads through to the file itself, and names that file by
+// its folder's real path, so that every name of one file gives the same path. A link is followed only
+// where no other user could have planted or swapped it: it belongs to this user or root, and so does
+// its folder, which no one else may write. An empty text means `target` is set (the file may not exist).
+QString resolveArchivePath(const QByteArray& path, QByteArray& target) {
+    const uid_t user = ::geteuid();
+    QByteArray current = path;
+    for (int hop = 0;; ++hop) {
+        struct stat link {};
+        if (::lstat(current.constData(), &link) != 0) {
+            if (errno != ENOENT)
+                return systemError(errno);
+            if (hop > 0)
+                return QStringLiteral("a link to a file that does not exist; left as it is");
+            break;
         }
-        file.target = QByteArray(resolved);
+        if (!S_ISLNK(link.st_mode))
+            break;
+        if (hop == 40)
+            return systemError(ELOOP) + QStringLiteral("; left as it is");
+        if (link.st_uid != user && link.st_uid != 0)
+            return QStringLiteral("a link that belongs to another user (%1); not written through")
+                .arg(link.st_uid);
+        if (!folderIsOurs(folderOf(current), user))
+            return QStringLiteral("a link in a folder that another user can write; not written through");
+        QByteArray pointed(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(current.constData(), pointed.data(), pointed.size());
+        if (length < 0 || length >= pointed.size())
+            return systemError(length < 0 ? errno : ENAMETOOLONG) + QStringLiteral("; left as it is");
+        pointed.truncate(length);
+        current = pointed.startsWith('/') ? pointed : folderOf(current) + '/' + pointed;
     }
-    if (::stat(file.target.constData(), &file.status) != 0)
-        return systemError(errno) + QStringLiteral("; left as it is");
+    char folder[PATH_MAX];
+    if (!::realpath(folderOf(current).constData(), folder))
+        return systemError(errno);
+    target = QByteArray(folder) + (folder[1] ? "/" : "") + baseNameOf(current);
+    return {};
+}
+
+// Opens the resolved archive file, when it exists; `forWriting` for a change in place. An empty text
+// means `file` is ready (or does not exist yet); otherwise why the file must be left alone.
+QString openCurrent(const QByteArray& target, bool forWriting, CurrentFile& file) {
+    file.target = target;
+    file.exists = false;
+    file.fd.reset();
+    if (::lstat(target.constData(), &file.status) != 0)
+        return errno == ENOENT ? QString() : systemError(errno) + QStringLiteral("; left as it is");
     if (!S_ISREG(file.status.st_mode))
         return QStringLiteral("not a regular file; left as it is");
-    // O_NONBLOCK: should the name be swapped for a pipe meanwhile, the open does not hang.
-    file.fd.reset(::open(file.target.constData(), (forWriting ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NONBLOCK));
+    // O_NONBLOCK: should the name be swapped for a pipe meanwhile, the open does not hang; O_NOFOLLOW:
+    // nor is a link swapped in followed.
+    file.fd.reset(::open(target.constData(),
+                         (forWriting ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
     if (file.fd.get() < 0)
         return QStringLiteral("cannot be opened (%1); left as it is").arg(systemError(errno));
     if (::fstat(file.fd.get(), &file.status) != 0 || !S_ISREG(file.status.st_mode))
@@ -142,8 +182,41 @@ QString openCurrent(const QByteArray& path, bool forWriting, CurrentFile& file) 
     return {};
 }
 
-QString readCurrent(CurrentFile& file) {
-    if (file.exists && !readUpTo(file.fd.get(), ArchiveImageSize, file.leading))
+QString lockProblem(LockOutcome outcome, int error) {
+    if (outcome == LockOutcome::TimedOut)
+        return QStringLiteral("another save of this file did not finish in time");
+    return QStringLiteral("cannot lock it: %1").arg(systemError(error));
+}
+
+// Opens the archive file and takes its own lock, which every save of it takes by whatever name. A
+// save that held it before may have replaced the file meanwhile: then the new file is locked instead.
+QString openLocked(const QByteArray& target, bool forWriting, QDeadlineTimer deadline, CurrentFile& file) {
+    for (;;) {
+        if (const QString problem = openCurrent(target, forWriting, file); !problem.isEmpty() || !file.exists)
+            return problem;
+        int error = 0;
+        if (const LockOutcome locked = lockOpenFile(file.fd.get(), deadline, error); locked != LockOutcome::Locked)
+            return lockProblem(locked, error);
+        struct stat named {};
+        if (::lstat(target.constData(), &named) == 0 && named.st_dev == file.status.st_dev &&
+            named.st_ino == file.status.st_ino) {
+            ::fstat(file.fd.get(), &file.status); // as it stands now that no one else writes it
+            return {};
+        }
+    }
+}
+
+// Root may write any file; a read-only one is refused all the same, as it is for everyone else.
+QString writableProblem(const CurrentFile& file) {
+    if (::access(file.target.constData(), W_OK) != 0)
+        return QStringLiteral("read-only (%1); left as it is").arg(systemError(errno));
+    if (::geteuid() == 0 && (file.status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return QStringLiteral("read-only (%1); left as it is").arg(systemError(EACCES));
+    return {};
+}
+
+QString readCurrent(CurrentFile& file, qint64 size) {
+    if (file.exists && !readUpTo(file.fd.get(), size, file.leading))
         return QStringLiteral("cannot be read (%1); left as it is").arg(systemError(errno));
     return {};
 }
@@ -209,7 +282,7 @@ void syncFolder(const QByteArray& folder) {
 // Writes the new image and the old tail into a temporary file and renames it over the target. The
 // temporary file is made with the old file's owner, group and mode where the process may set them.
 // Sets `noNewFile` when the folder allows no new file.
-SaveResult replaceWhole(const QString& path, const CurrentFile& file, const QByteArray& image,
+SaveResult replaceWhole(const QString& path, const CurrentFile& file, const QByteArray& image, bool keepTail,
                         bool& noNewFile) {
     const mode_t mode = file.exists ? (file.status.st_mode & 07777) : 0666;
     QByteArray temporary;
@@ -225,7 +298,7 @@ SaveResult replaceWhole(const QString& path, const CurrentFile& file, const QByt
     };
     if (!writeAll(out.get(), image.constData(), image.size()))
         return giveUp(errno);
-    if (file.exists && file.status.st_size > ArchiveImageSize && !copyTail(file.fd.get(), out.get()))
+    if (keepTail && file.exists && file.status.st_size > ArchiveImageSize && !copyTail(file.fd.get(), out.get()))
         return giveUp(errno);
     if (file.exists) {
         // The owner first: changing it may clear the set-id bits of the mode.
@@ -293,60 +366,90 @@ bool isSaveTemporaryName(const QByteArray& fileName, const QByteArray& archiveNa
     return true;
 }
 
-SaveResult SaveArchiveChange(GameKind game, const QDir& folder, const ArchiveChange& change) {
-    const QString path = archiveFilePath(game, folder);
-    const QByteArray name = QFile::encodeName(path);
+namespace {
 
-    SaveLock lock(name + ".lock");
-    const SaveLock::Outcome locking = lock.lock(SaveLockWaitMs);
-    if (locking == SaveLock::Outcome::TimedOut)
-        return failed(path, QStringLiteral("another save of this file did not finish in time"));
-    if (locking == SaveLock::Outcome::Failed)
-        return failed(path, QStringLiteral("cannot lock it: %1").arg(systemError(lock.error())));
-    const bool locked = locking == SaveLock::Outcome::Locked;
+// How a save treats its file: how much of it the change sees, and whether the bytes beyond the image
+// are kept and the file may be changed in place where the folder allows no new file.
+struct SaveKind {
+    qint64 leadingSize;
+    bool archive;
+};
 
-    // Without a lock file the folder allows no new file: only a change in place can be made, under a
-    // lock on the file itself.
-    CurrentFile file;
-    QString problem = openCurrent(name, !locked, file);
-    if (problem.isEmpty() && !locked) {
-        if (!file.exists)
-            problem = QStringLiteral("the folder allows no new file");
-        else if (::flock(file.fd.get(), LOCK_EX) != 0)
-            problem = systemError(errno);
-    }
-    if (problem.isEmpty() && file.exists && ::access(file.target.constData(), W_OK) != 0)
-        problem = QStringLiteral("read-only (%1); left as it is").arg(systemError(errno));
-    if (problem.isEmpty())
-        problem = readCurrent(file);
+// The one save routine: resolve, lock, read, change, replace. `change` gets the file's leading bytes
+// (empty for a missing file) and gives the new contents, or declines with a reason.
+SaveResult saveFile(const QString& path, const SaveKind& kind,
+                    const std::function<QString(const QByteArray& old, QByteArray& next)>& change) {
+    QByteArray target;
+    QString problem = resolveArchivePath(QFile::encodeName(path), target);
     if (!problem.isEmpty())
         return failed(path, problem);
 
-    GameArchive current;
-    overlayArchiveImage(current, file.leading);
-    RecountRecords(current);
-    const QString declined = change(current);
+    const QDeadlineTimer deadline(SaveLockWaitMs);
+    SaveLock lock(target + ".lock");
+    const LockOutcome locking = lock.lock(deadline);
+    if (locking == LockOutcome::TimedOut || locking == LockOutcome::Failed ||
+        (locking == LockOutcome::NoLockFile && !kind.archive))
+        return failed(path, lockProblem(locking, lock.error()));
+    // Without a lock file the folder allows no new file: only a change in place can be made, under
+    // the lock on the file itself.
+    const bool locked = locking == LockOutcome::Locked;
+
+    CurrentFile file;
+    problem = openLocked(target, !locked, deadline, file);
+    if (problem.isEmpty() && !locked && !file.exists)
+        problem = QStringLiteral("the folder allows no new file (%1)").arg(systemError(lock.error()));
+    if (problem.isEmpty() && file.exists)
+        problem = writableProblem(file);
+    if (problem.isEmpty())
+        problem = readCurrent(file, kind.leadingSize);
+    if (!problem.isEmpty())
+        return failed(path, problem);
+
+    QByteArray image;
+    const QString declined = change(file.leading, image);
     if (!declined.isEmpty())
         return {false, true, declined};
-    if (locked)
-        file.leading = QByteArray(); // its memory serves the new image; only a change in place compares
-    const QByteArray image = archiveImage(current);
 
     if (!locked)
         return changeInPlace(path, file, image);
     removeLeftovers(file.target);
     bool noNewFile = false;
-    SaveResult result = replaceWhole(path, file, image, noNewFile);
-    if (result || !noNewFile || !file.exists)
+    SaveResult result = replaceWhole(path, file, image, kind.archive, noNewFile);
+    if (result || !noNewFile || !file.exists || !kind.archive)
         return result;
-    // A link's target may lie in a folder that allows no new file though the link's own folder does.
-    CurrentFile writable;
-    problem = openCurrent(file.target, true, writable);
-    if (problem.isEmpty())
-        problem = readCurrent(writable);
-    if (!problem.isEmpty())
-        return failed(path, problem);
-    return changeInPlace(path, writable, image);
+    // The target's folder allows no new file after all (a read-only folder, as root is no exception
+    // to): the file is changed in place, still under both locks.
+    CurrentFile inPlace;
+    inPlace.fd.reset(::open(file.target.constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
+    if (inPlace.fd.get() < 0)
+        return failed(path, QStringLiteral("cannot be opened (%1); left as it is").arg(systemError(errno)));
+    inPlace.target = file.target;
+    inPlace.exists = true;
+    inPlace.status = file.status;
+    inPlace.leading = std::move(file.leading);
+    return changeInPlace(path, inPlace, image);
+}
+
+} // namespace
+
+SaveResult SaveArchiveChange(GameKind game, const QDir& folder, const ArchiveChange& change) {
+    return saveFile(archiveFilePath(game, folder), {ArchiveImageSize, true},
+                    [&](const QByteArray& old, QByteArray& next) {
+                        GameArchive current;
+                        overlayArchiveImage(current, old);
+                        RecountRecords(current);
+                        const QString declined = change(current);
+                        if (declined.isEmpty())
+                            next = archiveImage(current);
+                        return declined;
+                    });
+}
+
+SaveResult SaveWholeFile(const QString& path, const QByteArray& contents) {
+    return saveFile(path, {0, false}, [&](const QByteArray&, QByteArray& next) {
+        next = contents;
+        return QString();
+    });
 }
 
 SaveResult SaveArchive(const GameArchive& archive, GameKind game, const QDir& folder) {

@@ -30,16 +30,23 @@ using ArchiveChange = std::function<QString(GameArchive& current)>;
 // the lock of a process that died is gone with it.
 inline constexpr int SaveLockWaitMs = 10000;
 
-// Every write of an archive file goes through here. Under a lock file beside the archive
-// ("649.dat.lock") it reads the file afresh, applies `change` to it and replaces the file with the
-// result in one step, keeping its owner, group and mode and the bytes it held beyond the image. A
-// file that exists but cannot be read, or is not a regular file (through a link too), is never
-// replaced. A link to a regular file is written through. In a folder that allows no new file, a
-// writable file is changed in place, but only where the space for it is known to be there.
+// Every write of an archive file goes through here. It follows the archive's name to the file itself,
+// takes that file's locks (see save_lock.h), reads the file afresh, applies `change` to it and replaces
+// the file with the result in one step, keeping its owner, group and mode and the bytes it held beyond
+// the image. A file that exists but cannot be read, is read-only (for root too) or is not a regular file
+// (through a link too) is never replaced. A link to a regular file is written through only where no
+// other user could have planted it. In a folder that allows no new file, a writable file is changed in
+// place under its own lock, but only where the space for it is known to be there. A lock that cannot be
+// taken refuses the save.
 SaveResult SaveArchiveChange(GameKind game, const QDir& folder, const ArchiveChange& change);
 
 // Replaces the game's file with the archive's whole image, by the same routine.
 SaveResult SaveArchive(const GameArchive& archive, GameKind game, const QDir& folder);
+
+// Replaces the file at `path` (or makes it) with `contents` by the same routine: links followed only as
+// an archive save follows them, anything but a regular file left alone, the lock taken, owner and mode
+// kept, the replace made in one step. A folder that allows no new file refuses it.
+SaveResult SaveWholeFile(const QString& path, const QByteArray& contents);
 
 // The name a save gives its temporary file before the replace: the archive's name, ".kavro-" and six
 // letters or digits. A save removes such files left by a save that was killed.

@@ -10,6 +10,11 @@ namespace kavro {
 inline constexpr int NumberFieldCount = 6;
 inline constexpr int DrawRecordSize = 18;
 
+// The years a record may be given, by the editor or an import: from the archive's first year up to the
+// current calendar year, and never less than 2020, so that this year's draws are always accepted.
+inline constexpr int FirstEditableYear = 1958;
+constexpr int latestEditableYear(int currentYear) { return currentYear > 2020 ? currentYear : 2020; }
+
 struct DrawRecord {
     quint16 Year = 0; // 0 marks an empty slot, whatever the other fields hold
     quint16 DrawNo = 0;

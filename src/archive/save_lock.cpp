@@ -1,8 +1,7 @@
-// The save lock: open or create the lock file, flock() it, and make sure that the file locked is
+// The save locks: open or create the lock file, flock() it, and make sure that the file locked is
 // still the one under the name, since a save that ends removes the name.
 #include "archive/save_lock.h"
 
-#include <QDeadlineTimer>
 #include <QThread>
 
 #include <cerrno>
@@ -12,6 +11,19 @@
 #include <unistd.h>
 
 namespace kavro {
+
+LockOutcome lockOpenFile(int fd, QDeadlineTimer deadline, int& error) {
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return LockOutcome::Locked;
+        error = errno;
+        if (error != EWOULDBLOCK && error != EINTR)
+            return LockOutcome::Failed;
+        if (deadline.hasExpired())
+            return LockOutcome::TimedOut;
+        QThread::usleep(500);
+    }
+}
 
 SaveLock::SaveLock(QByteArray lockName) : name_(std::move(lockName)) {}
 
@@ -24,8 +36,7 @@ SaveLock::~SaveLock() {
     ::close(fd_);
 }
 
-SaveLock::Outcome SaveLock::lock(int waitMs) {
-    const QDeadlineTimer deadline(waitMs);
+SaveLock::Outcome SaveLock::lock(QDeadlineTimer deadline) {
     for (;;) {
         const int fd = ::open(name_.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
         if (fd < 0) {
@@ -33,24 +44,19 @@ SaveLock::Outcome SaveLock::lock(int waitMs) {
             return error_ == EACCES || error_ == EROFS || error_ == EPERM ? Outcome::NoLockFile
                                                                           : Outcome::Failed;
         }
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            struct stat held {};
-            struct stat named {};
-            if (::fstat(fd, &held) == 0 && ::stat(name_.constData(), &named) == 0 &&
-                held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
-                fd_ = fd;
-                return Outcome::Locked;
-            }
-            ::close(fd); // the save before ours removed that file: try the name again
-            continue;
+        const Outcome locked = lockOpenFile(fd, deadline, error_);
+        if (locked != Outcome::Locked) {
+            ::close(fd);
+            return locked;
         }
-        error_ = errno;
-        ::close(fd);
-        if (error_ != EWOULDBLOCK && error_ != EINTR)
-            return Outcome::Failed;
-        if (deadline.hasExpired())
-            return Outcome::TimedOut;
-        QThread::usleep(500);
+        struct stat held {};
+        struct stat named {};
+        if (::fstat(fd, &held) == 0 && ::lstat(name_.constData(), &named) == 0 && held.st_dev == named.st_dev &&
+            held.st_ino == named.st_ino) {
+            fd_ = fd;
+            return Outcome::Locked;
+        }
+        ::close(fd); // the save before ours removed that file: try the name again
     }
 }
 

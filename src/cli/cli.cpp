@@ -5,6 +5,7 @@
 #include "cli/command.h"
 #include "cli/command_line.h"
 #include "cli/exchange_commands.h"
+#include "cli/system_commands.h"
 #include "cli/update_command.h"
 
 #include "archive/decimal_text.h"
@@ -229,6 +230,7 @@ const std::span<const Command> CommandTables[] = {
     ExchangeCommands(),
     UpdateCommands(),
     AnalysisCommands(),
+    SystemCommands(),
 };
 
 const Command* findCommand(const QString& name) {
@@ -297,8 +299,8 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     }
     if (rest.isEmpty())
         return usageError(err, QStringLiteral("no command given"));
-    if (!QFileInfo(folderPath).isDir())
-        return usageError(err, QStringLiteral("%1: no such folder").arg(folderPath));
+    if (const QString problem = folderProblem(folderPath); !problem.isEmpty())
+        return usageError(err, problem);
 
     const QString name = rest.takeFirst();
     const Command* command = findCommand(name);

@@ -36,10 +36,10 @@ int import(Invocation& call) {
                 text = arguments[i];
             }
             const std::optional<qint32> year = TextToInteger(text);
-            if (!year || *year < FirstArchiveYear || *year > LastArchiveYear)
+            if (!year || *year < FirstArchiveYear || *year > lastArchiveYear())
                 return usageError(call.err, QStringLiteral("--year must be a year from %1 to %2")
                                                 .arg(FirstArchiveYear)
-                                                .arg(LastArchiveYear));
+                                                .arg(lastArchiveYear()));
             options.Year = *year;
         } else if (argument.startsWith(QLatin1String("--"))) {
             return usageError(call.err, QStringLiteral("unknown option '%1'").arg(argument));

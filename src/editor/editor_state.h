@@ -12,14 +12,8 @@
 
 namespace kavro {
 
-inline constexpr int FirstEditableYear = 1958;
-
-// The archive is kept current, so this year's draws must be accepted: the year spinner reaches the
-// current calendar year, and never less than 2020.
-constexpr int latestEditableYear(int currentYear) { return currentYear > 2020 ? currentYear : 2020; }
-
 struct EditorState {
-    // `today` decides the year spinner's upper bound.
+    // `today` decides the year spinner's upper bound (latestEditableYear).
     explicit EditorState(QDate today = QDate::currentDate())
         : Year{FirstEditableYear, latestEditableYear(today.year()), 2011} {}
 

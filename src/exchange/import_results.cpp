@@ -17,16 +17,14 @@ namespace kavro {
 
 namespace {
 
-// Each file lists at most this many faulty lines; a stray web page would otherwise fill the screen.
-constexpr int ListedProblemsPerFile = 20;
-
 struct FileTally {
     QString Name;
     ResultFile Read;
     int New = 0;
     int Present = 0;
     int NoRoom = 0;
-    std::vector<RejectedLine> Conflicts;
+    std::vector<RejectedLine> Conflicts; // the first ListedProblemsPerFile of them
+    int ConflictCount = 0;
 };
 
 // Where the new drawings went: their slots in the saved image, and how many records moved down.
@@ -122,6 +120,7 @@ Placement classify(GameKind game, GameArchive& image, std::vector<FileTally>& fi
         FileTally& file = files[std::size_t(source)];
         file.New = file.Present = file.NoRoom = 0;
         file.Conflicts.clear();
+        file.ConflictCount = 0;
         std::vector<DrawRecord> records;
         records.reserve(file.Read.Drawings.size());
         for (const ReadDrawing& drawing : file.Read.Drawings)
@@ -135,7 +134,7 @@ Placement classify(GameKind game, GameArchive& image, std::vector<FileTally>& fi
                 if (sameNumbers(game, stored.Record, record)) {
                     ++file.Present;
                     stored.Source = source;
-                } else {
+                } else if (file.ConflictCount++ < ListedProblemsPerFile) {
                     conflicts.push_back({&file, file.Read.Drawings[i].Line, record, *found});
                 }
                 continue;
@@ -209,18 +208,19 @@ void addFileLines(QStringList& lines, const FileTally& file) {
         for (const ReadDrawing& drawing : file.Read.Drawings)
             years.push_back(drawing.Record.Year);
         lines << file.Name + QStringLiteral(": ") +
-                     counts(file.New, file.Present, int(file.Conflicts.size()),
-                            int(file.Read.Rejected.size())) +
+                     counts(file.New, file.Present, file.ConflictCount, file.Read.RejectedCount) +
                      QStringLiteral("; години ") + yearRanges(std::move(years));
     }
     std::vector<RejectedLine> problems = file.Read.Rejected;
     problems.insert(problems.end(), file.Conflicts.begin(), file.Conflicts.end());
     std::stable_sort(problems.begin(), problems.end(),
                      [](const RejectedLine& a, const RejectedLine& b) { return a.Line < b.Line; });
+    // Each list holds its first lines, so the first of both together are among them.
     for (std::size_t i = 0; i < problems.size() && i < ListedProblemsPerFile; ++i)
         lines << QStringLiteral("  ред %1: %2").arg(problems[i].Line).arg(problems[i].Reason);
-    if (problems.size() > ListedProblemsPerFile)
-        lines << QStringLiteral("  … и още %1 реда").arg(problems.size() - ListedProblemsPerFile);
+    const int all = file.Read.RejectedCount + file.ConflictCount;
+    if (all > ListedProblemsPerFile)
+        lines << QStringLiteral("  … и още %1 реда").arg(all - ListedProblemsPerFile);
     if (file.NoRoom > 0)
         lines << QStringLiteral("  няма място в архива за %1 тегления").arg(file.NoRoom);
 }
@@ -294,13 +294,15 @@ ImportSummary ImportResults(GameKind game, const QDir& folder, std::vector<Impor
         addFileLines(summary.Lines, file);
         fresh += file.New;
         present += file.Present;
-        conflicts += int(file.Conflicts.size());
-        rejected += int(file.Read.Rejected.size());
+        conflicts += file.ConflictCount;
+        rejected += file.Read.RejectedCount;
         noRoom += file.NoRoom;
         for (const ReadDrawing& drawing : file.Read.Drawings)
             years.push_back(drawing.Record.Year);
         if (!file.Read.Refusal.isEmpty())
             summary.AllTaken = false;
+        if (file.Read.YearMissing)
+            summary.YearMissing << file.Name;
     }
     if (files.size() > 1)
         summary.Lines << QStringLiteral("Общо: ") + counts(fresh, present, conflicts, rejected) +

@@ -24,6 +24,7 @@ struct ImportSummary {
     int NewCount = 0;              // drawings stored, or that a dry run would store
     std::vector<DrawRecord> Added; // those drawings, in slot order
     DrawRecord Latest;             // the last record of the archive after the import, when it was read
+    QStringList YearMissing;       // names of the files refused for want of a year, which Year would give
 };
 
 // Results already read, and the name they are reported under.

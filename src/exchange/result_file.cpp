@@ -5,6 +5,7 @@
 #include "exchange/result_lines.h"
 #include "exchange/text_decoding.h"
 
+#include <QDate>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -15,16 +16,18 @@
 
 namespace kavro {
 
+int lastArchiveYear() { return latestEditableYear(QDate::currentDate().year()); }
+
 QString checkDrawing(GameKind game, int year, int draw, int drawing, std::span<const int> numbers,
                      RepeatedNumbers repeats) {
     const GameInfo& info = gameInfo(game);
     if (int(numbers.size()) != info.NumbersPerDrawing)
         return QStringLiteral("%1 числа вместо %2").arg(numbers.size()).arg(info.NumbersPerDrawing);
-    if (year < FirstArchiveYear || year > LastArchiveYear)
+    if (year < FirstArchiveYear || year > lastArchiveYear())
         return QStringLiteral("годината %1 не е от %2 до %3")
             .arg(year)
             .arg(FirstArchiveYear)
-            .arg(LastArchiveYear);
+            .arg(lastArchiveYear());
     if (draw > HighestDrawNo)
         return QStringLiteral("тиражът %1 не е от 0 до %2").arg(draw).arg(HighestDrawNo);
     if (drawing < 1 || drawing > HighestDrawingNo)
@@ -166,11 +169,11 @@ ResultFile readResultFile(GameKind game, const QString& fileName, const QByteArr
         if (kind == LineKind::Heading)
             return;
         if (kind == LineKind::Unreadable) {
-            result.Rejected.push_back({lineNumber, QStringLiteral("не е ред с резултати")});
+            result.reject(lineNumber, QStringLiteral("не е ред с резултати"));
             return;
         }
         int year = read.Year;
-        if (year == 0) {
+        if (year == NoYear) {
             if (!fileYear) {
                 yearMissing = true;
                 return;
@@ -190,7 +193,7 @@ ResultFile readResultFile(GameKind game, const QString& fileName, const QByteArr
                 if (read.groupCount() > 1)
                     why = QStringLiteral("теглене %1: ").arg(drawing) + why;
                 result.Drawings.resize(firstNew);
-                result.Rejected.push_back({lineNumber, why});
+                result.reject(lineNumber, why);
                 return;
             }
             DrawRecord record{quint16(year), quint16(read.Draw), quint16(drawing), {}};
@@ -200,8 +203,10 @@ ResultFile readResultFile(GameKind game, const QString& fileName, const QByteArr
         }
     });
 
-    if (result.Refusal.isEmpty() && yearMissing)
+    if (result.Refusal.isEmpty() && yearMissing) {
         result.Refusal = QStringLiteral("годината не е нито в редовете, нито в името на файла");
+        result.YearMissing = true;
+    }
     else if (result.Refusal.isEmpty() && result.Drawings.empty())
         result.Refusal = QStringLiteral("не съдържа резултати от тиражи");
     if (!result.Refusal.isEmpty())

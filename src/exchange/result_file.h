@@ -24,18 +24,30 @@ struct RejectedLine {
     QString Reason;
 };
 
+// Each file lists at most this many faulty lines; a stray web page would otherwise fill the screen, and
+// keeping more would take memory in proportion to a file's faults.
+inline constexpr int ListedProblemsPerFile = 20;
+
 struct ResultFile {
-    std::vector<ReadDrawing> Drawings; // in the order read
-    std::vector<RejectedLine> Rejected;
+    std::vector<ReadDrawing> Drawings;  // in the order read
+    std::vector<RejectedLine> Rejected; // the first ListedProblemsPerFile rejected lines
+    int RejectedCount = 0;              // all of them
     QString Refusal; // why nothing of the file is taken; empty when it was read
+    bool YearMissing = false; // refused because neither its lines nor its name give a year
+
+    void reject(int line, const QString& reason) {
+        if (RejectedCount++ < ListedProblemsPerFile)
+            Rejected.push_back({line, reason});
+    }
 };
 
 // Two drawings of the real 6/42 archive repeat a number, as published. This program's CSV carries an
 // archive as it stands, so its rows may repeat a number; the operator's lines may not.
 enum class RepeatedNumbers { Refused, Allowed };
 
-inline constexpr int FirstArchiveYear = 1958;
-inline constexpr int LastArchiveYear = 9999;
+// The years the editor accepts, and no others.
+inline constexpr int FirstArchiveYear = FirstEditableYear;
+int lastArchiveYear(); // this calendar year, and never less than 2020
 inline constexpr int HighestDrawNo = 999;
 inline constexpr int HighestDrawingNo = 4;
 

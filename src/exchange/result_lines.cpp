@@ -53,7 +53,7 @@ struct Cursor {
 };
 
 void clear(LineDrawings& read) {
-    read.Year = 0;
+    read.Year = NoYear;
     read.Draw = 0;
     read.FirstDrawing = 1;
     read.Numbers.clear();

@@ -9,9 +9,12 @@
 
 namespace kavro {
 
+// The year of a line that does not say one; a year written as 0 is a year, and a wrong one.
+inline constexpr int NoYear = -1;
+
 // A draw and the numbers of one or more of its drawings, as one line gives them.
 struct LineDrawings {
-    int Year = 0; // 0 where the line does not say; the file's year applies then
+    int Year = NoYear; // NoYear where the line does not say; the file's year applies then
     int Draw = 0;
     int FirstDrawing = 1;       // drawing number of the first group; the others follow on
     std::vector<int> Numbers;   // the groups' numbers one after another

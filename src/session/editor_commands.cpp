@@ -80,7 +80,7 @@ EditResult DeleteEditorSlot(RunState& state, GameKind game, const QDir& folder) 
         saveSlot(state, game, folder, state.Editor.Slot.position(), DrawRecord{},
                  QStringLiteral("Записът не беше изтрит: междувременно друга програма е променила "
                                 "този запис. Нищо не е записано."));
-    return reportOf(saved, "изтрит", std::nullopt);
+    return reportOf(saved, "изтрит", QStringList{QStringLiteral("Записът беше изтрит")});
 }
 
 } // namespace kavro

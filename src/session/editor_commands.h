@@ -31,7 +31,8 @@ void ShowEditorSlot(RunState& state, GameKind game);
 // A field that is not a number throws NotAnInteger.
 EditResult SaveEditorSlot(RunState& state, GameKind game, const QDir& folder);
 
-// Empties the slot at the slot spinner, shows it, and saves the game's file in `folder` last.
+// Empties the slot at the slot spinner, shows it, and saves the game's file in `folder` last; a delete
+// says so in the output, so no earlier "added" line is left standing.
 EditResult DeleteEditorSlot(RunState& state, GameKind game, const QDir& folder);
 
 } // namespace kavro

@@ -12,7 +12,12 @@ namespace kavro {
 QString enterFolderByBytes(const char* bytes);
 
 // The working directory as a path the archive files can be reached by: its full name, or "." when
-// that name would not survive the conversion to text and back.
+// that name would not survive the conversion to text and back, or cannot be had at all (a folder
+// deeper than the system's longest path, or one removed: folderProblem tells).
 QString workingFolderPath();
+
+// Why the folder at `path` cannot be the archive folder, naming it ("FOLDER: не е папка"), or an empty
+// text when it can. "." is named as the working directory.
+QString folderProblem(const QString& path);
 
 } // namespace kavro

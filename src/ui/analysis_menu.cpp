@@ -4,9 +4,11 @@
 #include "analysis/analysis_lines.h"
 #include "analysis/chance_lines.h"
 #include "ui/chart_window.h"
+#include "ui/generator_dialog.h"
 #include "ui/number_dialog.h"
 #include "ui/shared_numbers_panel.h"
 #include "ui/strategy_panel.h"
+#include "ui/systems_dialog.h"
 #include "ui/ticket_check_panel.h"
 
 #include <QBoxLayout>
@@ -46,6 +48,9 @@ AnalysisMenu::AnalysisMenu(QMainWindow* window, const RunState& state, Output ou
         {"StrategyAction", QStringLiteral("Проверка на стратегия"), &AnalysisMenu::openStrategyPanel},
         {nullptr, QString(), nullptr},
         {"ChartAction", QStringLiteral("Графика"), &AnalysisMenu::openChart},
+        {nullptr, QString(), nullptr},
+        {"SystemsAction", QStringLiteral("Системи..."), &AnalysisMenu::openSystems},
+        {"GeneratorAction", QStringLiteral("Генератор..."), &AnalysisMenu::openGenerator},
     };
     for (const auto& item : items) {
         if (!item.name) {
@@ -57,6 +62,11 @@ AnalysisMenu::AnalysisMenu(QMainWindow* window, const RunState& state, Output ou
         connect(action, &QAction::triggered, this, item.handler);
     }
 }
+
+// Each opens a dialog of its own on the selected game; closed, it is gone.
+void AnalysisMenu::openSystems() { (new SystemsDialog(state_.SelectedGame, output_, window_))->show(); }
+
+void AnalysisMenu::openGenerator() { (new GeneratorDialog(state_.SelectedGame, output_, window_))->show(); }
 
 void AnalysisMenu::addPanel(QWidget* panel) {
     if (auto* column = qobject_cast<QBoxLayout*>(window_->centralWidget()->layout()))
@@ -155,9 +165,12 @@ void AnalysisMenu::showPatterns() {
 }
 
 void AnalysisMenu::openChart() {
-    if (!chart_)
+    const bool first = !chart_;
+    if (first)
         chart_ = new ChartWindow(state_, window_);
     chart_->refresh();
+    if (first)
+        chart_->placeBeside(window_);
     chart_->show();
     chart_->raise();
 }

@@ -51,6 +51,8 @@ public slots:
     void showFairness();
     void showPatterns();
     void openStrategyPanel();
+    void openSystems();
+    void openGenerator();
 
 private:
     void addPanel(QWidget* panel);

@@ -1,16 +1,23 @@
 // The chart window: the selected game's numbers as bars (how often each came out over all drawings,
 // in one year or in the last N drawings, or how long each has been away) with the expected value as a
-// line; and the chance views, what happened beside what chance gives with its band.
+// line, and the chance views, what happened beside what chance gives with its band. The value under
+// the mouse shows as a tool tip; the chart can be saved as PNG and printed.
 #pragma once
 
 #include "session/run_state.h"
 
+#include <QStringList>
 #include <QWidget>
+
+#include <functional>
 
 class QBarSet;
 class QChart;
+class QChartView;
 class QComboBox;
+class QLabel;
 class QLineSeries;
+class QPrinter;
 class QSpinBox;
 
 namespace kavro::ui {
@@ -44,21 +51,39 @@ public:
     QLineSeries* expected() const { return expected_; }
     QChart* chart() const { return chart_; }
 
+    // Sets up the printer; false when the user cancelled. By default Qt's print dialog.
+    using PrinterSetup = std::function<bool(QPrinter& printer, QWidget* parent)>;
+    void setPrinterSetup(PrinterSetup setup) { setUpPrinter_ = std::move(setup); }
+
+    // Opens beside `mainWindow` where the screen has room, so the two can be read together.
+    void placeBeside(const QWidget* mainWindow);
+
 public slots:
     // Draws the chart anew from the selected game's archive.
     void refresh();
+    // "Запиши като PNG...": the chart as the user sees it, to a file asked for.
+    void savePng();
+    void print();
 
 protected:
-    // Coming to the front after the game was switched in the main window draws the new game.
+    // Coming to the front after the game was switched in the main window draws the new game; a new
+    // desktop palette draws it in the new colours.
     bool event(QEvent* event) override;
+    // The mouse over the chart: the tool tip of the bar whose column it is in.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void viewChanged();
+    void showTip(int index, const QPoint& at); // -1: none
 
     const RunState& state_;
     QComboBox* viewChooser_ = nullptr;
     QSpinBox* value_ = nullptr;
     QChart* chart_ = nullptr;
+    QChartView* chartView_ = nullptr;
+    QLabel* note_ = nullptr;
+    PrinterSetup setUpPrinter_;
+    QStringList tips_; // per bar
     QBarSet* bars_ = nullptr;
     QLineSeries* expected_ = nullptr;
     int lastDrawings_ = 100; // kept while another view is shown

@@ -3,16 +3,31 @@
 
 #include "exchange/csv_export.h"
 #include "exchange/import_results.h"
+#include "exchange/result_file.h"
 #include "session/archive_store.h"
 #include "session/editor_commands.h"
 #include "session/year_range.h"
 #include "ui/file_dialog.h"
 #include "ui/message_box.h"
+#include "ui/number_dialog.h"
 
 #include <QAction>
+#include <QDate>
 #include <QMenu>
 
 namespace kavro::ui {
+
+namespace {
+
+std::optional<int> askYear(QWidget* window, const QStringList& files) {
+    return NumberDialog::year(window, QStringLiteral("Година на резултатите"),
+                              QStringLiteral("Годината на %1 не е нито в редовете, нито в името на файла.\n"
+                                             "От коя година са резултатите?")
+                                  .arg(files.join(QStringLiteral(", "))),
+                              QDate::currentDate().year(), FirstArchiveYear, LastArchiveYear);
+}
+
+} // namespace
 
 ExchangeActions::ExchangeActions(QMenu* menu, ExchangeWindow window)
     : QObject(menu), window_(std::move(window)) {
@@ -35,9 +50,17 @@ void ExchangeActions::importResults() {
 
 void ExchangeActions::importFiles(GameKind game, const QStringList& files, const QString& note) {
     window_.command([&] {
-        ImportOptions dryRun;
-        dryRun.DryRun = true;
-        const ImportSummary preview = ImportResultFiles(game, window_.folder, files, dryRun);
+        ImportOptions options;
+        options.DryRun = true;
+        ImportSummary preview = ImportResultFiles(game, window_.folder, files, options);
+        // A file whose lines and name give no year is read again in the year the user names.
+        if (!preview.YearMissing.isEmpty()) {
+            const std::optional<int> year = askYear(window_.window, preview.YearMissing);
+            if (!year)
+                return;
+            options.Year = year;
+            preview = ImportResultFiles(game, window_.folder, files, options);
+        }
         if (preview.NewCount > 0) {
             const QString question = (note.isEmpty() ? QString() : note + QStringLiteral("\n\n")) +
                                      QStringLiteral("Да бъдат ли добавени %1 нови тегления в %2?\n\n%3")
@@ -46,7 +69,8 @@ void ExchangeActions::importFiles(GameKind game, const QStringList& files, const
             if (MessageBox::question(window_.window, QStringLiteral("KAVRO"), question) != QMessageBox::Yes)
                 return;
         }
-        const ImportSummary summary = ImportResultFiles(game, window_.folder, files);
+        options.DryRun = false;
+        const ImportSummary summary = ImportResultFiles(game, window_.folder, files, options);
         // The archives, the counts and the editor's slot follow the files as they are now.
         LoadAllArchives(window_.state, window_.folder);
         UpdateYearRange(window_.state, window_.state.SelectedGame);

@@ -22,9 +22,15 @@ public:
     // One or more existing files; empty when cancelled.
     static QStringList openFiles(QWidget* parent, const QString& caption, const QString& filter);
 
-    // A file to write, `suggested` offered first; empty when cancelled.
+    // A file to write, empty when cancelled. The file name of `suggested` is offered in the folder
+    // saved to last, in this run or an earlier one; at first the user's documents folder. Any
+    // folder `suggested` names is passed over: the program's own folders are no place for the user's
+    // files.
     static QString saveFile(QWidget* parent, const QString& caption, const QString& suggested,
                             const QString& filter);
+
+    // The folder that the next saveFile offers.
+    static QString saveFolder();
 
     // While set, dialogs are not shown.
     static void setAnswerer(Answerer answerer);

@@ -12,18 +12,50 @@ namespace {
 
 using Painting = void (*)(QPainter&, qreal size);
 
-void paintBall(QPainter& painter, qreal size) {
+// The light, middle and dark shades of a ball.
+struct BallColours {
+    QColor light, middle, dark;
+};
+
+constexpr int Orange = 0;
+const BallColours ballColours[] = {
+    {QColor(255, 236, 150), QColor(236, 150, 20), QColor(170, 70, 10)},  // orange: 6/49 and the window
+    {QColor(180, 215, 255), QColor(40, 110, 220), QColor(15, 45, 120)},  // blue: 6/42
+    {QColor(190, 245, 170), QColor(50, 165, 60), QColor(20, 90, 30)},    // green: 5/35
+};
+
+void paintBallIn(QPainter& painter, qreal size, const BallColours& colours) {
     const QRectF ball(size * 0.06, size * 0.06, size * 0.88, size * 0.88);
     QRadialGradient shade(ball.center() - QPointF(size * 0.18, size * 0.18), size * 0.6);
-    shade.setColorAt(0.0, QColor(255, 236, 150));
-    shade.setColorAt(0.55, QColor(236, 150, 20));
-    shade.setColorAt(1.0, QColor(170, 70, 10));
-    painter.setPen(QPen(QColor(120, 50, 10), size / 16.0));
+    shade.setColorAt(0.0, colours.light);
+    shade.setColorAt(0.55, colours.middle);
+    shade.setColorAt(1.0, colours.dark);
+    painter.setPen(QPen(colours.dark.darker(140), size / 16.0));
     painter.setBrush(shade);
     painter.drawEllipse(ball);
+}
+
+void paintBall(QPainter& painter, qreal size) {
+    paintBallIn(painter, size, ballColours[Orange]);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::white);
     painter.drawEllipse(QRectF(size * 0.3, size * 0.3, size * 0.4, size * 0.4));
+}
+
+// The label on a white band across the ball, as large as the band holds.
+void paintGameBall(QPainter& painter, qreal size, GameKind game) {
+    paintBallIn(painter, size, ballColours[gameIndex(game)]);
+    const QRectF band(size * 0.02, size * 0.3, size * 0.96, size * 0.4);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 255, 255, 235));
+    painter.drawRoundedRect(band, size * 0.1, size * 0.1);
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPixelSize(qMax(5, int(size * 0.36)));
+    font.setStretch(QFont::Condensed);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(band, Qt::AlignCenter, gameLabel(game));
 }
 
 void paintDie(QPainter& painter, qreal size) {
@@ -75,6 +107,21 @@ QIcon toolPicture(ToolPicture picture) {
         return icon(paintMagnifier, {16, 32});
     }
     return {};
+}
+
+QIcon gameIcon(GameKind game) {
+    QIcon result;
+    for (int size : {16, 32, 48}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        paintGameBall(painter, size, game);
+        painter.end();
+        result.addPixmap(pixmap);
+    }
+    return result;
 }
 
 QIcon applicationIcon() { return icon(paintBall, {16, 32, 48, 64}); }

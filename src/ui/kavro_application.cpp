@@ -1,6 +1,7 @@
 // The application object.
 #include "ui/kavro_application.h"
 
+#include "ui/desktop_palette.h"
 #include "ui/error_report.h"
 
 #include <QLibraryInfo>
@@ -58,6 +59,10 @@ KavroApplication::KavroApplication(int& argc, char** argv) : QApplication(argc, 
     // The name the desktop shows for the running program. Not the display name: Qt would append that
     // to the window's caption.
     setApplicationName(QString::fromLatin1(ApplicationTitle));
+    // Ties the windows to the desktop entry: its icon and name in a Wayland task bar. On X11 the
+    // entry's StartupWMClass matches the window class, which is the application name.
+    setDesktopFileName(QStringLiteral("io.github.kavro.Kavro"));
+    followDarkDesktop();
 
     // Qt's own texts (the buttons of a message box, the text area's context menu) in the window's
     // language. Without Qt's translations installed they stay in English.

@@ -18,6 +18,15 @@ std::optional<int> NumberDialog::drawingCount(QWidget* parent, const QString& ti
     return ok ? std::optional<int>(value) : std::nullopt;
 }
 
+std::optional<int> NumberDialog::year(QWidget* parent, const QString& title, const QString& label, int initial,
+                                      int lowest, int highest) {
+    if (answerer_)
+        return answerer_();
+    bool ok = false;
+    const int value = QInputDialog::getInt(parent, title, label, initial, lowest, highest, 1, &ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
 void NumberDialog::setAnswerer(Answerer answerer) { answerer_ = std::move(answerer); }
 
 } // namespace kavro::ui

@@ -1,4 +1,4 @@
-// The question for a whole number (how many of the last drawings), behind a seam so that a test can
+// The question for a whole number (how many of the last drawings, a year), behind a seam so that a test can
 // answer it instead of a person. File names are asked through FileDialog.
 #pragma once
 
@@ -17,6 +17,10 @@ public:
 
     // A number of drawings from 1 up, or nullopt when the user cancels.
     static std::optional<int> drawingCount(QWidget* parent, const QString& title, int initial);
+
+    // A year from `lowest` to `highest`, or nullopt when the user cancels.
+    static std::optional<int> year(QWidget* parent, const QString& title, const QString& label, int initial,
+                                   int lowest, int highest);
 
     // While set, no dialog is shown: the answerer answers.
     static void setAnswerer(Answerer answerer);

@@ -12,8 +12,8 @@ namespace {
 // Fields and buttons outside a dialog leave Enter unhandled, so it reaches their panel.
 class EnterRunsCommand : public QObject {
 public:
-    EnterRunsCommand(QWidget* panel, QAbstractButton* command)
-        : QObject(panel), panel_(panel), command_(command) {}
+    EnterRunsCommand(QWidget* panel, std::function<void()> command)
+        : QObject(panel), panel_(panel), command_(std::move(command)) {}
 
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() != QEvent::KeyPress)
@@ -25,19 +25,23 @@ public:
         if (focusedButton && panel_->isAncestorOf(focusedButton))
             focusedButton->click();
         else
-            command_->click(); // a disabled button does nothing
+            command_();
         return true;
     }
 
 private:
     QWidget* panel_;
-    QAbstractButton* command_;
+    std::function<void()> command_;
 };
 
 } // namespace
 
 void runCommandOnEnter(QWidget* panel, QAbstractButton* command) {
-    panel->installEventFilter(new EnterRunsCommand(panel, command));
+    runOnEnter(panel, [command] { command->click(); }); // a disabled button does nothing
+}
+
+void runOnEnter(QWidget* panel, std::function<void()> command) {
+    panel->installEventFilter(new EnterRunsCommand(panel, std::move(command)));
 }
 
 } // namespace kavro::ui

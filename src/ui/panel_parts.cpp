@@ -1,7 +1,11 @@
 // The bottom panels' frame and buttons.
 #include "ui/panel_parts.h"
 
+#include <QApplication>
+#include <QFontMetricsF>
+
 #include <algorithm>
+#include <cmath>
 
 namespace kavro::ui {
 
@@ -31,11 +35,34 @@ QPushButton* createCloseButton(QWidget* panel, const char* name) {
     return button;
 }
 
+qreal fontScale() {
+    // 13 pixels: the line height of the 11-pixel font the geometry was drawn for.
+    return std::max(1.0, QFontMetricsF(QApplication::font()).height() / 13.0);
+}
+
+int scaledToFont(int pixels) { return int(std::lround(pixels * fontScale())); }
+
+QSize scaledToFont(const QSize& size) { return {scaledToFont(size.width()), scaledToFont(size.height())}; }
+
 void keepControlsInView(QFrame* panel) {
+    panel->setFixedHeight(scaledToFont(panel->minimumHeight()));
     int right = 0;
-    for (const QWidget* control : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    for (QWidget* control : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QRect at = control->geometry();
+        control->setGeometry(scaledToFont(at.x()), scaledToFont(at.y()), scaledToFont(at.width()),
+                             scaledToFont(at.height()));
         right = std::max(right, control->geometry().right());
+    }
     panel->setMinimumWidth(right + 6);
+}
+
+void chainFocus(std::initializer_list<QWidget*> widgets) {
+    QWidget* previous = nullptr;
+    for (QWidget* widget : widgets) {
+        if (previous)
+            QWidget::setTabOrder(previous, widget);
+        previous = widget;
+    }
 }
 
 } // namespace kavro::ui

@@ -5,7 +5,10 @@
 #include <QFrame>
 #include <QPushButton>
 #include <QRect>
+#include <QSize>
 #include <QString>
+
+#include <initializer_list>
 
 namespace kavro::ui {
 
@@ -20,8 +23,18 @@ QPushButton* createButton(QWidget* panel, const char* name, const QString& capti
 // The small "X" at a panel's left edge; what it does is the caller's choice.
 QPushButton* createCloseButton(QWidget* panel, const char* name);
 
-// An open panel never narrows below its controls, so the window's minimum width follows the open
-// panels. Called once the panel's controls are in place.
+// The panels are laid out in pixels for an 11-pixel font; with the desktop's larger font every position
+// and size grows by this factor, never below 1.
+qreal fontScale();
+int scaledToFont(int pixels);
+QSize scaledToFont(const QSize& size);
+
+// Scales the panel's controls and height to the desktop's font; and an open panel never narrows below
+// its controls, so the window's minimum width follows the open panels. Called once the panel's
+// controls are in place.
 void keepControlsInView(QFrame* panel);
+
+// Tab moves through `widgets` in the order given.
+void chainFocus(std::initializer_list<QWidget*> widgets);
 
 } // namespace kavro::ui

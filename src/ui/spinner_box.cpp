@@ -12,9 +12,11 @@ SpinnerBox::SpinnerBox(const QString& spinnerName, const QString& fieldName, QWi
     : QSpinBox(parent) {
     setObjectName(spinnerName);
     lineEdit()->setObjectName(fieldName);
-    lineEdit()->setReadOnly(true);
     setWrapping(false);
     setGroupSeparatorShown(false);
+    // A typed value counts once it is applied, not at every digit on the way to it.
+    setKeyboardTracking(false);
+    connect(this, &QSpinBox::valueChanged, this, &SpinnerBox::stepped);
 }
 
 void SpinnerBox::mirror(const Spinner& spinner) {
@@ -24,13 +26,6 @@ void SpinnerBox::mirror(const Spinner& spinner) {
     if (minimum() != spinner.lower() || maximum() != spinner.upper())
         setRange(spinner.lower(), spinner.upper());
     setValue(spinner.position());
-}
-
-void SpinnerBox::stepBy(int steps) {
-    const int before = value();
-    QSpinBox::stepBy(steps);
-    if (value() != before)
-        emit stepped();
 }
 
 void SpinnerBox::keyPressEvent(QKeyEvent* event) {

@@ -1,6 +1,8 @@
 // Reading the program's command line.
 #include "ui/start_options.h"
 
+#include "archive/game_info.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -16,6 +18,15 @@ QString userArchiveFolder() {
     if (!chosen.isEmpty())
         return chosen;
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/kavro");
+}
+
+// Whether `folder` holds an archive file of any game: only then is a bare `kavro` meant for it.
+bool holdsArchiveFile(const QString& folder) {
+    for (GameKind game : AllGames) {
+        if (QFileInfo(QDir(folder).filePath(QString::fromLatin1(gameInfo(game).FileName))).isFile())
+            return true;
+    }
+    return false;
 }
 
 StartOptions failed(const QString& error) {
@@ -34,7 +45,9 @@ QString startUsage() {
         "  --dir FOLDER    an existing folder\n"
         "  --user-folder   $KAVRO_DATA, else $XDG_DATA_HOME/kavro (~/.local/share/kavro),\n"
         "                  made if missing\n"
-        "Without either, the working directory.\n");
+        "Without either, the working directory when it holds one of the three files,\n"
+        "else the folder of --user-folder: no archive is written into a folder that held none.\n"
+        "A new archive folder gets the history that ships with the program.\n");
 }
 
 StartOptions readStartOptions(const QStringList& arguments) {
@@ -65,14 +78,15 @@ StartOptions readStartOptions(const QStringList& arguments) {
     }
     if (folderGiven && userFolder)
         return failed(QStringLiteral("--dir and --user-folder exclude each other"));
+    if (!folderGiven && !userFolder)
+        userFolder = !holdsArchiveFile(workingFolderPath());
 
     if (userFolder) {
         folder = userArchiveFolder();
         if (!QDir().mkpath(folder))
             return failed(QStringLiteral("%1: the folder cannot be made").arg(folder));
-    } else if (folderGiven && !QFileInfo(folder).isDir()) {
-        return failed(QFileInfo::exists(folder) ? QStringLiteral("%1: not a folder").arg(folder)
-                                                : QStringLiteral("%1: no such folder").arg(folder));
+    } else if (const QString problem = folderGiven ? folderProblem(folder) : QString(); !problem.isEmpty()) {
+        return failed(problem);
     }
     // Where the working directory has no faithful name as text, a relative name stays relative.
     if (!folder.isEmpty()) {

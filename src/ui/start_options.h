@@ -18,7 +18,7 @@ struct StartOptions {
 // `arguments` as QCoreApplication::arguments gives them, the program's name first:
 //   --dir FOLDER    the archive folder, which must exist;
 //   --user-folder   the user's archive folder ($KAVRO_DATA, else $XDG_DATA_HOME/kavro), made if missing;
-//   neither         the working directory.
+//   neither         the working directory when it holds an archive file, else as --user-folder.
 StartOptions readStartOptions(const QStringList& arguments);
 
 // The command line as text, the program's name first. A --dir folder whose name would not survive the

@@ -3,6 +3,7 @@
 
 #include "analysis/analysis_lines.h"
 #include "ui/file_dialog.h"
+#include "ui/message_box.h"
 #include "ui/panel_enter_key.h"
 #include "ui/panel_parts.h"
 
@@ -37,13 +38,6 @@ void TicketCheckPanel::open() {
 
 namespace {
 
-OutputLines checked(const RunState& state, std::span<const NumberMask> tickets) {
-    const GameKind game = state.SelectedGame;
-    const AnalysisDrawings drawings = collectDrawings(state.archive(game), game);
-    return writtenLines(WriteTicketCheckLines, state.archive(game), drawings,
-                        CheckTickets(drawings, tickets));
-}
-
 QString problem(const QString& error) { return QStringLiteral("Грешка: ") + error; }
 
 } // namespace
@@ -55,7 +49,7 @@ void TicketCheckPanel::checkTyped() {
         return;
     }
     const NumberMask ticket[] = {reading.ticket};
-    output_(checked(state_, ticket));
+    check(ticket);
 }
 
 void TicketCheckPanel::checkFile() {
@@ -69,7 +63,21 @@ void TicketCheckPanel::checkFile() {
         output_(QStringList{problem(reading.error)});
         return;
     }
-    output_(checked(state_, reading.tickets));
+    check(reading.tickets);
+}
+
+void TicketCheckPanel::check(std::span<const NumberMask> tickets) {
+    const GameKind game = state_.SelectedGame;
+    const AnalysisDrawings drawings = collectDrawings(state_.archive(game), game);
+    const std::vector<TicketCheck> checks = CheckTickets(drawings, tickets);
+    const qint64 lines = TicketCheckLineCount(game, checks);
+    if (lines > TicketCheckLinesWithoutAsking &&
+        MessageBox::question(window(), QStringLiteral("Проверка на фишове"),
+                             QStringLiteral("Проверката ще изведе %1 реда, над %2. Да ги покаже ли?")
+                                 .arg(lines)
+                                 .arg(TicketCheckLinesWithoutAsking)) != QMessageBox::Yes)
+        return;
+    output_(writtenLines(WriteTicketCheckLines, state_.archive(game), drawings, checks));
 }
 
 } // namespace kavro::ui

@@ -1,6 +1,7 @@
 // The bottom panel of the ticket check: the ticket's numbers typed in a field, or a file of tickets.
 #pragma once
 
+#include "analysis/drawing_masks.h"
 #include "session/run_state.h"
 #include "ui/output_lines.h"
 
@@ -8,11 +9,15 @@
 #include <QStringList>
 
 #include <functional>
+#include <span>
 
 class QLineEdit;
 class QPushButton;
 
 namespace kavro::ui {
+
+// A check that would write more lines than this into the output area asks first.
+inline constexpr qint64 TicketCheckLinesWithoutAsking = 100000;
 
 class TicketCheckPanel : public QFrame {
     Q_OBJECT
@@ -31,6 +36,9 @@ public slots:
     void checkFile();
 
 private:
+    // Checks the tickets and writes the lines, after asking when they are many.
+    void check(std::span<const NumberMask> tickets);
+
     const RunState& state_;
     Output output_;
     QLineEdit* numbers_ = nullptr;

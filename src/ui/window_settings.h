@@ -5,6 +5,8 @@
 #include "archive/game_info.h"
 
 #include <QByteArray>
+#include <QList>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -18,10 +20,25 @@ struct WindowSettings {
     QStringList OpenPanels;       // object names of the bottom panels that were open
 };
 
+// A settings file larger than this is none of ours, and is not read.
+inline constexpr qint64 LargestSettingsFile = 64 * 1024;
+
 QString windowSettingsFile();
 
+// Empty settings where the file is missing, too large or not a regular file (a link to one is read).
 WindowSettings loadWindowSettings();
-void saveWindowSettings(const WindowSettings& settings);
+// Replaces the file in one step, as an archive is saved; anything but a regular file under its name is
+// left alone. Returns why the settings were not written, or an empty text.
+QString saveWindowSettings(const WindowSettings& settings);
+
+// One text of the settings file, read and written by the same checked routines; a key's value or
+// `fallback` where the file or the key is missing. Saving returns why it failed, or an empty text.
+QString settingsText(const QString& key, const QString& fallback = {});
+QString saveSettingsText(const QString& key, const QString& value);
+
+// Whether a window can be put back at `frame`: no smaller than `minimum`, and enough of it on one of
+// the `screens` to be seen and moved.
+bool geometryFits(const QRect& frame, const QSize& minimum, const QList<QRect>& screens);
 
 // Where "Обнови резултатите..." fetches from: the key update/source of the settings file (a mirror, a
 // test server), else the operator's site.

@@ -193,6 +193,22 @@ private slots:
         QCOMPARE(lines, expected);
     }
 
+    // The window asks before a long check by this count, so it must be the lines' own.
+    void ticketCheckLineCountIsTheLinesCount() {
+        const GameArchive archive = analysisArchive();
+        const AnalysisDrawings all = drawings();
+        const std::vector<NumberMask> sets[] = {
+            {maskOf({1, 2, 3, 4, 5, 6})},
+            {maskOf({40, 41, 42, 43, 44, 45})}, // hits nothing: no list
+            {maskOf({1, 2, 3, 4, 5, 6}), maskOf({10, 11, 12, 20, 21, 1, 2, 3}), maskOf({40, 41, 42, 43, 44, 45})},
+        };
+        for (const std::vector<NumberMask>& tickets : sets) {
+            const std::vector<TicketCheck> checks = CheckTickets(all, tickets);
+            QCOMPARE(TicketCheckLineCount(GameKind::Game649, checks),
+                     qint64(TicketCheckLines(archive, all, checks).size()));
+        }
+    }
+
     void yearNumbersCountOnlyThatYear() {
         const NumberTally counts = YearNumbers(analysisArchive(), GameKind::Game649, 2000);
         QCOMPARE(counts[1], 2);

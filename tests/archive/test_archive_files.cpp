@@ -3,7 +3,9 @@
 #include "session/archive_store.h"
 #include "support/archive_fixture.h"
 
+#include <QSemaphore>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTest>
 
 #include <QFileInfo>
@@ -11,6 +13,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <memory>
+#include <sys/wait.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -46,6 +50,43 @@ private:
     rlimit saved_{};
     void (*previousHandler_)(int) = nullptr;
 };
+
+// A save of one record into `slot` that, once inside (its locks held), says so on `inside` and waits
+// for `release` before it goes on: it holds every other save of the file out meanwhile.
+ArchiveChange heldStore(int slot, QSemaphore& inside, QSemaphore& release) {
+    return [slot, &inside, &release](GameArchive& current) {
+        inside.release();
+        release.acquire();
+        current.Slots[slot] = record(2021, quint16(slot), 1, {1, 2, 3, 4, 5, 6});
+        return QString();
+    };
+}
+
+// Starts a plain save of one record into `slot` on a thread of its own.
+std::unique_ptr<QThread> startStore(const QDir& folder, int slot, SaveResult& result) {
+    std::unique_ptr<QThread> thread(QThread::create([folder, slot, &result] {
+        result = SaveArchiveChange(GameKind::Game649, folder, [slot](GameArchive& current) {
+            current.Slots[slot] = record(2021, quint16(slot), 1, {1, 2, 3, 4, 5, 6});
+            return QString();
+        });
+    }));
+    thread->start();
+    return thread;
+}
+
+// The second save, started while the first holds the file: it may not end before the first is let go,
+// unless it is refused; either way no record is lost.
+void checkSecondSaveWaited(QThread& second, const SaveResult& secondResult, const std::function<void()>& letGo,
+                           const QDir& folder, bool firstSaved) {
+    const bool endedEarly = second.wait(300);
+    letGo();
+    QVERIFY(second.wait(20000));
+    QVERIFY2(!endedEarly || !secondResult, "a second save ended while the first held the file");
+    const GameArchive after = loaded(folder);
+    QCOMPARE(after.Slots[1].isOccupied(), firstSaved);
+    QCOMPARE(after.Slots[2].isOccupied(), bool(secondResult));
+    QVERIFY2(firstSaved || secondResult, qPrintable(secondResult.Error));
+}
 
 } // namespace
 
@@ -271,6 +312,157 @@ private slots:
         QVERIFY(!QFileInfo(link).isFile()); // nothing made where the link points
     }
 
+    // One file reached by two names: a save through the link and a save through the file's own name
+    // take the same locks, so the second waits for the first.
+    void twoNamesOfOneFileShareTheirLock() {
+        QTemporaryDir folder;
+        const QDir a(folder.path());
+        QVERIFY(a.mkdir(QStringLiteral("b")));
+        const QDir b(a.filePath(QStringLiteral("b")));
+        writeFile(a, QStringLiteral("649.dat"), imageOf({}));
+        QVERIFY(QFile::link(QStringLiteral("../649.dat"), b.filePath(QStringLiteral("649.dat"))));
+
+        QSemaphore inside, release;
+        SaveResult first;
+        std::unique_ptr<QThread> holder(QThread::create(
+            [&] { first = SaveArchiveChange(GameKind::Game649, a, heldStore(1, inside, release)); }));
+        holder->start();
+        inside.acquire();
+        SaveResult second;
+        const std::unique_ptr<QThread> other = startStore(b, 2, second);
+        checkSecondSaveWaited(*other, second, [&] { release.release(); holder->wait(); }, a, true);
+        QVERIFY2(first, qPrintable(first.Error));
+        QVERIFY(QFileInfo(b.filePath(QStringLiteral("649.dat"))).isSymLink());
+    }
+
+    // A save that can make no lock file beside the archive changes it in place under the file's own
+    // lock; a save that replaces the file takes that lock too. The first runs in a child process that
+    // can make no file in the folder (another user as root, a read-only folder otherwise).
+    void inPlaceAndReplacingSavesExcludeEachOther() {
+        QTemporaryDir folder;
+        const QDir dir(folder.path());
+        writeFile(dir, QStringLiteral("649.dat"), imageOf({}));
+        const bool root = geteuid() == 0;
+        QCOMPARE(chmod(QFile::encodeName(dir.filePath(QStringLiteral("649.dat"))).constData(), 0666), 0);
+        const QByteArray folderName = QFile::encodeName(folder.path());
+        QCOMPARE(chmod(folderName.constData(), root ? 0755 : 0500), 0);
+
+        int inside[2], release[2];
+        QCOMPARE(pipe(inside), 0);
+        QCOMPARE(pipe(release), 0);
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            if (root && (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0))
+                _exit(3);
+            const SaveResult saved = SaveArchiveChange(GameKind::Game649, dir, [&](GameArchive& current) {
+                char byte = 'x';
+                if (write(inside[1], &byte, 1) != 1 || read(release[0], &byte, 1) != 1)
+                    _exit(4);
+                current.Slots[1] = record(2021, 1, 1, {1, 2, 3, 4, 5, 6});
+                return QString();
+            });
+            if (!saved)
+                fprintf(stderr, "%s\n", qPrintable(saved.Error));
+            _exit(saved ? 0 : 1);
+        }
+        close(inside[1]);
+        close(release[0]);
+        char byte = 0;
+        const bool childInside = read(inside[0], &byte, 1) == 1;
+        QCOMPARE(chmod(folderName.constData(), 0700), 0);
+        int status = 0;
+        if (!childInside) {
+            waitpid(child, &status, 0);
+            QFAIL(qPrintable(QStringLiteral("the first save never held the file (exit %1)").arg(status)));
+        }
+        SaveResult second;
+        const std::unique_ptr<QThread> other = startStore(dir, 2, second);
+        const auto letGo = [&] {
+            (void)!write(release[1], &byte, 1);
+            waitpid(child, &status, 0);
+        };
+        checkSecondSaveWaited(*other, second, letGo, dir, true);
+        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        close(inside[0]);
+        close(release[1]);
+    }
+
+    // A link another user could have planted or swapped is not written through, in any folder; the
+    // file it points to stays as it was. `owner` -1 is this user; rows that give a link or a folder to
+    // another user need root.
+    void linksOthersControlAreNotFollowed_data() {
+        QTest::addColumn<int>("linkOwner");
+        QTest::addColumn<int>("folderOwner");
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<QString>("refusal"); // empty: written through
+
+        QTest::newRow("own link") << -1 << -1 << 0700 << QString();
+        QTest::newRow("root's link") << 0 << -1 << 0700 << QString();
+        QTest::newRow("own link, sticky shared folder") << -1 << -1 << 01777 << QString();
+        QTest::newRow("another user's link") << 4321 << -1 << 0700 << QStringLiteral("belongs to another user");
+        QTest::newRow("another user's link, sticky shared folder")
+            << 4321 << -1 << 01777 << QStringLiteral("belongs to another user");
+        QTest::newRow("own link, folder others can write")
+            << -1 << -1 << 0777 << QStringLiteral("another user can write");
+        QTest::newRow("own link, group can write") << -1 << -1 << 0770 << QStringLiteral("another user can write");
+        QTest::newRow("own link, another user's folder")
+            << -1 << 4321 << 0755 << QStringLiteral("another user can write");
+    }
+
+    void linksOthersControlAreNotFollowed() {
+        QFETCH(int, linkOwner);
+        QFETCH(int, folderOwner);
+        QFETCH(int, folderMode);
+        QFETCH(QString, refusal);
+        const uid_t self = geteuid();
+        if ((linkOwner >= 0 && uid_t(linkOwner) != self) || folderOwner >= 0) {
+            if (self != 0)
+                QSKIP("giving a link or a folder to another user takes root");
+        }
+
+        QTemporaryDir top;
+        const QDir outer(top.path());
+        writeFile(outer, QStringLiteral("target"), imageOf({}));
+        QVERIFY(outer.mkdir(QStringLiteral("links")));
+        const QDir links(outer.filePath(QStringLiteral("links")));
+        const QByteArray linkName = QFile::encodeName(links.filePath(QStringLiteral("649.dat")));
+        QVERIFY(QFile::link(outer.filePath(QStringLiteral("target")), links.filePath(QStringLiteral("649.dat"))));
+        if (linkOwner >= 0)
+            QCOMPARE(lchown(linkName.constData(), uid_t(linkOwner), gid_t(-1)), 0);
+        const QByteArray folderName = QFile::encodeName(links.path());
+        if (folderOwner >= 0)
+            QCOMPARE(chown(folderName.constData(), uid_t(folderOwner), gid_t(-1)), 0);
+        QCOMPARE(chmod(folderName.constData(), mode_t(folderMode)), 0);
+
+        GameArchive archive;
+        archive.Slots[0] = record(2021, 1, 1, {1, 2, 3, 4, 5, 6});
+        const SaveResult result = SaveArchive(archive, GameKind::Game649, links);
+        chmod(folderName.constData(), 0700);
+        if (refusal.isEmpty()) {
+            QVERIFY2(result, qPrintable(result.Error));
+            QCOMPARE(readFile(outer, QStringLiteral("target")), archiveImage(archive));
+        } else {
+            QVERIFY(!result);
+            QVERIFY2(result.Error.contains(refusal), qPrintable(result.Error));
+            QCOMPARE(readFile(outer, QStringLiteral("target")), imageOf({}));
+        }
+        QVERIFY(QFileInfo(links.filePath(QStringLiteral("649.dat"))).isSymLink());
+    }
+
+    // A file without any write permission is refused, for root too.
+    void readOnlyFileIsRefusedForEveryone() {
+        QTemporaryDir folder;
+        const QByteArray before = imageOf({{0, record(1990, 1, 1, {1, 2, 3, 4, 5, 6})}});
+        writeFile(folder.path(), QStringLiteral("649.dat"), before);
+        QVERIFY(QFile::setPermissions(QDir(folder.path()).filePath(QStringLiteral("649.dat")),
+                                      QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        const SaveResult result = SaveArchive(GameArchive{}, GameKind::Game649, folder.path());
+        QVERIFY(!result);
+        QVERIFY2(result.Error.contains(QStringLiteral("read-only")), qPrintable(result.Error));
+        QCOMPARE(readFile(folder.path(), QStringLiteral("649.dat")), before);
+    }
+
     void linkToAFileIsWrittenThrough() {
         QTemporaryDir folder;
         const QDir dir(folder.path());
@@ -297,7 +489,7 @@ private slots:
         const gid_t group = root ? 4322 : getegid();
         if (root)
             QCOMPARE(chown(QFile::encodeName(path).constData(), owner, group), 0);
-        QCOMPARE(chmod(QFile::encodeName(path).constData(), root ? 0444 : 0640), 0);
+        QCOMPARE(chmod(QFile::encodeName(path).constData(), root ? 0604 : 0640), 0);
 
         GameArchive archive;
         archive.Slots[0] = record(2020, 4, 1, {1, 2, 3, 4, 5, 6});
@@ -307,7 +499,7 @@ private slots:
         QCOMPARE(stat(QFile::encodeName(path).constData(), &status), 0);
         QCOMPARE(status.st_uid, owner);
         QCOMPARE(status.st_gid, group);
-        QCOMPARE(status.st_mode & 07777, root ? 0444u : 0640u);
+        QCOMPARE(status.st_mode & 07777, root ? 0604u : 0640u);
         QCOMPARE(readFile(folder.path(), QStringLiteral("642.dat")), archiveImage(archive));
     }
 

@@ -3,10 +3,14 @@
 #include "support/analysis_fixture.h"
 #include "support/cli_run.h"
 
+#include "analysis/ticket_check.h"
+
 #include <QDirIterator>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace kavro;
 using namespace kavro::test;
@@ -29,6 +33,7 @@ class TestAnalysisCli : public QObject {
     Q_OBJECT
 
     QTemporaryDir folder_;
+    QTemporaryDir refusedTickets_; // apart from folder_, whose files the tests compare
     QString tickets_;
 
     Run run(const QStringList& arguments) {
@@ -40,6 +45,17 @@ private slots:
         writeAnalysisArchive(folder_.path());
         tickets_ = folder_.filePath(QStringLiteral("tickets.txt"));
         writeFile(folder_.path(), QStringLiteral("tickets.txt"), "1 2 3 4 5 6\n10,11,12,20,21,1,2,3\n");
+        // Ticket files that are refused: a pipe (opened, it would block), one past the size limit (holes
+        // take no space) and one past the ticket limit.
+        QCOMPARE(mkfifo(QFile::encodeName(refusedTickets_.filePath(QStringLiteral("pipe"))).constData(), 0600), 0);
+        QFile large(refusedTickets_.filePath(QStringLiteral("large.txt")));
+        QVERIFY(large.open(QIODevice::WriteOnly) && large.write("1 2 3 4 5 6\n") > 0 &&
+                large.resize(LargestTicketFile + 1));
+        large.close();
+        QByteArray many;
+        for (int i = 0; i <= MostTicketsInFile; ++i)
+            many += "1 2 3 4 5 6\n";
+        writeFile(refusedTickets_.path(), QStringLiteral("many.txt"), many);
     }
 
     void prints_data() {
@@ -123,6 +139,18 @@ private slots:
             << QStringList{"check", "6/49", "--tickets"} << 2 << "--tickets needs a value";
         QTest::newRow("missing file")
             << QStringList{"check", "6/49", "--tickets", "/no/such/file"} << 1 << "не може да бъде прочетен";
+        const struct {
+            const char* name;
+            QString file;
+            const char* message;
+        } ticketFiles[] = {
+            {"a pipe as tickets", refusedTickets_.filePath(QStringLiteral("pipe")), "не може да бъде прочетен: не е обикновен файл"},
+            {"a device as tickets", QStringLiteral("/dev/zero"), "не може да бъде прочетен: не е обикновен файл"},
+            {"tickets past 64 MB", refusedTickets_.filePath(QStringLiteral("large.txt")), "не може да бъде прочетен: по-голям от 64 MB"},
+            {"tickets past 100000", refusedTickets_.filePath(QStringLiteral("many.txt")), "има повече от 100000 фиша"},
+        };
+        for (const auto& row : ticketFiles)
+            QTest::newRow(row.name) << QStringList{"check", "6/49", "--tickets", row.file} << 1 << row.message;
         QTest::newRow("unknown option")
             << QStringList{"pairs", "6/49", "--json"} << 2 << "unknown option '--json'";
         QTest::newRow("recent 0") << QStringList{"recent", "6/49", "0"} << 1 << "N must be from 1";

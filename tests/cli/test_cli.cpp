@@ -124,7 +124,9 @@ private slots:
         QTest::newRow("--dir without folder") << QStringList{"--dir"} << "--dir needs a folder";
         QTest::newRow("only --dir") << QStringList{"--dir", "@"} << "no command";
         QTest::newRow("missing folder")
-            << QStringList{"--dir", "/no/such/folder", "status"} << "no such folder";
+            << QStringList{"--dir", "/no/such/folder", "status"} << "/no/such/folder: няма такава папка";
+        QTest::newRow("a file as the folder")
+            << QStringList{"--dir", "@/649.dat", "status"} << "/649.dat: не е папка";
         QTest::newRow("unknown command") << QStringList{"--dir", "@", "stats"} << "unknown command 'stats'";
         QTest::newRow("no game") << QStringList{"--dir", "@", "frequencies"} << "needs a game";
         QTest::newRow("unknown game")
@@ -163,7 +165,7 @@ private slots:
     void badArgumentsAreUsageErrors() {
         QFETCH(QStringList, arguments);
         QFETCH(QString, message);
-        arguments.replaceInStrings(QRegularExpression(QStringLiteral("^@$")), folder_.path());
+        arguments.replaceInStrings(QRegularExpression(QStringLiteral("^@")), folder_.path());
         const Run run = runCli(arguments);
         QCOMPARE(run.status, 2);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
@@ -179,8 +181,8 @@ private slots:
         QVERIFY(exported.out.startsWith(QStringLiteral("year,draw,drawing,n1,n2,n3,n4,n5\n1989,1,1,")));
         QCOMPARE(exported.out.count(u'\n'), 1 + 7216);
 
-        writeFile(folder.path(), QStringLiteral("good.txt"), "Тираж 1/2030, Теглене 1: 1 2 3 4 5 6\n");
-        writeFile(folder.path(), QStringLiteral("bad.txt"), "Тираж 2/2030, Теглене 1: 1 2 3 4 5\n");
+        writeFile(folder.path(), QStringLiteral("good.txt"), "Тираж 998/2026, Теглене 1: 1 2 3 4 5 6\n");
+        writeFile(folder.path(), QStringLiteral("bad.txt"), "Тираж 999/2026, Теглене 1: 1 2 3 4 5\n");
         const struct {
             QStringList arguments;
             int status;
@@ -299,7 +301,7 @@ private slots:
         expect({"status"}, 0, "6/49   1 записа\n6/42   0 записа\n5/35   3 записа\n");
 
         expect({"delete", "6/49", "1"}, 1, "", "slot 1 is empty");
-        expect({"delete", "6/49", "0"}, 0, "");
+        expect({"delete", "6/49", "0"}, 0, "Записът беше изтрит\n");
         QCOMPARE(readFile(folder.path(), QStringLiteral("649.dat")), QByteArray(ArchiveImageSize, '\0'));
 
         // A 6/42 "file" that is a folder cannot be replaced: the store is reported as not saved.
@@ -492,6 +494,59 @@ private slots:
             QCOMPARE(after, expected);
         }
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("649.dat")});
+    }
+
+    // A working directory removed under the tool is named, with the reason.
+    void removedWorkingDirectoryIsNamed() {
+        QTemporaryDir parent;
+        const QString gone = QDir(parent.path()).filePath(QStringLiteral("gone"));
+        QVERIFY(QDir().mkdir(gone));
+        QProcess process;
+        process.setWorkingDirectory(gone);
+        const QByteArray goneName = QFile::encodeName(gone);
+        process.setChildProcessModifier([&goneName] { ::rmdir(goneName.constData()); });
+        process.start(QStringLiteral(KAVRO_CLI_PATH), {QStringLiteral("status")});
+        QVERIFY(process.waitForFinished());
+        QCOMPARE(process.exitCode(), 2);
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(err.contains(QStringLiteral("работната папка: не може да се прочете")), qPrintable(err));
+    }
+
+    // 64 MB of faulty lines: all counted, twenty listed, and memory flat whatever their number. Under a
+    // 1 GB address-space limit the import ends with its summary, not an abort. AddressSanitizer reserves
+    // far more address space than that, so a sanitized build runs this only on a plain kavro-cli named
+    // by KAVRO_PLAIN_CLI.
+    void importOfManyFaultyLinesStaysWithinMemory() {
+        QString cli = qEnvironmentVariable("KAVRO_PLAIN_CLI");
+#if !defined(__SANITIZE_ADDRESS__)
+        if (cli.isEmpty())
+            cli = QStringLiteral(KAVRO_CLI_PATH);
+#endif
+        if (cli.isEmpty())
+            QSKIP("a sanitized kavro-cli cannot run under an address-space limit; set KAVRO_PLAIN_CLI");
+        QTemporaryDir folder;
+        const QString path = QDir(folder.path()).filePath(QStringLiteral("649_2005.txt"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const qint64 lines = 64 * 1024 * 1024 / 3;
+        const QByteArray chunk = QByteArray("1,\n").repeated(1024 * 1024);
+        for (qint64 written = 0; written < lines; written += 1024 * 1024)
+            QVERIFY(file.write(chunk.left(3 * std::min<qint64>(1024 * 1024, lines - written))) > 0);
+        file.close();
+
+        QProcess process;
+        process.setChildProcessModifier([] {
+            const rlimit limit{rlim_t(1) << 30, rlim_t(1) << 30};
+            setrlimit(RLIMIT_AS, &limit);
+        });
+        process.start(cli, {QStringLiteral("--dir"), folder.path(), QStringLiteral("import"), QStringLiteral("6/49"), path});
+        QVERIFY(process.waitForFinished(600000));
+        const QString out = QString::fromUtf8(process.readAllStandardOutput());
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 1);
+        QVERIFY2(out.contains(QStringLiteral("  ред 20: ")) && !out.contains(QStringLiteral("  ред 21: ")) &&
+                     out.contains(QStringLiteral("  … и още %1 реда").arg(lines - 20)),
+                 qPrintable(out.left(2000)));
     }
 
     // update against a local site: a dry run writes nothing, the update writes 6/42 alone; no site at all

@@ -174,6 +174,22 @@ private slots:
         QTest::newRow("draw beyond 999")
             << 0 << "649_2005.txt" << QByteArray("1600-1,2,3,4,5,6  7,8,9,10,11,12\n") << 0 << false
             << QStringList{"  ред 1: теглене 1: тиражът 1600 не е от 0 до 999"};
+        // A year written as 0 is a wrong year, not a missing one; so is one past what the editor accepts.
+        QTest::newRow("year 0 and a year to come")
+            << 0 << "649_2030.txt"
+            << QByteArray("Тираж 7/0, Теглене 1: 1 2 3 4 5 6\nТираж 8/9000, Теглене 1: 1 2 3 4 5 6\n"
+                          "Тираж 9/2022, Теглене 1: 1 2 3 4 5 6\n")
+            << 1 << false
+            << QStringList{QStringLiteral("  ред 1: годината 0 не е от 1958 до %1").arg(lastArchiveYear()),
+                           QStringLiteral("  ред 2: годината 9000 не е от 1958 до %1").arg(lastArchiveYear()),
+                           "@: нови: 1, налични: 0, в конфликт: 0, отхвърлени редове: 2; години 2022"};
+        QByteArray manyFaults;
+        for (int i = 0; i < 1000; ++i)
+            manyFaults += "1,\n";
+        QTest::newRow("a thousand faulty lines: all counted, twenty listed")
+            << 0 << "649_2005.txt" << manyFaults + "1-1,2,3,4,5,6\n" << 1 << false
+            << QStringList{"@: нови: 1, налични: 0, в конфликт: 0, отхвърлени редове: 1000; години 2005",
+                           "  ред 20: 0 числа вместо 6", "  … и още 980 реда"};
         QTest::newRow("archive runs out of slots")
             << SlotCapacity - 1 << "649_2010.txt" << QByteArray("1-1,2,3,4,5,6  7,8,9,10,11,12\n") << 1
             << false

@@ -29,7 +29,7 @@ set +e
 error=$(QT_QPA_PLATFORM=offscreen "$prefix/bin/kavro" --dir "$prefix/no-such-folder" 2>&1 >/dev/null)
 status=$?
 set -e
-[[ $status -eq 2 && "$error" == *"no-such-folder: no such folder"* ]] ||
+[[ $status -eq 2 && "$error" == *"no-such-folder: няма такава папка"* ]] ||
     { echo "kavro --dir on a missing folder: status $status, '$error'"; exit 1; }
 
 validated=0

@@ -192,7 +192,7 @@ private slots:
         goToSlot(state, 5);
         const EditResult middle = DeleteEditorSlot(state, GameKind::Game649, folder.path());
         QCOMPARE(middle.Outcome, EditOutcome::Done);
-        QVERIFY(!middle.Output); // the output area keeps its text
+        QCOMPARE(middle.Output, QStringList{QStringLiteral("Записът беше изтрит")});
         QCOMPARE(int(archive.RecordCount), 21);
         QCOMPARE(archive.Slots[5], DrawRecord{});
         QVERIFY(state.Editor.StoreEnabled && !state.Editor.DeleteEnabled);

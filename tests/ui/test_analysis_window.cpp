@@ -4,18 +4,27 @@
 #include "analysis/number_figures.h"
 #include "support/analysis_fixture.h"
 #include "support/find_control.h"
+#include "analysis/counted_words.h"
+#include "ui/chart_plot.h"
 #include "ui/chart_window.h"
 #include "ui/file_dialog.h"
 #include "ui/main_window.h"
+#include "ui/message_box.h"
 #include "ui/number_dialog.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QBarSet>
+#include <QChart>
+#include <QChartView>
 #include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QPrinter>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,11 +44,20 @@ class TestAnalysisWindow : public QObject {
     QTemporaryDir folder_;
     std::unique_ptr<TForm1> window_;
     QString fileAnswer_;
+    QString saveAnswer_;
+    QTemporaryDir configFolder_;
 
     template <typename T> T* find(const char* name) { return findControl<T>(window_.get(), name); }
     QString output() { return memoText(window_.get()); }
     void trigger(const char* name) { find<QAction>(name)->trigger(); }
     void click(const char* name) { QTest::mouseClick(find<QAbstractButton>(name), Qt::LeftButton); }
+    // Through the window system, as a real mouse moves; a widget's own mouseMove only sets the cursor.
+    static void moveMouse(QChartView* area, const QPoint& at) {
+        QTest::mouseMove(area->window()->windowHandle(), area->viewport()->mapTo(area->window(), at));
+    }
+    static void click(const QWidget* root, const char* name) {
+        QTest::mouseClick(findControl<QAbstractButton>(root, name), Qt::LeftButton);
+    }
 
     // The chart's bars for the numbers 1.. as whole numbers.
     static std::vector<int> barValues(const ChartWindow& chart) {
@@ -52,9 +70,10 @@ class TestAnalysisWindow : public QObject {
 private slots:
     void initTestCase() {
         writeAnalysisArchive(folder_.path());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(configFolder_.path()));
         FileDialog::setAnswerer([this](FileDialog::Kind kind, const QString&) {
-            return kind == FileDialog::Kind::OpenFile && !fileAnswer_.isEmpty() ? QStringList{fileAnswer_}
-                                                                                : QStringList();
+            const QString& answer = kind == FileDialog::Kind::SaveFile ? saveAnswer_ : fileAnswer_;
+            return kind != FileDialog::Kind::OpenFiles && !answer.isEmpty() ? QStringList{answer} : QStringList();
         });
         NumberDialog::setAnswerer([] { return std::optional<int>(2); });
         window_ = std::make_unique<TForm1>(QDir(folder_.path()));
@@ -134,6 +153,28 @@ private slots:
         QCOMPARE(output(), before);
         click("TicketPanelClose");
         QVERIFY(find<QWidget>("TicketPanel")->isHidden());
+    }
+
+    // A file whose check would write more lines than the window shows without asking: "No" keeps the
+    // output as it was.
+    void longTicketCheckAsksFirst() {
+        QStringList asked;
+        ui::MessageBox::setAnswerer([&](QMessageBox::Icon, const QString&, const QString& text) {
+            asked << text;
+            return QMessageBox::No;
+        });
+        const auto answerNoMore = qScopeGuard([] { ui::MessageBox::setAnswerer({}); });
+        QByteArray tickets;
+        for (int i = 0; i < 8000; ++i) // 13 lines each on the small archive
+            tickets += "1 2 3 4 5 6\n";
+        writeFile(folder_.path(), QStringLiteral("many.txt"), tickets);
+        fileAnswer_ = folder_.filePath(QStringLiteral("many.txt"));
+        trigger("CheckTicketAction");
+        const QString before = output();
+        click("TicketFileButton");
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked.first().contains(QStringLiteral("104001 реда")), qPrintable(asked.first()));
+        QCOMPARE(output(), before);
     }
 
     void sharedPanel() {
@@ -269,6 +310,89 @@ private slots:
         QCOMPARE(chart->bars()->count(), 35);
         QCOMPARE(chart->expected()->at(0).y(), 35 / 5.0 - 1);
         chart->close();
+    }
+
+    // The value under the mouse, labels in Bulgarian agreement with a decimal comma, PNG and print.
+    void chartTellsTheValueUnderTheMouseSavesAndPrints() {
+        click("ToolButton1");
+        trigger("ChartAction");
+        auto* chart = window_->findChild<ChartWindow*>(QStringLiteral("ChartWindow"));
+        chart->setView(ChartWindow::View::AllDrawings);
+        const int ones = RecentNumbers(collectDrawings(analysisArchive(), GameKind::Game649), 5).allTime[1];
+        auto* area = findControl<QChartView>(chart, "ChartArea");
+        QVERIFY(QTest::qWaitForWindowExposed(chart));
+        // The mouse halfway up the first bar.
+        QAbstractSeries* barSeries = chart->chart()->series().constFirst();
+        const QPointF inBar = chart->chart()->mapToPosition(QPointF(0, ones / 2.0), barSeries);
+        const QPoint at = area->mapFromScene(inBar);
+        moveMouse(area, at);
+        QCOMPARE(area->toolTip(), QStringLiteral("Число 1: %1 пъти (очаквано 0,6)").arg(ones));
+        moveMouse(area, QPoint(2, 2)); // off the bars
+        QCOMPARE(area->toolTip(), QString());
+        QCOMPARE(chart->expected()->name(), QStringLiteral("Очаквано: 0,6"));
+        QCOMPARE(chart->chart()->title(), QStringLiteral("Честота на числата от 6/49 (5 тегления)"));
+        chart->setView(ChartWindow::View::LastDrawings);
+        chart->setViewValue(1);
+        QCOMPARE(chart->chart()->title(), QStringLiteral("Честота на числата от 6/49 в последното теглене"));
+        chart->setView(ChartWindow::View::Overdue);
+        moveMouse(area, area->mapFromScene(
+                            chart->chart()->mapToPosition(QPointF(48, 0.5), chart->chart()->series().constFirst())));
+        QVERIFY2(area->toolTip().startsWith(QStringLiteral("Число 49: от ")), qPrintable(area->toolTip()));
+        QVERIFY(area->toolTip().endsWith(QStringLiteral("(очаквано 7,2)")));
+
+        QTemporaryDir out;
+        saveAnswer_ = out.filePath(QStringLiteral("chart.png"));
+        click(chart, "ChartSavePng");
+        const QImage saved(saveAnswer_);
+        QVERIFY(!saved.isNull());
+        QCOMPARE(saved.size() / saved.devicePixelRatio(), area->size());
+        saveAnswer_.clear();
+
+        const QString pdf = out.filePath(QStringLiteral("chart.pdf"));
+        chart->setPrinterSetup([&](QPrinter& printer, QWidget*) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            return true;
+        });
+        click(chart, "ChartPrint");
+        QVERIFY(QFileInfo(pdf).size() > 1000);
+        chart->close();
+    }
+
+    // Bars all far above 0 start the axis near the lowest, and the chart says so; small ones start at 0.
+    void chartAxisStartsNearTheLowestBarWithANote_data() {
+        QTest::addColumn<std::vector<double>>("values");
+        QTest::addColumn<bool>("nearLowest");
+        QTest::newRow("all time") << std::vector<double>{1105, 1170, 1240, 1198} << true;
+        QTest::newRow("a few drawings") << std::vector<double>{0, 2, 1, 3} << false;
+        QTest::newRow("one far below") << std::vector<double>{100, 1170, 1240, 1198} << false;
+    }
+
+    void chartAxisStartsNearTheLowestBarWithANote() {
+        QFETCH(std::vector<double>, values);
+        QFETCH(bool, nearLowest);
+        QChart chart;
+        ui::BarChartData data;
+        data.Values = values;
+        data.Expected = 1170;
+        const ui::DrawnChart drawn = ui::drawBarChart(&chart, data, false);
+        QCOMPARE(drawn.AxisStart > 0, nearLowest);
+        QVERIFY(drawn.AxisStart <= 1105);
+    }
+
+    void countsAgreeAndDecimalsTakeAComma_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("drawings");
+        QTest::newRow("one") << 1 << "1 тегление";
+        QTest::newRow("none") << 0 << "0 тегления";
+        QTest::newRow("twenty-one") << 21 << "21 тегления";
+    }
+
+    void countsAgreeAndDecimalsTakeAComma() {
+        QFETCH(int, count);
+        QTEST(drawingCount(count), "drawings");
+        QCOMPARE(decimalComma(1170.04), QStringLiteral("1170,0"));
+        QCOMPARE(decimalComma(7.1666, 1), QStringLiteral("7,2"));
     }
 
     void gameSwitchFitsTheSharedCountAndTheChartInView() {

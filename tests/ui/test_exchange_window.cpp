@@ -6,10 +6,13 @@
 #include "ui/kavro_application.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
+#include "ui/number_dialog.h"
+#include "ui/window_settings.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QLabel>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,6 +26,9 @@ class TestExchangeWindow : public QObject {
     QStringList chosenFiles_;
     QMessageBox::StandardButton answer_ = QMessageBox::Yes;
     QStringList questions_;
+    QTemporaryDir configFolder_;
+    int yearsAsked_ = 0;
+    std::optional<int> year_;
 
     static QStringList output(TForm1& window) {
         return memoText(&window).split(u'\n');
@@ -39,6 +45,12 @@ class TestExchangeWindow : public QObject {
 
 private slots:
     void initTestCase() {
+        // The remembered save folder goes here, not into the user's settings.
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(configFolder_.path()));
+        ui::NumberDialog::setAnswerer([this] {
+            ++yearsAsked_;
+            return year_;
+        });
         ui::FileDialog::setAnswerer([this](ui::FileDialog::Kind, const QString&) { return chosenFiles_; });
         ui::MessageBox::setAnswerer([this](QMessageBox::Icon, const QString&, const QString& text) {
             questions_ << text;
@@ -50,6 +62,8 @@ private slots:
         chosenFiles_.clear();
         questions_.clear();
         answer_ = QMessageBox::Yes;
+        yearsAsked_ = 0;
+        year_.reset();
     }
 
     // A new user's folder gets the shipped history; a folder with any archive file is left as it is.
@@ -118,6 +132,49 @@ private slots:
             QCOMPARE(readFile(folder.path(), QStringLiteral("649.dat")), imageOf(occupiedRange(0, 9)));
             QCOMPARE(status(window, 0), QStringLiteral("6/49   10 записа"));
         }
+    }
+
+    // A file whose lines and name give no year: the year is asked, and the import goes on in it.
+    void importAsksForAYearTheFileDoesNotGive_data() {
+        QTest::addColumn<std::optional<int>>("year");
+        QTest::newRow("2019") << std::optional<int>(2019);
+        QTest::newRow("cancelled") << std::optional<int>();
+    }
+
+    void importAsksForAYearTheFileDoesNotGive() {
+        QFETCH(std::optional<int>, year);
+        QTemporaryDir folder;
+        writeFile(folder.path(), QStringLiteral("649.dat"), imageOf(occupiedRange(0, 9)));
+        writeFile(folder.path(), QStringLiteral("results.txt"), "1,1,2,3,4,5,6\n");
+        TForm1 window(QDir(folder.path()));
+        window.FormShow();
+        chosenFiles_ = {folder.filePath(QStringLiteral("results.txt"))};
+        year_ = year;
+
+        trigger(window, "ImportResultsItem");
+        QCOMPARE(yearsAsked_, 1);
+        const GameArchive& archive = window.state().archive(GameKind::Game649);
+        if (year) {
+            QCOMPARE(questions_.size(), 1); // then "add 1 new drawing?"
+            QCOMPARE(archive.Slots[10], record(2019, 1, 1, {1, 2, 3, 4, 5, 6}));
+        } else {
+            QVERIFY(questions_.isEmpty());
+            QCOMPARE(int(archive.RecordCount), 10);
+        }
+    }
+
+    // Saving offers the documents folder first, then the folder saved to last, never the archive folder.
+    void exportOffersTheFolderSavedToLast() {
+        QFile::remove(ui::windowSettingsFile());
+        QCOMPARE(ui::FileDialog::saveFolder(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        QTemporaryDir folder;
+        TForm1 window(QDir(folder.path()));
+        chosenFiles_ = {folder.filePath(QStringLiteral("out.csv"))};
+        trigger(window, "ExportCsvItem");
+        QCOMPARE(ui::FileDialog::saveFolder(), folder.path());
+        chosenFiles_.clear(); // a cancel changes nothing
+        trigger(window, "ExportCsvItem");
+        QCOMPARE(ui::FileDialog::saveFolder(), folder.path());
     }
 
     void exportWritesTheSelectedGame() {

@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -102,12 +103,16 @@ private slots:
 
         const QStringList captions = {QStringLiteral("6/49"), QStringLiteral("6/42"), QStringLiteral("5/35")};
         const char* selectors[] = {"ToolButton1", "ToolButton2", "ToolButton3"};
+        QList<QImage> pictures;
         for (int i = 0; i < 3; ++i) {
             auto* button = find<QToolButton>(selectors[i]);
             QCOMPARE(button->text(), captions[i]);
             QVERIFY(button->isCheckable() && !button->icon().isNull());
             QCOMPARE(button->isChecked(), i == 0);
+            pictures << button->icon().pixmap(32).toImage();
         }
+        // Each game its own ball.
+        QVERIFY(pictures[0] != pictures[1] && pictures[1] != pictures[2] && pictures[0] != pictures[2]);
         QCOMPARE(find<QToolButton>("ToolButton5")->text(), QStringLiteral("Търсене"));
         QCOMPARE(find<QToolButton>("ToolButton6")->text(), QStringLiteral("Опитай"));
         QVERIFY(!find<QToolButton>("ToolButton5")->icon().isNull());
@@ -122,7 +127,7 @@ private slots:
         for (int i = 0; i < 5; ++i)
             QVERIFY(window_->findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(i))->text().isEmpty());
 
-        // Spinners show their positions in their read-only fields.
+        // Spinners show their positions in their fields.
         const struct {
             const char* spinner;
             const char* field;
@@ -138,7 +143,6 @@ private slots:
             QCOMPARE(box->maximum(), s.upper);
             auto* field = find<QLineEdit>(s.field);
             QCOMPARE(field->text(), QString::number(s.position));
-            QVERIFY(field->isReadOnly());
         }
         for (const char* edit : {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit8", "Edit9",
                                  "Edit10", "Edit11", "Edit12", "Edit13"}) {
@@ -188,6 +192,7 @@ private slots:
                                      "N2 Проверка на числата",
                                      "N3 Архив на стари тиражи",
                                      "N5 Редактор на архива",
+                                     "GoToDrawAction Към тираж...",
                                      "ImportResultsItem Импорт на резултати...",
                                      "ExportCsvItem Експорт в CSV...",
                                      "UpdateResultsItem Обнови резултатите...",
@@ -202,10 +207,14 @@ private slots:
                                      "PatternsAction Разпределения",
                                      "StrategyAction Проверка на стратегия",
                                      "ChartAction Графика",
+                                     "SystemsAction Системи...",
+                                     "GeneratorAction Генератор...",
                                      "N7 за Автора"}));
         const QList<QAction*> outputItems = find<QMenu>("OutputMenu")->actions();
+        QAction* goToDraw = find<QAction>("GoToDrawAction");
+        QCOMPARE(goToDraw->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
         for (QAction* item : window_->findChildren<QAction*>()) {
-            if (!outputItems.contains(item))
+            if (!outputItems.contains(item) && item != goToDraw)
                 QVERIFY2(item->shortcut().isEmpty(), qPrintable(item->objectName()));
         }
     }
@@ -259,8 +268,6 @@ private slots:
         QCOMPARE(year->value(), 2);
         QCOMPARE(steps.count(), 2);
 
-        QTest::keyClicks(find<QLineEdit>("Edit7"), QStringLiteral("9"));
-        QCOMPARE(find<QLineEdit>("Edit7")->text(), QStringLiteral("2"));
 
         QTest::keyClick(year, Qt::Key_Down);
         QTest::keyClick(year, Qt::Key_Down);
@@ -366,7 +373,7 @@ private slots:
         QVERIFY(!find<QPushButton>("Button7")->isEnabled() && find<QPushButton>("Button8")->isEnabled());
 
         click("Button8");
-        QCOMPARE(output(), QStringList{QStringLiteral("Записът беше добавен")}); // a delete writes nothing
+        QCOMPARE(output(), QStringList{QStringLiteral("Записът беше изтрит")}); // not the store's line
         QCOMPARE(find<QLabel>("StatusPanel0")->text(), QStringLiteral("6/49   100 записа"));
         QVERIFY(find<QPushButton>("Button7")->isEnabled());
         QCOMPARE(readFile(folder_.path(), QStringLiteral("649.dat")), imageOf(occupiedRange(0, 99)));

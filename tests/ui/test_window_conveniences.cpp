@@ -3,6 +3,7 @@
 // the output's copy, save and print, remembered settings, the minimum size and the command line.
 #include "support/archive_fixture.h"
 #include "support/find_control.h"
+#include "ui/desktop_palette.h"
 #include "ui/file_dialog.h"
 #include "ui/kavro_application.h"
 #include "ui/line_view.h"
@@ -22,6 +23,8 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
+#include <QSettings>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
 #include <QTemporaryDir>
@@ -32,6 +35,7 @@
 #include <memory>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 using namespace kavro;
@@ -404,6 +408,82 @@ private slots:
         QTEST(field("Edit7")->text(), "chosenYear");
     }
 
+    // Under the settings' name may stand what is no settings file: it is neither read in a way that
+    // could block nor replaced. `kind` is what is made; a link to it stands under the name for "link…".
+    void settingsFileThatIsNoRegularFileIsLeftAlone_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a pipe") << "fifo";
+        QTest::newRow("a link to a pipe") << "link-fifo";
+        QTest::newRow("a link to a private device node") << "link-device";
+    }
+
+    void settingsFileThatIsNoRegularFileIsLeftAlone() {
+        QFETCH(QString, kind);
+        window_.reset();
+        const QString path = ui::windowSettingsFile();
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        const QString made = kind.startsWith(QLatin1String("link")) ? path + QStringLiteral(".made") : path;
+        const QByteArray madeName = QFile::encodeName(made);
+        const bool device = kind.endsWith(QLatin1String("device"));
+        if (device) {
+            if (::mknod(madeName.constData(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+                QSKIP("no device node can be made here (it takes root)");
+        } else {
+            QCOMPARE(::mkfifo(madeName.constData(), 0600), 0);
+        }
+        const auto removeMade = qScopeGuard([&] { ::unlink(madeName.constData()); });
+        if (made != path)
+            QVERIFY(QFile::link(made, path));
+
+        reopenWindow(); // a pipe opened for reading would hold the window back here
+        window_->close();
+        struct stat status {};
+        QCOMPARE(::stat(madeName.constData(), &status), 0);
+        QVERIFY(device ? S_ISCHR(status.st_mode) : S_ISFIFO(status.st_mode));
+        QCOMPARE(QFileInfo(path).isSymLink(), made != path);
+    }
+
+    void settingsLargerThanTheLimitAreNotRead() {
+        window_.reset();
+        const QString path = ui::windowSettingsFile();
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QByteArray bytes = "[window]\ngame=6/42\n";
+        bytes.append(ui::LargestSettingsFile, '#');
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        file.close();
+        reopenWindow();
+        QCOMPARE(window_->state().SelectedGame, GameKind::Game649);
+    }
+
+    // A remembered size below the window's minimum is not taken; a place on no screen is not either
+    // (the size may be kept there).
+    void damagedGeometryIsIgnored_data() {
+        QTest::addColumn<QRect>("remembered");
+        QTest::addColumn<bool>("usualSize");
+        QTest::newRow("too small") << QRect(40, 40, 72, 140) << true;
+        QTest::newRow("off every screen") << QRect(-9000, -9000, 820, 640) << false;
+    }
+
+    void damagedGeometryIsIgnored() {
+        QFETCH(QRect, remembered);
+        QFETCH(bool, usualSize);
+        const QSize usual = window_->size();
+        window_.reset();
+        QWidget probe;
+        probe.setGeometry(remembered);
+        {
+            QSettings file(ui::windowSettingsFile(), QSettings::IniFormat);
+            file.setValue(QStringLiteral("window/geometry"), probe.saveGeometry());
+        }
+        reopenWindow();
+        if (usualSize)
+            QCOMPARE(window_->size(), usual);
+        QVERIFY(window_->width() >= window_->minimumSizeHint().width());
+        const QRect screen = window_->screen()->availableGeometry();
+        QVERIFY(screen.intersects(window_->geometry()));
+    }
+
     void minimumSizeKeepsEveryPanelsControlsInView() {
         trigger("N12");
         trigger("N14");
@@ -463,13 +543,33 @@ private slots:
                  QByteArray("\xd0\x07"));
     }
 
+    // A GTK desktop names its dark theme in GTK_THEME; the window then takes a dark palette.
+    void darkDesktopThemeIsRecognised_data() {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("variant") << "Adwaita:dark" << true;
+        QTest::newRow("in the name") << "Yaru-dark" << true;
+        QTest::newRow("light variant of a dark name") << "Dark-Theme:light" << false;
+        QTest::newRow("light") << "Adwaita" << false;
+        QTest::newRow("unset") << "" << false;
+    }
+
+    void darkDesktopThemeIsRecognised() {
+        QFETCH(QString, theme);
+        QTEST(ui::themePrefersDark(theme), "dark");
+        QVERIFY(ui::darkPalette().color(QPalette::Window).lightness() < 128);
+        QVERIFY(ui::darkPalette().color(QPalette::Text).lightness() >= 128);
+    }
+
     void commandLineChoosesTheArchiveFolder_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>(
             "folder"); // relative to the test's temporary folder; "." the working directory
         QTest::addColumn<QString>("error");
-        QTest::newRow("none") << QStringList{} << "."
-                              << "";
+        QTest::newRow("none, an archive file here") << QStringList{} << "."
+                                                    << "";
+        QTest::newRow("none, no archive file here") << QStringList{} << "data/kavro"
+                                                    << "";
         QTest::newRow("--dir") << QStringList{"--dir", "@/archives"} << "archives"
                                << "";
         QTest::newRow("--dir=") << QStringList{"--dir=@/archives"} << "archives"
@@ -477,9 +577,9 @@ private slots:
         QTest::newRow("--user-folder, made") << QStringList{"--user-folder"} << "data/kavro"
                                              << "";
         QTest::newRow("missing folder") << QStringList{"--dir", "@/missing"} << ""
-                                        << "@/missing: no such folder";
+                                        << "@/missing: няма такава папка";
         QTest::newRow("a file") << QStringList{"--dir", "@/file"} << ""
-                                << "@/file: not a folder";
+                                << "@/file: не е папка";
         QTest::newRow("no folder") << QStringList{"--dir"} << ""
                                    << "--dir needs a folder";
         QTest::newRow("both") << QStringList{"--dir", "@/archives", "--user-folder"} << ""
@@ -496,6 +596,12 @@ private slots:
         QDir(root.path()).mkdir(QStringLiteral("archives"));
         writeFile(root.path(), QStringLiteral("file"), "x");
         qputenv("XDG_DATA_HOME", QFile::encodeName(root.filePath(QStringLiteral("data"))));
+        // Started in the temporary folder, which holds an archive file only where the row says so.
+        const QString previous = QDir::currentPath();
+        const auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
+        QDir::setCurrent(root.path());
+        if (QByteArray(QTest::currentDataTag()).contains("an archive file here"))
+            writeFile(root.path(), QStringLiteral("642.dat"), QByteArray());
         arguments.replaceInStrings(QStringLiteral("@"), root.path());
         arguments.prepend(QStringLiteral("kavro"));
 

@@ -1,0 +1,13 @@
+// kavro-cli's ticket systems: a wheel with a stated guarantee, the check of a guarantee on any ticket
+// file, and random tickets among those that pass a player's filters.
+#pragma once
+
+#include "cli/command.h"
+
+#include <span>
+
+namespace kavro::cli {
+
+std::span<const Command> SystemCommands();
+
+} // namespace kavro::cli

@@ -1,0 +1,77 @@
+// The search for a small set of tickets on v chosen numbers such that any P of them that are drawn
+// meet some ticket in at least T numbers: a greedy cover, then simulated annealing that removes a
+// ticket and repairs what it leaves uncovered.
+#pragma once
+
+#include "analysis/exact_chance.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace kavro {
+
+// The most numbers a wheel is built on: a subset of them fits a 32-bit mask and the P-subsets of
+// them fit a table of C(30, 6) entries.
+inline constexpr int MostWheelNumbers = 30;
+
+struct WheelShape {
+    int numbers = 0;    // v, the numbers the tickets are made of
+    int ticketSize = 0; // K, the numbers on a ticket
+    int guarantee = 0;  // T, numbers met on some ticket ...
+    int drawn = 0;      // P, ... whenever this many of the v numbers are drawn
+};
+
+// Why `shape` cannot be searched, or empty: 2 <= T <= P <= K < v <= MostWheelNumbers.
+QString wheelShapeError(const WheelShape& shape);
+
+struct SearchLimits {
+    double seconds = 5;
+    // Moves of the annealing; 0 leaves only the time bound. A test fixes the moves so that the
+    // result does not depend on the machine's speed.
+    std::uint64_t moves = 0;
+};
+
+struct SearchProgress {
+    int bestSize = 0;   // the smallest valid set found so far
+    double elapsed = 0; // seconds
+    std::uint64_t moves = 0;
+};
+
+// Called now and then on the thread that runs the search; returning false stops it with the best
+// set found so far.
+using SearchProgressCallback = std::function<bool(const SearchProgress&)>;
+
+struct CoveringResult {
+    std::vector<quint32> tickets; // bit i: the i-th of the v numbers; sorted
+    bool smallest = false;        // the size meets a lower bound, so no smaller set exists
+    std::uint64_t moves = 0;
+};
+
+// The search follows one fixed sequence of moves from a fixed seed and returns the smallest valid
+// set met along it; the limits only cut the sequence short. So the same shape gives the same set for
+// the same number of moves, and a longer time bound can only give a set of equal or smaller size.
+CoveringResult FindCovering(const WheelShape& shape, const SearchLimits& limits,
+                            const SearchProgressCallback& progress = {});
+
+// A number no set for `shape` can be smaller than: the Schönheim bound when T = P, otherwise the
+// P-subsets divided by the most that one ticket can meet.
+quint64 coveringLowerBound(const WheelShape& shape);
+
+} // namespace kavro
+
+namespace kavro {
+
+// A wheel on chosen numbers: the search's tickets with positions turned into the numbers.
+struct Wheel {
+    std::vector<quint64> tickets; // bit n for number n, in the order the tickets are written
+    bool smallest = false;
+};
+
+// `chosen` holds the v numbers (bit n for number n); the shape must pass wheelShapeError.
+Wheel MakeWheel(quint64 chosen, int ticketSize, int guarantee, int drawn, const SearchLimits& limits,
+                const SearchProgressCallback& progress = {});
+
+} // namespace kavro

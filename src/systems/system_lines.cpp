@@ -1,0 +1,118 @@
+// The tickets first and then notes after '#', so that the text saved from the window or the output
+// of kavro-cli is a ticket file that the ticket check and the guarantee check read back.
+#include "systems/system_lines.h"
+
+namespace kavro {
+
+namespace {
+
+void writeNumbers(LineWriter& out, NumberMask ticket, char separator) {
+    bool first = true;
+    for (int number : maskNumbers(ticket)) {
+        if (!first)
+            out.text(separator);
+        out.decimal(quint32(number));
+        first = false;
+    }
+}
+
+void writeTickets(LineWriter& out, std::span<const NumberMask> tickets) {
+    for (NumberMask ticket : tickets) {
+        writeNumbers(out, ticket, ' ');
+        out.endLine();
+    }
+}
+
+// "3 ако 3 от 10 числа"
+void writeGuarantee(LineWriter& out, int guarantee, int drawn, int numbers) {
+    out.decimal(quint32(guarantee));
+    out.text(" ако ");
+    out.decimal(quint32(drawn));
+    out.text(" от ");
+    out.decimal(quint32(numbers));
+    out.text(" числа");
+}
+
+void writeShare(LineWriter& out, quint64 part, quint64 whole) {
+    out.text(" (");
+    out.text(QString::number(whole == 0 ? 0.0 : 100.0 * double(part) / double(whole), 'f', 2));
+    out.text("%)");
+}
+
+} // namespace
+
+void WriteWheelLines(LineWriter& out, const Wheel& wheel, const WheelShape& shape) {
+    writeTickets(out, wheel.tickets);
+    out.endLine();
+    out.text("# Гаранция: ");
+    writeGuarantee(out, shape.guarantee, shape.drawn, shape.numbers);
+    out.endLine();
+    out.text("# Фишове: ");
+    out.decimal(quint32(wheel.tickets.size()));
+    if (wheel.smallest)
+        out.text(" (по-малко не е възможно)");
+    out.endLine();
+    out.text("# Пълна система: ");
+    out.decimal(quint32(binomial(shape.numbers, shape.ticketSize)));
+    out.text(" фиша");
+    out.endLine();
+}
+
+void WriteTicketsCsv(LineWriter& out, std::span<const NumberMask> tickets, int ticketSize) {
+    out.text("ticket");
+    for (int i = 1; i <= ticketSize; ++i) {
+        out.text(",n");
+        out.decimal(quint32(i));
+    }
+    out.endLine();
+    int row = 0;
+    for (NumberMask ticket : tickets) {
+        out.decimal(quint32(++row));
+        out.text(',');
+        writeNumbers(out, ticket, ',');
+        out.endLine();
+    }
+}
+
+void WriteCoveringCheckLines(LineWriter& out, const CoveringCheck& check, int guarantee, int drawn,
+                             int numbers) {
+    out.text("Гаранция ");
+    writeGuarantee(out, guarantee, drawn, numbers);
+    out.text(": ");
+    out.text(check.holds() ? "изпълнена" : "не е изпълнена");
+    out.endLine();
+    if (!check.holds()) {
+        out.text("Никой фиш няма ");
+        out.decimal(quint32(guarantee));
+        out.text(" от числата ");
+        writeNumbers(out, check.unmet, ' ');
+        out.endLine();
+    }
+    out.text("Покрити: ");
+    out.decimal(quint32(check.met));
+    out.text(" от ");
+    out.decimal(quint32(check.subsets));
+    out.text(" комбинации по ");
+    out.decimal(quint32(drawn));
+    out.text(" числа");
+    writeShare(out, check.met, check.subsets);
+    out.endLine();
+}
+
+void WriteGeneratedLines(LineWriter& out, const GeneratedTickets& generated) {
+    writeTickets(out, generated.tickets);
+    out.endLine();
+    out.text("# Минават филтрите: ");
+    out.decimal(quint32(generated.passing));
+    out.text(" от ");
+    out.decimal(quint32(generated.combinations));
+    out.text(" комбинации");
+    writeShare(out, generated.passing, generated.combinations);
+    out.endLine();
+    out.text("# Всеки фиш има един и същ шанс да спечели: 1 към ");
+    out.decimal(quint32(generated.combinations));
+    out.text(". Филтрите не го променят.");
+    out.endLine();
+}
+
+} // namespace kavro

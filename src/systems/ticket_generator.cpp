@@ -1,0 +1,103 @@
+// Every combination that can pass (the included numbers and K - |include| of the rest that are not
+// excluded) is walked once: those that pass are counted and sampled on the way. With no filter the
+// walk over the 13 983 816 tickets of 6/49 takes a fraction of a second.
+#include "systems/ticket_generator.h"
+
+#include "analysis/ticket_pattern.h"
+#include "systems/covering_search.h"
+
+#include "systems/next_pick.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <random>
+
+namespace kavro {
+
+namespace {
+
+bool passes(NumberMask ticket, const TicketFilters& filters, const GameInfo& info) {
+    const TicketPattern pattern = patternOf(ticket, info);
+    return (!filters.odd || filters.odd->holds(pattern.odd)) &&
+           (!filters.low || filters.low->holds(pattern.low)) &&
+           (!filters.sum || filters.sum->holds(pattern.sum)) &&
+           (!filters.consecutive || filters.consecutive->holds(pattern.consecutive));
+}
+
+// Calls f(ticket) for every combination the filters' numbers allow, in the order of their numbers.
+template <typename F> void forEachAllowed(const GameInfo& info, const TicketFilters& filters, F&& f) {
+    std::array<int, 64> free{};
+    int freeCount = 0;
+    for (int n = 1; n <= info.HighestNumber; ++n)
+        if (!((filters.include | filters.exclude) & (NumberMask(1) << n)))
+            free[size_t(freeCount++)] = n;
+    const int size = info.NumbersPerDrawing - std::popcount(filters.include);
+    if (size < 0 || size > freeCount)
+        return;
+    if (size == 0) {
+        f(filters.include);
+        return;
+    }
+    std::array<int, NumberFieldCount> pick{};
+    for (int i = 0; i < size; ++i)
+        pick[size_t(i)] = i;
+    do {
+        NumberMask ticket = filters.include;
+        for (int i = 0; i < size; ++i)
+            ticket |= NumberMask(1) << free[size_t(pick[size_t(i)])];
+        f(ticket);
+    } while (nextPick(std::span(pick.data(), size_t(size)), freeCount));
+}
+
+} // namespace
+
+QString ticketFiltersError(const TicketFilters& filters, GameKind game) {
+    const GameInfo& info = gameInfo(game);
+    const NumberMask numbers = ((NumberMask(1) << info.HighestNumber) - 1) << 1;
+    if ((filters.include | filters.exclude) & ~numbers)
+        return QStringLiteral("numbers must be from 1 to %1").arg(info.HighestNumber);
+    if (filters.include & filters.exclude)
+        return QStringLiteral("a number cannot be both included and excluded");
+    if (std::popcount(filters.include) > info.NumbersPerDrawing)
+        return QStringLiteral("a ticket holds only %1 numbers").arg(info.NumbersPerDrawing);
+    for (const std::optional<FilterRange>& range :
+         {filters.odd, filters.low, filters.sum, filters.consecutive})
+        if (range && range->lowest > range->highest)
+            return QStringLiteral("a range A-B needs A <= B");
+    return {};
+}
+
+GeneratedTickets GenerateTickets(GameKind game, const TicketFilters& filters, int count, quint64 seed) {
+    const GameInfo& info = gameInfo(game);
+    GeneratedTickets result;
+    result.combinations = binomial(info.HighestNumber, info.NumbersPerDrawing);
+    // Reservoir sampling: after the i-th passing ticket the kept ones are a uniform choice of
+    // `count` among the first i, so at the end among all that pass.
+    std::mt19937_64 random(seed);
+    std::vector<NumberMask>& kept = result.tickets;
+    const size_t wanted = size_t(std::max(count, 0));
+    kept.reserve(wanted);
+    forEachAllowed(info, filters, [&](NumberMask ticket) {
+        if (!passes(ticket, filters, info))
+            return;
+        if (kept.size() < wanted) {
+            kept.push_back(ticket);
+        } else if (wanted > 0) {
+            const quint64 place = std::uniform_int_distribution<quint64>(0, result.passing)(random);
+            if (place < wanted)
+                kept[size_t(place)] = ticket;
+        }
+        ++result.passing;
+    });
+    if (result.passing < wanted)
+        kept.clear();
+    // In the order of their numbers: the lowest number where two differ decides.
+    std::sort(kept.begin(), kept.end(), [](NumberMask a, NumberMask b) {
+        const NumberMask differ = a ^ b;
+        return (a & differ & (~differ + 1)) != 0;
+    });
+    return result;
+}
+
+} // namespace kavro

@@ -1,0 +1,39 @@
+// Random tickets drawn uniformly among those that pass a player's filters, with the exact count of
+// the combinations that pass.
+#pragma once
+
+#include "analysis/drawing_masks.h"
+#include "archive/game_info.h"
+
+#include <optional>
+#include <vector>
+
+namespace kavro {
+
+struct FilterRange {
+    int lowest = 0;
+    int highest = 0;
+    bool holds(int value) const { return value >= lowest && value <= highest; }
+};
+
+// The measures are those of patternOf: odd numbers, low numbers, the sum and adjacent pairs.
+struct TicketFilters {
+    std::optional<FilterRange> odd, low, sum, consecutive;
+    NumberMask include = 0; // numbers every ticket holds
+    NumberMask exclude = 0; // numbers no ticket holds
+};
+
+// Why the filters cannot be used in `game`, or empty.
+QString ticketFiltersError(const TicketFilters& filters, GameKind game);
+
+struct GeneratedTickets {
+    std::vector<NumberMask> tickets; // distinct, in the order of their numbers
+    quint64 passing = 0;             // the combinations of the game that pass every filter
+    quint64 combinations = 0;        // all C(N, K) combinations of the game
+};
+
+// `count` distinct tickets, each set of them equally likely, from the passing combinations; none
+// when fewer pass. The same seed gives the same tickets.
+GeneratedTickets GenerateTickets(GameKind game, const TicketFilters& filters, int count, quint64 seed);
+
+} // namespace kavro

@@ -1,0 +1,42 @@
+// The window's commands: the main menu with its items and the tool bar with the game selector, each
+// item and button wired to its handler in the main window.
+#pragma once
+
+#include "archive/game_info.h"
+
+#include <QObject>
+
+class QButtonGroup;
+class QMenu;
+class QToolBar;
+
+namespace kavro::ui {
+
+class TForm1;
+
+class CommandBar : public QObject {
+    Q_OBJECT
+public:
+    // Builds the menus and the tool bar into `form`.
+    explicit CommandBar(TForm1* form);
+
+    QMenu* checkMenu() const { return checkMenu_; }   // N1 "Проверка"
+    QMenu* editorMenu() const { return editorMenu_; } // N4 "Редактор"
+    QMenu* authorMenu() const { return authorMenu_; } // N6 "Автор"
+    QToolBar* toolBar() const { return toolBar_; }     // ToolBar1
+
+    // Puts down the selector button of `game`.
+    void showGame(GameKind game);
+
+private:
+    void createMenus(TForm1* form);
+    void createToolBar(TForm1* form);
+
+    QMenu* checkMenu_ = nullptr;
+    QMenu* editorMenu_ = nullptr;
+    QMenu* authorMenu_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
+    QButtonGroup* gameSelector_ = nullptr;
+};
+
+} // namespace kavro::ui

@@ -1,0 +1,234 @@
+// The wheel search and the exact checker: small designs whose smallest size is known by hand, every
+// result checked by the checker, the checker on sets built by hand, and the bounds.
+#include "systems/covering_check.h"
+#include "systems/covering_search.h"
+#include "systems/ticket_generator.h"
+
+#include <QtTest>
+
+using namespace kavro;
+
+Q_DECLARE_METATYPE(kavro::TicketFilters)
+
+namespace {
+
+NumberMask maskOf(std::initializer_list<int> numbers) {
+    NumberMask mask = 0;
+    for (int n : numbers)
+        mask |= NumberMask(1) << n;
+    return mask;
+}
+
+// The positions 0..v-1 of a result as the numbers 1..v.
+std::vector<NumberMask> asNumbers(const std::vector<quint32>& tickets) {
+    std::vector<NumberMask> masks;
+    for (quint32 ticket : tickets)
+        masks.push_back(NumberMask(ticket) << 1);
+    return masks;
+}
+
+NumberMask firstNumbers(int v) { return ((NumberMask(1) << v) - 1) << 1; }
+
+} // namespace
+
+class TestSystems : public QObject {
+    Q_OBJECT
+private slots:
+    void smallDesigns_data() {
+        QTest::addColumn<int>("numbers");
+        QTest::addColumn<int>("ticketSize");
+        QTest::addColumn<int>("guarantee");
+        QTest::addColumn<int>("drawn");
+        QTest::addColumn<int>("most");  // the size known to be reachable
+        QTest::addColumn<int>("moves"); // fixed, so the result is the same on a fast or a slow machine
+
+        QTest::newRow("C(7,6,3)") << 7 << 6 << 3 << 3 << 4 << 1000;
+        QTest::newRow("C(8,6,3)") << 8 << 6 << 3 << 3 << 4 << 1000;
+        QTest::newRow("4 if 6 on 9") << 9 << 6 << 4 << 6 << 3 << 100;
+        QTest::newRow("C(10,6,3)") << 10 << 6 << 3 << 3 << 10 << 10000;
+        QTest::newRow("C(10,6,4)") << 10 << 6 << 4 << 4 << 20 << 5000;
+        QTest::newRow("3 if 5 of 5/35 on 12") << 12 << 5 << 3 << 5 << 6 << 1000;
+        QTest::newRow("2 if 2 on 8") << 8 << 6 << 2 << 2 << 3 << 1000;
+    }
+    void smallDesigns() {
+        QFETCH(int, numbers);
+        QFETCH(int, ticketSize);
+        QFETCH(int, guarantee);
+        QFETCH(int, drawn);
+        QFETCH(int, most);
+        QFETCH(int, moves);
+        const WheelShape shape{numbers, ticketSize, guarantee, drawn};
+        const SearchLimits limits{600, std::uint64_t(moves)};
+        const CoveringResult result = FindCovering(shape, limits);
+        QVERIFY2(int(result.tickets.size()) <= most, qPrintable(QString::number(result.tickets.size())));
+        for (quint32 ticket : result.tickets)
+            QCOMPARE(std::popcount(ticket), ticketSize);
+        const CoveringCheck check =
+            CheckCovering(asNumbers(result.tickets), firstNumbers(numbers), guarantee, drawn);
+        QVERIFY(check.holds());
+        QCOMPARE(check.unmet, NumberMask(0));
+        // The same shape and moves give the same tickets.
+        QCOMPARE(FindCovering(shape, limits).tickets, result.tickets);
+    }
+
+    // When the size meets the lower bound the search ends at once, and says the set is smallest.
+    void lowerBoundEndsTheSearch() {
+        const CoveringResult result = FindCovering({7, 6, 3, 3}, SearchLimits{60, 0});
+        QCOMPARE(result.tickets.size(), size_t(4));
+        QVERIFY(result.smallest);
+        QCOMPARE(coveringLowerBound({8, 6, 3, 3}), quint64(4));
+        QCOMPARE(coveringLowerBound({10, 6, 3, 3}), quint64(7));
+        // T = P = K leaves only the full system.
+        const CoveringResult full = FindCovering({9, 6, 6, 6}, SearchLimits{60, 0});
+        QCOMPARE(full.tickets.size(), size_t(binomial(9, 6)));
+        QVERIFY(full.smallest);
+    }
+
+    // A caller's stop ends the search with a valid set.
+    void stopKeepsTheBest() {
+        int calls = 0;
+        const CoveringResult result =
+            FindCovering({14, 6, 4, 4}, SearchLimits{60, 0}, [&](const SearchProgress& progress) {
+                [&] { QVERIFY(progress.bestSize > 0); }();
+                return ++calls < 3;
+            });
+        QCOMPARE(calls, 3);
+        QVERIFY(CheckCovering(asNumbers(result.tickets), firstNumbers(14), 4, 4).holds());
+    }
+
+    void checkByHand() {
+        // On 1..7 "3 if 3": the tickets without 1, 2, 3 and 4 in turn. A ticket misses a triple only
+        // when it lacks one of its numbers, and no triple holds all four missing numbers.
+        const std::vector<NumberMask> fourTickets = {maskOf({2, 3, 4, 5, 6, 7}), maskOf({1, 3, 4, 5, 6, 7}),
+                                                     maskOf({1, 2, 4, 5, 6, 7}), maskOf({1, 2, 3, 5, 6, 7})};
+        CoveringCheck check = CheckCovering(fourTickets, firstNumbers(7), 3, 3);
+        QVERIFY(check.holds());
+        QCOMPARE(check.subsets, quint64(35));
+
+        // Two tickets on 1..8 meet the triples inside either: 20 + 20 less the 4 inside both.
+        const std::vector<NumberMask> two = {maskOf({1, 2, 3, 4, 5, 6}), maskOf({3, 4, 5, 6, 7, 8})};
+        check = CheckCovering(two, firstNumbers(8), 3, 3);
+        QVERIFY(!check.holds());
+        QCOMPARE(check.subsets, quint64(56));
+        QCOMPARE(check.met, quint64(36));
+        QCOMPARE(check.unmet, maskOf({1, 2, 7}));
+
+        // Numbers outside the chosen ones never count; no ticket meets nothing.
+        check = CheckCovering(std::vector<NumberMask>{maskOf({40, 41, 42, 43, 44, 45})},
+                              maskOf({1, 2, 3, 4, 5, 6, 7}), 2, 3);
+        QCOMPARE(check.met, quint64(0));
+        QCOMPARE(check.unmet, maskOf({1, 2, 3}));
+    }
+
+    // The generator's count against nested loops over every ticket of 5/35.
+    void generatorCounts_data() {
+        QTest::addColumn<TicketFilters>("filters");
+        const auto range = [](int lowest, int highest) {
+            return std::optional<FilterRange>{{lowest, highest}};
+        };
+        TicketFilters none;
+        TicketFilters odd;
+        odd.odd = range(2, 3);
+        TicketFilters mixed;
+        mixed.low = range(1, 2);
+        mixed.sum = range(70, 110);
+        mixed.consecutive = range(1, 1);
+        TicketFilters numbers;
+        numbers.include = maskOf({3, 30});
+        numbers.exclude = maskOf({1, 2, 31});
+        numbers.odd = range(0, 2);
+        TicketFilters nothing;
+        nothing.sum = range(0, 14);
+        QTest::newRow("no filter") << none;
+        QTest::newRow("odd") << odd;
+        QTest::newRow("low, sum, adjacent") << mixed;
+        QTest::newRow("include, exclude, odd") << numbers;
+        QTest::newRow("nothing passes") << nothing;
+    }
+    void generatorCounts() {
+        QFETCH(TicketFilters, filters);
+        const GameInfo& info = gameInfo(GameKind::Game535);
+        const auto in = [](const std::optional<FilterRange>& range, int value) {
+            return !range || range->holds(value);
+        };
+        quint64 expected = 0;
+        std::vector<NumberMask> passing;
+        for (int a = 1; a <= 35; ++a)
+            for (int b = a + 1; b <= 35; ++b)
+                for (int c = b + 1; c <= 35; ++c)
+                    for (int d = c + 1; d <= 35; ++d)
+                        for (int e = d + 1; e <= 35; ++e) {
+                            const int n[] = {a, b, c, d, e};
+                            int odd = 0, low = 0, sum = 0, adjacent = 0;
+                            NumberMask mask = 0;
+                            for (int i = 0; i < 5; ++i) {
+                                odd += n[i] % 2;
+                                low += n[i] <= 17;
+                                sum += n[i];
+                                adjacent += i > 0 && n[i] == n[i - 1] + 1;
+                                mask |= NumberMask(1) << n[i];
+                            }
+                            if (in(filters.odd, odd) && in(filters.low, low) && in(filters.sum, sum) &&
+                                in(filters.consecutive, adjacent) &&
+                                (mask & filters.include) == filters.include && !(mask & filters.exclude)) {
+                                ++expected;
+                                passing.push_back(mask);
+                            }
+                        }
+        const GeneratedTickets generated = GenerateTickets(info.Kind, filters, 20, 99);
+        QCOMPARE(generated.passing, expected);
+        QCOMPARE(generated.combinations, quint64(324632));
+        QCOMPARE(generated.tickets.size(), size_t(expected >= 20 ? 20 : 0));
+        for (NumberMask ticket : generated.tickets)
+            QVERIFY(
+                std::binary_search(passing.begin(), passing.end(), ticket, [](NumberMask x, NumberMask y) {
+                    const NumberMask differ = x ^ y;
+                    return (x & differ & (~differ + 1)) != 0;
+                }));
+        std::vector<NumberMask> distinct = generated.tickets;
+        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+        QCOMPARE(distinct.size(), generated.tickets.size());
+    }
+
+    // With four numbers included only 31 tickets pass; over many seeds every one of them comes up,
+    // and none more than a fair share allows.
+    void generatorReachesEveryTicket() {
+        TicketFilters filters;
+        filters.include = maskOf({1, 2, 3, 4});
+        std::map<NumberMask, int> seen;
+        for (quint64 seed = 0; seed < 620; ++seed) {
+            const GeneratedTickets generated = GenerateTickets(GameKind::Game535, filters, 1, seed);
+            QCOMPARE(generated.passing, quint64(31));
+            ++seen[generated.tickets.at(0)];
+        }
+        QCOMPARE(seen.size(), size_t(31));
+        for (const auto& [ticket, times] : seen)
+            QVERIFY2(times < 60, qPrintable(QString::number(times))); // 20 expected
+    }
+
+    void refusals_data() {
+        QTest::addColumn<int>("numbers");
+        QTest::addColumn<int>("ticketSize");
+        QTest::addColumn<int>("guarantee");
+        QTest::addColumn<int>("drawn");
+        QTest::addColumn<QString>("error");
+
+        QTest::newRow("T > P") << 10 << 6 << 4 << 3 << "T must not exceed P";
+        QTest::newRow("P > K") << 10 << 5 << 3 << 6 << "P must not exceed the 5 numbers of a ticket";
+        QTest::newRow("T < 2") << 10 << 6 << 1 << 3 << "T must be at least 2";
+        QTest::newRow("v = K") << 6 << 6 << 3 << 3 << "a wheel needs more than 6 numbers";
+        QTest::newRow("v > 30") << 31 << 6 << 3 << 3 << "a wheel takes at most 30 numbers";
+        QTest::newRow("good") << 30 << 6 << 6 << 6 << "";
+    }
+    void refusals() {
+        QFETCH(int, numbers);
+        QFETCH(int, ticketSize);
+        QFETCH(int, guarantee);
+        QFETCH(int, drawn);
+        QFETCH(QString, error);
+        QCOMPARE(wheelShapeError({numbers, ticketSize, guarantee, drawn}), error);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSystems)
+#include "test_systems.moc"
