@@ -74,6 +74,14 @@ void writeJoined(LineWriter& out, NumberMask mask) {
     }
 }
 
+// The lines writeSystemPrizes writes for `check`: a blank line, the title, the heading and a row per tier.
+qint64 systemPrizeLineCount(const TicketCheck& check, GameKind game) {
+    const GameInfo& info = gameInfo(game);
+    if (std::popcount(check.ticket) <= info.NumbersPerDrawing)
+        return 0;
+    return 3 + info.NumbersPerDrawing - lowestPrizeHits(info) + 1;
+}
+
 // A system's prizes per tier, counted by its columns; a plain ticket's are the drawings counted above.
 void writeSystemPrizes(LineWriter& out, const TicketCheck& check, GameKind game) {
     const GameInfo& info = gameInfo(game);
@@ -157,6 +165,7 @@ qint64 TicketCheckLineCount(GameKind game, const std::vector<TicketCheck>& check
     qint64 lines = 1; // the title
     for (const TicketCheck& check : checks) {
         lines += 3 + countRows; // a blank line, the ticket, the heading and a row per count of hits
+        lines += systemPrizeLineCount(check, game);
         if (!check.listed.empty())
             lines += 2 + qint64(check.listed.size());
     }

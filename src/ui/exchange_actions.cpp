@@ -24,7 +24,7 @@ std::optional<int> askYear(QWidget* window, const QStringList& files) {
                               QStringLiteral("Годината на %1 не е нито в редовете, нито в името на файла.\n"
                                              "От коя година са резултатите?")
                                   .arg(files.join(QStringLiteral(", "))),
-                              QDate::currentDate().year(), FirstArchiveYear, LastArchiveYear);
+                              QDate::currentDate().year(), FirstArchiveYear, lastArchiveYear());
 }
 
 } // namespace

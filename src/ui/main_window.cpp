@@ -57,7 +57,7 @@ TForm1::TForm1(const QDir& archiveFolder, QWidget* parent)
 
     const auto output = [this](const QStringList& lines) { showOutput(lines); };
     commandBar_ = new CommandBar(this);
-    analysisMenu_ = new AnalysisMenu(this, state_, output);
+    analysisMenu_ = new AnalysisMenu(this, state_, [this](OutputLines lines) { showOutput(std::move(lines)); });
     // The author note stays the last menu, where a program's "about" is looked for.
     menuBar()->insertMenu(commandBar_->authorMenu()->menuAction(), analysisMenu_->menu());
     new ExchangeActions(commandBar_->editorMenu(),

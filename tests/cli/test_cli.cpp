@@ -181,8 +181,8 @@ private slots:
         QVERIFY(exported.out.startsWith(QStringLiteral("year,draw,drawing,n1,n2,n3,n4,n5\n1989,1,1,")));
         QCOMPARE(exported.out.count(u'\n'), 1 + 7216);
 
-        writeFile(folder.path(), QStringLiteral("good.txt"), "Тираж 998/2026, Теглене 1: 1 2 3 4 5 6\n");
-        writeFile(folder.path(), QStringLiteral("bad.txt"), "Тираж 999/2026, Теглене 1: 1 2 3 4 5\n");
+        writeFile(folder.path(), QStringLiteral("good.txt"), "Тираж 85/2026, Теглене 1: 1 2 3 4 5 6\n");
+        writeFile(folder.path(), QStringLiteral("bad.txt"), "Тираж 86/2026, Теглене 1: 1 2 3 4 5\n");
         const struct {
             QStringList arguments;
             int status;
