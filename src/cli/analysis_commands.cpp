@@ -71,16 +71,6 @@ std::optional<int> readNumber(Invocation& call, const QString& text, const char*
     return *value;
 }
 
-// Only the form asked for is made: a report may run to many thousand lines.
-template <typename Human, typename Csv>
-int print(Invocation& call, const Options& options, Human human, Csv csv) {
-    return printWritten(call, [&](LineWriter& out) {
-        if (options.csv)
-            csv(out);
-        else
-            human(out);
-    });
-}
 
 const GameArchive& archiveOf(const Invocation& call) { return call.state.archive(call.game); }
 
@@ -105,8 +95,8 @@ int check(Invocation& call) {
     }
     const AnalysisDrawings drawings = collectDrawings(archiveOf(call), call.game);
     const std::vector<TicketCheck> checks = CheckTickets(drawings, tickets);
-    return print(
-        call, *options,
+    return printForm(
+        call, options->csv,
         [&](LineWriter& out) { WriteTicketCheckLines(out, archiveOf(call), drawings, checks); },
         [&](LineWriter& out) { WriteTicketCheckCsv(out, archiveOf(call), drawings, checks); });
 }
@@ -131,8 +121,8 @@ int recent(Invocation& call) {
     if (!last)
         return status;
     const RecentFrequencies figures = RecentNumbers(collectDrawings(archiveOf(call), call.game), *last);
-    return print(
-        call, *options, [&](LineWriter& out) { WriteRecentLines(out, call.game, figures); },
+    return printForm(
+        call, options->csv, [&](LineWriter& out) { WriteRecentLines(out, call.game, figures); },
         [&](LineWriter& out) { WriteRecentCsv(out, figures); });
 }
 
@@ -142,8 +132,8 @@ int overdue(Invocation& call) {
         return UsageError;
     const AnalysisDrawings drawings = collectDrawings(archiveOf(call), call.game);
     const std::vector<OverdueFigure> figures = OverdueNumbers(drawings);
-    return print(
-        call, *options, [&](LineWriter& out) { WriteOverdueLines(out, call.game, drawings.size(), figures); },
+    return printForm(
+        call, options->csv, [&](LineWriter& out) { WriteOverdueLines(out, call.game, drawings.size(), figures); },
         [&](LineWriter& out) { WriteOverdueCsv(out, figures); });
 }
 
@@ -153,8 +143,8 @@ int pairs(Invocation& call) {
         return UsageError;
     const AnalysisDrawings drawings = collectDrawings(archiveOf(call), call.game);
     const std::vector<PairCount> counts = PairCounts(drawings);
-    return print(
-        call, *options, [&](LineWriter& out) { WritePairLines(out, call.game, drawings.size(), counts); },
+    return printForm(
+        call, options->csv, [&](LineWriter& out) { WritePairLines(out, call.game, drawings.size(), counts); },
         [&](LineWriter& out) { WritePairCsv(out, counts); });
 }
 
@@ -175,8 +165,8 @@ int triplets(Invocation& call) {
     }
     const AnalysisDrawings drawings = collectDrawings(archiveOf(call), call.game);
     const std::vector<TripletCount> counts = TopTriplets(drawings, top);
-    return print(
-        call, *options, [&](LineWriter& out) { WriteTripletLines(out, call.game, drawings.size(), counts); },
+    return printForm(
+        call, options->csv, [&](LineWriter& out) { WriteTripletLines(out, call.game, drawings.size(), counts); },
         [&](LineWriter& out) { WriteTripletCsv(out, counts); });
 }
 
@@ -191,8 +181,8 @@ int shared(Invocation& call) {
         return status;
     const AnalysisDrawings drawings = collectDrawings(archiveOf(call), call.game);
     const std::vector<SharedPair> found = SharedNumbers(drawings, *atLeast);
-    return print(
-        call, *options,
+    return printForm(
+        call, options->csv,
         [&](LineWriter& out) { WriteSharedLines(out, archiveOf(call), drawings, *atLeast, found); },
         [&](LineWriter& out) { WriteSharedCsv(out, drawings, found); });
 }
@@ -201,8 +191,8 @@ int odds(Invocation& call) {
     const std::optional<Options> options = readArguments(call, 0, false, "odds takes GAME [--csv]");
     if (!options)
         return UsageError;
-    return print(
-        call, *options, [&](LineWriter& out) { WriteOddsLines(out, call.game); },
+    return printForm(
+        call, options->csv, [&](LineWriter& out) { WriteOddsLines(out, call.game); },
         [&](LineWriter& out) { WriteOddsCsv(out, call.game); });
 }
 
@@ -211,8 +201,8 @@ int fairness(Invocation& call) {
     if (!options)
         return UsageError;
     const FairnessFigures figures = Fairness(archiveOf(call), collectDrawings(archiveOf(call), call.game));
-    return print(
-        call, *options, [&](LineWriter& out) { WriteFairnessLines(out, call.game, figures); },
+    return printForm(
+        call, options->csv, [&](LineWriter& out) { WriteFairnessLines(out, call.game, figures); },
         [&](LineWriter& out) { WriteFairnessCsv(out, figures); });
 }
 
@@ -221,8 +211,8 @@ int patterns(Invocation& call) {
     if (!options)
         return UsageError;
     const PatternFigures figures = Patterns(collectDrawings(archiveOf(call), call.game));
-    return print(
-        call, *options, [&](LineWriter& out) { WritePatternLines(out, call.game, figures); },
+    return printForm(
+        call, options->csv, [&](LineWriter& out) { WritePatternLines(out, call.game, figures); },
         [&](LineWriter& out) { WritePatternCsv(out, figures); });
 }
 
@@ -243,8 +233,8 @@ int backtest(Invocation& call) {
         last = *value;
     }
     const BacktestFigures figures = Backtest(collectDrawings(archiveOf(call), call.game), reading.rule, last);
-    return print(
-        call, *options, [&](LineWriter& out) { WriteBacktestLines(out, call.game, reading.rule, figures); },
+    return printForm(
+        call, options->csv, [&](LineWriter& out) { WriteBacktestLines(out, call.game, reading.rule, figures); },
         [&](LineWriter& out) { WriteBacktestCsv(out, call.game, figures); });
 }
 

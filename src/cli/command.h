@@ -47,6 +47,17 @@ int printLines(Invocation& call, const QStringList& lines);
 // Prints what `write` makes into the LineWriter it is given, as printLines prints its lines.
 int printWritten(Invocation& call, const std::function<void(LineWriter&)>& write);
 
+// Prints the CSV form or the one for people, making only the form asked for: a report may run to many
+// thousand lines.
+template <typename Human, typename Csv> int printForm(Invocation& call, bool csv, Human human, Csv csvForm) {
+    return printWritten(call, [&](LineWriter& out) {
+        if (csv)
+            csvForm(out);
+        else
+            human(out);
+    });
+}
+
 // Refuses the command's input: a message on standard error and exit status 1.
 int refuse(Invocation& call, const QString& message);
 

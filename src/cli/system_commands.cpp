@@ -92,15 +92,6 @@ Read<NumberMask> numbers(Invocation& call, const QStringList& texts) {
     return {mask};
 }
 
-template <typename Human, typename Csv>
-int print(Invocation& call, const Options& options, Human human, Csv csv) {
-    return printWritten(call, [&](LineWriter& out) {
-        if (options.csv)
-            csv(out);
-        else
-            human(out);
-    });
-}
 
 // T, P and the chosen numbers from the positional arguments, which the caller has checked are at
 // least three.
@@ -149,8 +140,8 @@ int wheel(Invocation& call) {
                           QStringLiteral("--seconds must be more than 0 and at most %1").arg(MostSeconds));
     }
     const Wheel made = MakeWheel(chosen, ticketSize, shape.guarantee, shape.drawn, limits);
-    return print(
-        call, *options, [&](LineWriter& out) { WriteWheelLines(out, made, shape); },
+    return printForm(
+        call, options->csv, [&](LineWriter& out) { WriteWheelLines(out, made, shape); },
         [&](LineWriter& out) { WriteTicketsCsv(out, made.tickets, ticketSize); });
 }
 
@@ -177,8 +168,8 @@ int cover(Invocation& call) {
     if (!file.error.isEmpty())
         return refuse(call, file.error);
     const CoveringCheck check = CheckCovering(file.tickets, chosen, t, p);
-    return print(
-        call, *options, [&](LineWriter& out) { WriteCoveringCheckLines(out, check, t, p, v); },
+    return printForm(
+        call, options->csv, [&](LineWriter& out) { WriteCoveringCheckLines(out, check, t, p, v); },
         [&](LineWriter& out) {
             out.text("holds,subsets,met,unmet");
             out.endLine();
@@ -267,8 +258,8 @@ int generate(Invocation& call) {
         return refuse(call, QStringLiteral("no ticket passes the filters"));
     if (generated.passing < quint64(*count.value))
         return refuse(call, QStringLiteral("only %1 tickets pass the filters").arg(generated.passing));
-    return print(
-        call, *options, [&](LineWriter& out) { WriteGeneratedLines(out, generated); },
+    return printForm(
+        call, options->csv, [&](LineWriter& out) { WriteGeneratedLines(out, generated); },
         [&](LineWriter& out) {
             WriteTicketsCsv(out, generated.tickets, gameInfo(call.game).NumbersPerDrawing);
         });
