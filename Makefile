@@ -30,11 +30,14 @@ install: release
 package: release
 	@cmake --build $(RELEASE_DIR) --target package
 
-# The tests run under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The tests run under AddressSanitizer and UndefinedBehaviorSanitizer. The test of an import under an
+# address-space limit runs the Release kavro-cli, since a sanitized program cannot run under one.
 test: deps
+	@cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DKAVRO_BUILD_TESTS=OFF >/dev/null
+	@cmake --build $(RELEASE_DIR) -j$(JOBS) --target kavro-cli
 	@cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DKAVRO_SANITIZE=ON >/dev/null
 	@cmake --build $(TEST_DIR) -j$(JOBS)
-	@ctest --test-dir $(TEST_DIR) --output-on-failure -j$(JOBS)
+	@KAVRO_PLAIN_CLI="$(CURDIR)/$(RELEASE_DIR)/src/kavro-cli" ctest --test-dir $(TEST_DIR) --output-on-failure -j$(JOBS)
 
 bench: deps
 	@cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DKAVRO_BUILD_TESTS=OFF -DKAVRO_BUILD_BENCH=ON >/dev/null
