@@ -98,6 +98,8 @@ public:
             uncovered_.push_back(int(rank));
         }
         bound_ = coveringLowerBound(shape);
+        whole_ = patterns(k_, t_);
+        parts_ = patterns(k_, t_ - 1);
     }
 
     CoveringResult run() {
@@ -261,39 +263,172 @@ private:
         removeAt(chosen);
     }
 
-    // The change in uncovered P-subsets if `ticket` gives up number x for y; with `apply` it is made.
-    template <bool apply> long swapCost(quint32 ticket, int x, int y) {
-        const quint32 xBit = quint32(1) << x;
-        const quint32 yBit = quint32(1) << y;
-        long delta = 0;
-        forEachSubset(ticket & ~xBit, t_ - 1, [&](quint32 part) {
-            forEachSubset(all_ & ~ticket & ~yBit, p_ - t_, [&](quint32 rest) {
-                const quint32 lost = rank(part | rest | xBit);
-                const quint32 gained = rank(part | rest | yBit);
-                if constexpr (apply) {
-                    uncover(lost);
-                    cover(gained);
-                } else {
-                    delta += (counts_[lost] == 1) - (counts_[gained] == 0);
+    // With T = P every P-subset a ticket meets in T numbers lies inside it, so the swaps of one
+    // ticket share their look-ups: giving up x for y loses the T-subsets of the ticket that hold x
+    // and no other ticket meets, and gains {y} ∪ A for the (T-1)-subsets A of the ticket without x
+    // that no ticket meets. C(K, T) + |ins| · C(K, T-1) look-ups weigh all the ticket's swaps, over
+    // the ticket's places (its numbers in ascending order) and patterns of places made once.
+    struct SwapCost {      // the change a swap makes to what is uncovered
+        long weighted = 0; // in weight
+        long plain = 0;    // in P-subsets
+    };
+    struct TicketSwaps {
+        std::array<SwapCost, 8> lost;                  // by the place of x
+        std::array<std::array<SwapCost, 8>, 6> gained; // by y's place in ins, then x's place
+    };
+    using Pattern = std::array<quint8, 8>; // ascending places in a ticket
+
+    static std::vector<Pattern> patterns(int places, int size) {
+        std::vector<Pattern> all;
+        if (size < 0 || size > places)
+            return all;
+        std::array<int, 8> pick{};
+        for (int i = 0; i < size; ++i)
+            pick[size_t(i)] = i;
+        do {
+            Pattern pattern{};
+            for (int i = 0; i < size; ++i)
+                pattern[size_t(i)] = quint8(pick[size_t(i)]);
+            all.push_back(pattern);
+        } while (nextPick(std::span(pick.data(), size_t(size)), places));
+        return all;
+    }
+
+    void weighSwaps(quint32 ticket, quint32 ins) {
+        std::array<int, 8> at{}; // the ticket's positions, ascending
+        int count = 0;
+        for (quint32 rest = ticket; rest; rest &= rest - 1)
+            at[size_t(count++)] = std::countr_zero(rest);
+        swaps_.lost = {};
+        // Without branches: whether a subset is met alone is a coin toss to the processor.
+        for (const Pattern& pattern : whole_) {
+            quint32 r = 0;
+            for (int j = 0; j < t_; ++j)
+                r += choose_[size_t(at[pattern[size_t(j)]])][size_t(j + 1)];
+            const long alone = counts_[r] == 1;
+            const long w = alone * weightOf(r);
+            for (int j = 0; j < t_; ++j) {
+                SwapCost& cost = swaps_.lost[pattern[size_t(j)]];
+                cost.weighted += w;
+                cost.plain += alone;
+            }
+        }
+        int place = 0;
+        for (quint32 rest = ins; rest; rest &= rest - 1, ++place) {
+            const int y = std::countr_zero(rest);
+            std::array<SwapCost, 8>& gained = swaps_.gained[size_t(place)];
+            gained = {};
+            SwapCost total;
+            for (const Pattern& pattern : parts_) {
+                // The colex rank of the part with y put in its place.
+                quint32 r = 0;
+                int slot = 1;
+                bool placed = false;
+                for (int j = 0; j < t_ - 1; ++j) {
+                    const int position = at[pattern[size_t(j)]];
+                    if (!placed && y < position) {
+                        r += choose_[size_t(y)][size_t(slot++)];
+                        placed = true;
+                    }
+                    r += choose_[size_t(position)][size_t(slot++)];
                 }
-            });
+                if (!placed)
+                    r += choose_[size_t(y)][size_t(slot)];
+                const long open = counts_[r] == 0;
+                const long w = open * weightOf(r);
+                total.weighted += w;
+                total.plain += open;
+                for (int j = 0; j < t_ - 1; ++j) {
+                    SwapCost& cost = gained[pattern[size_t(j)]];
+                    cost.weighted += w;
+                    cost.plain += open;
+                }
+            }
+            // What the parts holding x would gain is lost with x itself.
+            for (int i = 0; i < count; ++i)
+                gained[size_t(i)] = {total.weighted - gained[size_t(i)].weighted,
+                                     total.plain - gained[size_t(i)].plain};
+        }
+    }
+
+    // Calls f(index, x, y, change) for every swap of the ticket at `index` that covers `target`.
+    template <typename F> void forEachTicketSwap(quint32 index, quint32 target, F&& f) {
+        const quint32 ticket = tickets_[index];
+        const quint32 ins = target & ~ticket;
+        weighSwaps(ticket, ins);
+        int xPlace = 0;
+        for (quint32 each = ticket; each; each &= each - 1, ++xPlace) {
+            const int x = std::countr_zero(each);
+            if (target & (quint32(1) << x))
+                continue;
+            int place = 0;
+            for (quint32 rest = ins; rest; rest &= rest - 1, ++place) {
+                const SwapCost& lost = swaps_.lost[size_t(xPlace)];
+                const SwapCost& gained = swaps_.gained[size_t(place)][size_t(xPlace)];
+                f(index, x, std::countr_zero(rest),
+                  SwapCost{lost.weighted - gained.weighted, lost.plain - gained.plain});
+            }
+        }
+    }
+    TicketSwaps swaps_;
+    std::vector<Pattern> whole_; // the T-subsets of a ticket
+    std::vector<Pattern> parts_; // its (T-1)-subsets
+
+    // The change in uncovered P-subsets, and in their weight, if `ticket` gives up number x for y.
+    SwapCost swapCost(quint32 ticket, int x, int y) const {
+        SwapCost delta;
+        forEachSwapped(ticket, x, y, [&](quint32 lost, quint32 gained) {
+            const long alone = counts_[lost] == 1;
+            const long open = counts_[gained] == 0;
+            delta.plain += alone - open;
+            delta.weighted += alone * weightOf(lost) - open * weightOf(gained);
         });
         return delta;
     }
 
+    void makeSwap(quint32 index, int x, int y) {
+        const quint32 ticket = tickets_[index];
+        forEachSwapped(ticket, x, y, [&](quint32 lost, quint32 gained) {
+            uncover(lost);
+            cover(gained);
+        });
+        tickets_[index] = (ticket & ~(quint32(1) << x)) | (quint32(1) << y);
+    }
+
+    // The P-subsets `ticket` stops and starts meeting in T numbers when it gives up x for y.
+    template <typename F> void forEachSwapped(quint32 ticket, int x, int y, F&& f) const {
+        const quint32 xBit = quint32(1) << x;
+        const quint32 yBit = quint32(1) << y;
+        forEachSubset(ticket & ~xBit, t_ - 1, [&](quint32 part) {
+            forEachSubset(all_ & ~ticket & ~yBit, p_ - t_,
+                          [&](quint32 rest) { f(rank(part | rest | xBit), rank(part | rest | yBit)); });
+        });
+    }
+
+    long weightOf(quint32 rank) const { return weighted_ ? long(weights_[rank]) : 1; }
+
     // One move: a random uncovered P-subset M, and among the tickets that meet it in the most numbers
     // (T - 1 but for a few), the swap that covers M and leaves the fewest uncovered. A swap that puts
     // back a number taken out of the same ticket a few moves ago is barred, unless it would leave
-    // fewer uncovered than ever at this size; this keeps the search from undoing its last steps. A
-    // swap that makes things worse is still taken with the chance exp(-worse / Temperature), which
-    // lets it leave a dead end.
+    // fewer uncovered than ever at this size; this keeps the search from undoing its last steps.
+    //
+    // The moves at one size alternate between two phases. In the first a swap that makes things
+    // worse is still taken with the chance exp(-worse / Temperature), which lets the search leave a
+    // dead end. In the second each P-subset has a weight, the swaps are judged by the weight they
+    // leave uncovered, the best is always taken, and when it does not lower that weight every
+    // uncovered P-subset weighs one more: those that stay uncovered longest grow heavy enough to
+    // pull the search elsewhere. The annealing goes down fast from the greedy cover; the weights
+    // find the last few tickets of the tight sizes.
     void search() {
         constexpr double Temperature = 1.0;
         constexpr quint32 Tenure = 3;
+        constexpr quint64 AnnealingMoves = 100000;
+        constexpr quint64 WeightedMoves = 20000;
         // Lookups one move may spend on weighing swaps; with T < P a single swap can cost thousands.
         constexpr quint64 MoveBudget = 4000;
         const quint64 perSwap = binomial(k_ - 1, t_ - 1) * binomial(v_ - k_ - 1, p_ - t_) * 2;
         std::vector<quint32> candidates;
+        weights_.assign(counts_.size(), 1);
         startSize();
         while (!stopped_) {
             if (uncovered_.empty()) {
@@ -309,6 +444,12 @@ private:
             if (stopped_)
                 break;
             ++result_.moves;
+            const bool weighted =
+                (result_.moves - sizeStart_) % (AnnealingMoves + WeightedMoves) >= AnnealingMoves;
+            if (weighted && !weighted_)
+                std::fill(weights_.begin(), weights_.end(), 1);
+            weighted_ = weighted;
+
             const quint32 target = unrank(quint32(uncovered_[random_.below(quint32(uncovered_.size()))]));
             candidates.clear();
             int most = -1;
@@ -321,45 +462,56 @@ private:
                 if (met == most)
                     candidates.push_back(i);
             }
+            long bestDelta = 0;
+            quint32 chosen = 0;
+            int chosenX = -1, chosenY = -1, ties = 0;
+            const auto consider = [&](quint32 index, int x, int y, const SwapCost& delta) {
+                const bool barred =
+                    barredUntil_[size_t(index) * MostWheelNumbers + size_t(y)] > result_.moves &&
+                    long(uncovered_.size()) + delta.plain >= long(fewestAtSize_);
+                if (barred)
+                    return;
+                if (chosenX < 0 || delta.weighted < bestDelta) {
+                    bestDelta = delta.weighted;
+                    ties = 1;
+                } else if (delta.weighted > bestDelta || random_.below(quint32(++ties)) != 0) {
+                    return;
+                }
+                chosen = index;
+                chosenX = x;
+                chosenY = y;
+            };
             // Every swap of every candidate while that fits the budget, otherwise a random sample.
             const quint32 swapsEach = quint32(k_ - most) * quint32(p_ - most);
             const quint64 swaps = quint64(candidates.size()) * swapsEach;
             const quint64 affordable = std::max<quint64>(1, MoveBudget / perSwap);
             const bool all = swaps <= affordable;
-            long bestDelta = 0;
-            quint32 chosen = 0;
-            int chosenX = -1, chosenY = -1, ties = 0;
-            for (quint64 s = 0; s < std::min(swaps, affordable); ++s) {
-                const quint64 pick = all ? s : random_.below(quint32(swaps));
-                const quint32 index = candidates[size_t(pick / swapsEach)];
-                const quint32 ticket = tickets_[index];
-                const quint32 outs = ticket & ~target;
-                const quint32 ins = target & ~ticket;
-                const int x = nthBit(outs, quint32(pick % swapsEach) / quint32(std::popcount(ins)));
-                const int y = nthBit(ins, quint32(pick % swapsEach) % quint32(std::popcount(ins)));
-                const long delta = swapCost<false>(ticket, x, y);
-                const bool barred =
-                    barredUntil_[size_t(index) * MostWheelNumbers + size_t(y)] > result_.moves &&
-                    long(uncovered_.size()) + delta >= long(fewestAtSize_);
-                if (barred)
-                    continue;
-                if (chosenX < 0 || delta < bestDelta) {
-                    bestDelta = delta;
-                    ties = 1;
-                } else if (delta > bestDelta || random_.below(quint32(++ties)) != 0) {
-                    continue;
+            if (all && t_ == p_) {
+                for (quint32 index : candidates)
+                    forEachTicketSwap(index, target, consider);
+            } else {
+                for (quint64 s = 0; s < std::min(swaps, affordable); ++s) {
+                    const quint64 pick = all ? s : random_.below(quint32(swaps));
+                    const quint32 index = candidates[size_t(pick / swapsEach)];
+                    const quint32 ticket = tickets_[index];
+                    const quint32 outs = ticket & ~target;
+                    const quint32 ins = target & ~ticket;
+                    const int x = nthBit(outs, quint32(pick % swapsEach) / quint32(std::popcount(ins)));
+                    const int y = nthBit(ins, quint32(pick % swapsEach) % quint32(std::popcount(ins)));
+                    consider(index, x, y, swapCost(ticket, x, y));
                 }
-                chosen = index;
-                chosenX = x;
-                chosenY = y;
             }
             checkLimits(std::min(swaps, affordable) * perSwap);
-            if (chosenX < 0 ||
-                (bestDelta > 0 && random_.unit() >= std::exp(-double(bestDelta) / Temperature)))
+            if (chosenX < 0)
                 continue;
-            const quint32 ticket = tickets_[chosen];
-            swapCost<true>(ticket, chosenX, chosenY);
-            tickets_[chosen] = (ticket & ~(quint32(1) << chosenX)) | (quint32(1) << chosenY);
+            if (weighted_) {
+                if (bestDelta >= 0)
+                    for (int r : uncovered_)
+                        ++weights_[size_t(r)];
+            } else if (bestDelta > 0 && random_.unit() >= std::exp(-double(bestDelta) / Temperature)) {
+                continue;
+            }
+            makeSwap(chosen, chosenX, chosenY);
             barredUntil_[size_t(chosen) * MostWheelNumbers + size_t(chosenX)] =
                 result_.moves + Tenure + random_.below(Tenure);
             fewestAtSize_ = std::min(fewestAtSize_, uncovered_.size());
@@ -367,6 +519,7 @@ private:
     }
 
     void startSize() {
+        sizeStart_ = result_.moves;
         barredUntil_.assign(tickets_.size() * MostWheelNumbers, 0);
         fewestAtSize_ = uncovered_.size();
     }
@@ -376,9 +529,12 @@ private:
     SearchLimits limits_;
     const SearchProgressCallback& progress_;
     std::array<std::array<quint32, 7>, MostWheelNumbers + 1> choose_{};
-    std::vector<quint32> counts_; // by rank: the tickets that meet the P-subset in T or more
-    std::vector<int> places_;     // by rank: its place in uncovered_, or -1
-    std::vector<int> uncovered_;  // ranks
+    std::vector<quint32> counts_;  // by rank: the tickets that meet the P-subset in T or more
+    std::vector<int> places_;      // by rank: its place in uncovered_, or -1
+    std::vector<int> uncovered_;   // ranks
+    std::vector<quint32> weights_; // by rank, in the weighted phase
+    bool weighted_ = false;        // whether the phase weighs the P-subsets
+    quint64 sizeStart_ = 0;        // the move at which the search came to this size
     std::vector<quint32> tickets_;
     std::vector<quint32> best_;
     quint64 bound_ = 1;

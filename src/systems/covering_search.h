@@ -1,6 +1,6 @@
 // The search for a small set of tickets on v chosen numbers such that any P of them that are drawn
-// meet some ticket in at least T numbers: a greedy cover, then simulated annealing that removes a
-// ticket and repairs what it leaves uncovered.
+// meet some ticket in at least T numbers: a greedy cover, then a local search that removes a ticket
+// and repairs what it leaves uncovered, by annealing and by weighing the P-subsets left uncovered.
 #pragma once
 
 #include "analysis/exact_chance.h"
