@@ -8,6 +8,7 @@
 int main(int argc, char** argv) {
     // A write beyond the file-size limit then fails with its reason instead of killing the process.
     std::signal(SIGXFSZ, SIG_IGN);
+    kavro::cli::keepCommandLine(argv);
     const QStringList arguments = kavro::cli::argumentsFromCommandLine(argc, argv);
 
     QTextStream out(stdout);
