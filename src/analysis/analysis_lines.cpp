@@ -50,7 +50,7 @@ private:
 class DrawingLines {
 public:
     DrawingLines(const GameArchive& archive, const AnalysisDrawings& drawings)
-        : archive_(archive), drawings_(drawings), lines_(drawings.size()) {}
+        : archive_(archive), drawings_(drawings), lines_(drawings.size(), MostLineBytes) {}
 
     void write(LineWriter& out, int drawing) {
         lines_.write(out, drawing, [&](Utf8Text& line) {
@@ -59,6 +59,9 @@ public:
     }
 
 private:
+    // Nine 16-bit fields of at most six characters each, and the words between them.
+    static constexpr qsizetype MostLineBytes = 128;
+
     const GameArchive& archive_;
     const AnalysisDrawings& drawings_;
     PieceCache lines_;

@@ -10,7 +10,9 @@ namespace kavro {
 
 class PieceCache {
 public:
-    explicit PieceCache(qsizetype count) : spans_(size_t(count)) {}
+    // Room for `count` pieces of up to `mostBytes` each is taken at once: memory is touched only as
+    // pieces are made, and the buffer is never copied to grow (a copy touches every page again).
+    PieceCache(qsizetype count, qsizetype mostBytes) : spans_(size_t(count)) { made_.reserve(count * mostBytes); }
 
     // Writes the piece of `index`, made by `make(Utf8Text&)` the first time; a piece is never empty.
     template <typename Make> void write(Utf8Text& out, qsizetype index, Make make) {
