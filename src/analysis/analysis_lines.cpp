@@ -50,7 +50,12 @@ private:
 class DrawingLines {
 public:
     DrawingLines(const GameArchive& archive, const AnalysisDrawings& drawings)
-        : archive_(archive), drawings_(drawings), lines_(drawings.size(), MostLineBytes) {}
+        : archive_(archive), drawings_(drawings), lines_(drawings.size()) {}
+
+    // How far ahead of its write a listed drawing's line is asked for.
+    static constexpr size_t Ahead = 8;
+
+    void prefetch(int drawing) const { lines_.prefetch(drawing); }
 
     void write(LineWriter& out, int drawing) {
         lines_.write(out, drawing, [&](Utf8Text& line) {
@@ -59,12 +64,10 @@ public:
     }
 
 private:
-    // Nine 16-bit fields of at most six characters each, and the words between them.
-    static constexpr qsizetype MostLineBytes = 128;
-
     const GameArchive& archive_;
     const AnalysisDrawings& drawings_;
-    PieceCache lines_;
+    // Nine 16-bit fields and the words between them: up to about a hundred bytes.
+    PieceCache<128> lines_;
 };
 
 void writeJoined(LineWriter& out, NumberMask mask) {
@@ -150,8 +153,13 @@ void WriteTicketCheckLines(LineWriter& out, const GameArchive& archive, const An
         listed.heading(out);
         out.endLine();
         // Most hits first, in slot order within each count: one pass for each count.
+        const std::vector<TicketHit>& listedHits = check.listed;
         for (int hits = most; hits >= LeastListedHits; --hits) {
-            for (const TicketHit& hit : check.listed) {
+            for (size_t i = 0; i < listedHits.size(); ++i) {
+                const size_t ahead = i + DrawingLines::Ahead;
+                if (ahead < listedHits.size() && listedHits[ahead].hits == hits)
+                    drawingLines.prefetch(listedHits[ahead].drawing);
+                const TicketHit& hit = listedHits[i];
                 if (hit.hits != hits)
                     continue;
                 listed.row(out, {hit.hits});
@@ -246,7 +254,12 @@ void WriteSharedLines(LineWriter& out, const GameArchive& archive, const Analysi
     out.text("  Тегления");
     out.endLine();
     DrawingLines drawingLines(archive, drawings);
-    for (const SharedPair& pair : pairs) {
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        if (i + DrawingLines::Ahead < pairs.size()) {
+            drawingLines.prefetch(pairs[i + DrawingLines::Ahead].earlier);
+            drawingLines.prefetch(pairs[i + DrawingLines::Ahead].later);
+        }
+        const SharedPair& pair = pairs[i];
         columns.row(out, {pair.shared, pair.later - pair.earlier - 1});
         out.text("  ");
         drawingLines.write(out, pair.earlier);
