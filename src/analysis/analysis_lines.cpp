@@ -22,7 +22,7 @@ public:
             widths_.push_back(textWidth(name));
     }
 
-    void heading(LineWriter& out) const {
+    void heading(Utf8Text& out) const {
         for (size_t column = 0; column < names_.size(); ++column) {
             if (column > 0)
                 out.text("  ");
@@ -31,7 +31,7 @@ public:
     }
 
     // `values` right-aligned under the names; a value wider than its name pushes the rest along.
-    void row(LineWriter& out, std::initializer_list<int> values) const {
+    void row(Utf8Text& out, std::initializer_list<int> values) const {
         size_t column = 0;
         for (int value : values) {
             if (column > 0)
@@ -132,6 +132,9 @@ void WriteTicketCheckLines(LineWriter& out, const GameArchive& archive, const An
     const Columns counts{"Познати", "Тегления"};
     const Columns listed{"Познати", "Теглене"};
     DrawingLines drawingLines(archive, drawings);
+    constexpr qsizetype StartBlock = 16;
+    Utf8Text start;
+    start.reserve(2 * StartBlock); // a block's copy reads all of it
     for (size_t t = 0; t < checks.size(); ++t) {
         const TicketCheck& check = checks[t];
         out.endLine();
@@ -155,6 +158,11 @@ void WriteTicketCheckLines(LineWriter& out, const GameArchive& archive, const An
         // Most hits first, in slot order within each count: one pass for each count.
         const std::vector<TicketHit>& listedHits = check.listed;
         for (int hits = most; hits >= LeastListedHits; --hits) {
+            // Every line of the pass starts the same: its count of hits under the heading.
+            start.clear();
+            listed.row(start, {hits});
+            start.text("  ");
+            const QByteArrayView lineStart = start.bytes();
             for (size_t i = 0; i < listedHits.size(); ++i) {
                 const size_t ahead = i + DrawingLines::Ahead;
                 if (ahead < listedHits.size() && listedHits[ahead].hits == hits)
@@ -162,8 +170,10 @@ void WriteTicketCheckLines(LineWriter& out, const GameArchive& archive, const An
                 const TicketHit& hit = listedHits[i];
                 if (hit.hits != hits)
                     continue;
-                listed.row(out, {hit.hits});
-                out.text("  ");
+                if (lineStart.size() <= StartBlock)
+                    out.block<StartBlock>(lineStart.data(), lineStart.size());
+                else
+                    out.text(lineStart);
                 drawingLines.write(out, hit.drawing);
                 out.endLine();
             }

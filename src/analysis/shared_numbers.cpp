@@ -148,30 +148,22 @@ void meetPairs(const AnalysisDrawings& drawings, int atLeast, int drawingBits, i
     (filings.data() == filed.get() ? spare : filed).reset();
     const Filing drawingMask = Filing((quint64(1) << drawingBits) - 1);
 
-    const auto meet = [&](auto&& found) {
-        for (size_t first = 0; first < filings.size();) {
-            size_t end = first + 1;
-            while (end < filings.size() && (filings[end] >> drawingBits) == (filings[first] >> drawingBits))
-                ++end;
-            const quint64 rank = filings[first] >> drawingBits;
-            for (size_t i = first; i < end; ++i) {
-                const int earlier = int(filings[i] & drawingMask);
-                for (size_t j = i + 1; j < end; ++j) {
-                    const int later = int(filings[j] & drawingMask);
-                    const NumberMask common = drawings.masks[size_t(earlier)] & drawings.masks[size_t(later)];
-                    if (lowestSubsetRank(common, atLeast) == rank)
-                        found(SharedPair{earlier, later, std::popcount(common)});
-                }
+    for (size_t first = 0; first < filings.size();) {
+        size_t end = first + 1;
+        while (end < filings.size() && (filings[end] >> drawingBits) == (filings[first] >> drawingBits))
+            ++end;
+        const quint64 rank = filings[first] >> drawingBits;
+        for (size_t i = first; i < end; ++i) {
+            const int earlier = int(filings[i] & drawingMask);
+            for (size_t j = i + 1; j < end; ++j) {
+                const int later = int(filings[j] & drawingMask);
+                const NumberMask common = drawings.masks[size_t(earlier)] & drawings.masks[size_t(later)];
+                if (lowestSubsetRank(common, atLeast) == rank)
+                    pairs.push_back({earlier, later, std::popcount(common)});
             }
-            first = end;
         }
-    };
-    // Counted first, so that the pairs are written once into memory of their final size: a growing
-    // vector would copy them, touching every page again, and the walk costs far less than that.
-    size_t count = 0;
-    meet([&count](const SharedPair&) { ++count; });
-    pairs.reserve(count);
-    meet([&pairs](const SharedPair& pair) { pairs.push_back(pair); });
+        first = end;
+    }
 }
 
 } // namespace
