@@ -63,18 +63,23 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+// The goals: `status` within 2.5 times the C floor, every other command within 1.5 times `status`.
+constexpr double StatusGoal = 2.5;
+constexpr double CommandGoal = 1.5;
+
 struct Ratio {
     std::string name;
     double measured;
     double reference;
+    double goal;
 };
 std::vector<Ratio> ratios;
 
 // Runs the two commands in turn, Pairs times; the benchmark's time is the measured one's median.
 void registerPair(const std::string& name, std::vector<std::string> measured,
-                  std::vector<std::string> reference) {
+                  std::vector<std::string> reference, double goal) {
     benchmark::RegisterBenchmark(name.c_str(),
-                                 [name, measured, reference](benchmark::State& state) {
+                                 [name, measured, reference, goal](benchmark::State& state) {
                                      std::vector<double> a;
                                      std::vector<double> b;
                                      for (auto _ : state) {
@@ -85,7 +90,7 @@ void registerPair(const std::string& name, std::vector<std::string> measured,
                                      state.counters["child_cpu_ms"] = median(a);
                                      state.counters["reference_ms"] = median(b);
                                      state.counters["ratio"] = median(a) / median(b);
-                                     ratios.push_back({name, median(a), median(b)});
+                                     ratios.push_back({name, median(a), median(b), goal});
                                  })
         ->Unit(benchmark::kMillisecond)
         ->Iterations(Pairs)
@@ -143,10 +148,10 @@ int main(int argc, char** argv) {
 
     for (const auto& [place, folder] : folders) {
         registerPair("Process/" + place + "/status vs C floor", cli(folder, {"status"}),
-                     {KAVRO_READ_FLOOR_PATH, folder});
+                     {KAVRO_READ_FLOOR_PATH, folder}, StatusGoal);
         for (const auto& [name, arguments] : commands)
             registerPair("Process/" + place + "/" + name + " vs status", cli(folder, arguments),
-                         cli(folder, {"status"}));
+                         cli(folder, {"status"}), CommandGoal);
     }
 
     benchmark::Initialize(&argc, argv);
@@ -155,8 +160,13 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::printf("\nchild CPU, medians of %d interleaved pairs:\n", Pairs);
-    for (const Ratio& ratio : ratios)
-        std::printf("ratio %-50s %7.2f ms / %7.2f ms = %.2f\n", ratio.name.c_str(), ratio.measured,
-                    ratio.reference, ratio.measured / ratio.reference);
+    int missed = 0;
+    for (const Ratio& ratio : ratios) {
+        const double value = ratio.measured / ratio.reference;
+        missed += value > ratio.goal;
+        std::printf("ratio %-50s %7.2f ms / %7.2f ms = %.2f  (goal <= %.1f%s)\n", ratio.name.c_str(),
+                    ratio.measured, ratio.reference, value, ratio.goal, value > ratio.goal ? ", missed" : "");
+    }
+    std::printf("%d of %zu ratios within their goals\n", int(ratios.size()) - missed, ratios.size());
     return 0;
 }

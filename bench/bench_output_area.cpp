@@ -2,6 +2,7 @@
 // "5/35" archive whose first slots were deleted (each lists every later slot), and the check of 1000
 // tickets against a full "6/49" archive. Before the timings, the window's peak memory after the ticket
 // check, read from /proc/self/status.
+#include "session/large_page_heap.h"
 #include "analysis/analysis_lines.h"
 #include "archive/archive_files.h"
 #include "bench_ratio.h"
@@ -167,6 +168,7 @@ BENCHMARK(BM_TicketCheckComputed)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
+    kavro::putHeapOnLargePages(); // as the program's main does, for its peak memory
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);

@@ -1,13 +1,13 @@
 // kavro-cli entry: arguments in, UTF-8 lines out.
 #include "cli/cli.h"
 #include "cli/command_line.h"
-#include "cli/large_page_heap.h"
+#include "session/large_page_heap.h"
 
 #include <csignal>
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    kavro::cli::putHeapOnLargePages();
+    kavro::putHeapOnLargePages();
     // A write beyond the file-size limit then fails with its reason instead of killing the process.
     std::signal(SIGXFSZ, SIG_IGN);
     kavro::cli::keepCommandLine(argv);

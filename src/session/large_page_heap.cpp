@@ -1,7 +1,7 @@
 // A touch of a fresh 4 KB page costs the kernel a fault each; a 2 MB page is one fault for 512 of them.
 // The heap's reserve is only address space until touched, and the system falls back to small pages
 // wherever it has no large one to give.
-#include "cli/large_page_heap.h"
+#include "session/large_page_heap.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -9,7 +9,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-namespace kavro::cli {
+namespace kavro {
 
 namespace {
 
@@ -51,4 +51,4 @@ void putHeapOnLargePages() {
     }
 }
 
-} // namespace kavro::cli
+} // namespace kavro
