@@ -1,5 +1,6 @@
 // The whole kavro-cli process for each command that only reads, against a bare `kavro-cli status`, and
-// `status` against a C program that only opens and reads the three archive files; on the real archives
+// `status` against a C program that only opens and reads the three archive files (and, to show what of
+// that is Qt's, a program that only loads Qt Core against the same); on the real archives
 // and on a folder holding a full "6/49" archive. Each benchmark runs its pair in turn (A B A B ...), and
 // the figure is the child's processor time, user and system, the median of the pairs; output goes to
 // /dev/null.
@@ -149,6 +150,9 @@ int main(int argc, char** argv) {
     for (const auto& [place, folder] : folders) {
         registerPair("Process/" + place + "/status vs C floor", cli(folder, {"status"}),
                      {KAVRO_READ_FLOOR_PATH, folder}, StatusGoal);
+        // What loading Qt Core alone costs against the same floor: no goal, the least kavro-cli can be.
+        registerPair("Process/" + place + "/bare Qt Core program vs C floor", {KAVRO_BARE_QT_CORE_PATH},
+                     {KAVRO_READ_FLOOR_PATH, folder}, 0);
         for (const auto& [name, arguments] : commands)
             registerPair("Process/" + place + "/" + name + " vs status", cli(folder, arguments),
                          cli(folder, {"status"}), CommandGoal);
@@ -161,12 +165,19 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     std::printf("\nchild CPU, medians of %d interleaved pairs:\n", Pairs);
     int missed = 0;
+    int goals = 0;
     for (const Ratio& ratio : ratios) {
         const double value = ratio.measured / ratio.reference;
+        if (ratio.goal <= 0) {
+            std::printf("ratio %-50s %7.2f ms / %7.2f ms = %.2f  (the floor of any program on Qt Core)\n",
+                        ratio.name.c_str(), ratio.measured, ratio.reference, value);
+            continue;
+        }
+        ++goals;
         missed += value > ratio.goal;
         std::printf("ratio %-50s %7.2f ms / %7.2f ms = %.2f  (goal <= %.1f%s)\n", ratio.name.c_str(),
                     ratio.measured, ratio.reference, value, ratio.goal, value > ratio.goal ? ", missed" : "");
     }
-    std::printf("%d of %zu ratios within their goals\n", int(ratios.size()) - missed, ratios.size());
+    std::printf("%d of %d ratios within their goals\n", goals - missed, goals);
     return 0;
 }
