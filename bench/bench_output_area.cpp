@@ -10,6 +10,7 @@
 #include "search/repeated_search.h"
 #include "ticket_file.h"
 #include "ui/file_dialog.h"
+#include "ui/message_box.h"
 #include "ui/line_view.h"
 #include "ui/main_window.h"
 
@@ -82,6 +83,9 @@ struct TicketWindow {
         const QString tickets = bench::ticketFile();
         ui::FileDialog::setAnswerer(
             [tickets](ui::FileDialog::Kind, const QString&) { return QStringList{tickets}; });
+        // A check this long asks first; the user wants it shown.
+        ui::MessageBox::setAnswerer(
+            [](QMessageBox::Icon, const QString&, const QString&) { return QMessageBox::Yes; });
         form = std::make_unique<ui::TForm1>(QDir(bench::fullArchiveFolder().path()));
         form->show();
         form->findChild<QAction*>(QStringLiteral("CheckTicketAction"))->trigger();
