@@ -1,5 +1,6 @@
 // The whole kavro-cli process for each command that only reads, against a bare `kavro-cli status`, and
-// `status` against a C program that only opens and reads the three archive files; on the real archives
+// `status` against a C program that only opens and reads the three archive files (and, to show what of
+// that is Qt's, a program that only loads Qt Core against the same); on the real archives
 // and on a folder holding a full "6/49" archive. Each benchmark runs its pair in turn (A B A B ...), and
 // the figure is the child's processor time, user and system, the median of the pairs; output goes to
 // /dev/null.
@@ -63,18 +64,23 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+// The goals: `status` within 2.5 times the C floor, every other command within 1.5 times `status`.
+constexpr double StatusGoal = 2.5;
+constexpr double CommandGoal = 1.5;
+
 struct Ratio {
     std::string name;
     double measured;
     double reference;
+    double goal;
 };
 std::vector<Ratio> ratios;
 
 // Runs the two commands in turn, Pairs times; the benchmark's time is the measured one's median.
 void registerPair(const std::string& name, std::vector<std::string> measured,
-                  std::vector<std::string> reference) {
+                  std::vector<std::string> reference, double goal) {
     benchmark::RegisterBenchmark(name.c_str(),
-                                 [name, measured, reference](benchmark::State& state) {
+                                 [name, measured, reference, goal](benchmark::State& state) {
                                      std::vector<double> a;
                                      std::vector<double> b;
                                      for (auto _ : state) {
@@ -85,7 +91,7 @@ void registerPair(const std::string& name, std::vector<std::string> measured,
                                      state.counters["child_cpu_ms"] = median(a);
                                      state.counters["reference_ms"] = median(b);
                                      state.counters["ratio"] = median(a) / median(b);
-                                     ratios.push_back({name, median(a), median(b)});
+                                     ratios.push_back({name, median(a), median(b), goal});
                                  })
         ->Unit(benchmark::kMillisecond)
         ->Iterations(Pairs)
@@ -143,10 +149,13 @@ int main(int argc, char** argv) {
 
     for (const auto& [place, folder] : folders) {
         registerPair("Process/" + place + "/status vs C floor", cli(folder, {"status"}),
-                     {KAVRO_READ_FLOOR_PATH, folder});
+                     {KAVRO_READ_FLOOR_PATH, folder}, StatusGoal);
+        // What loading Qt Core alone costs against the same floor: no goal, the least kavro-cli can be.
+        registerPair("Process/" + place + "/bare Qt Core program vs C floor", {KAVRO_BARE_QT_CORE_PATH},
+                     {KAVRO_READ_FLOOR_PATH, folder}, 0);
         for (const auto& [name, arguments] : commands)
             registerPair("Process/" + place + "/" + name + " vs status", cli(folder, arguments),
-                         cli(folder, {"status"}));
+                         cli(folder, {"status"}), CommandGoal);
     }
 
     benchmark::Initialize(&argc, argv);
@@ -155,8 +164,20 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::printf("\nchild CPU, medians of %d interleaved pairs:\n", Pairs);
-    for (const Ratio& ratio : ratios)
-        std::printf("ratio %-50s %7.2f ms / %7.2f ms = %.2f\n", ratio.name.c_str(), ratio.measured,
-                    ratio.reference, ratio.measured / ratio.reference);
+    int missed = 0;
+    int goals = 0;
+    for (const Ratio& ratio : ratios) {
+        const double value = ratio.measured / ratio.reference;
+        if (ratio.goal <= 0) {
+            std::printf("ratio %-50s %7.2f ms / %7.2f ms = %.2f  (the floor of any program on Qt Core)\n",
+                        ratio.name.c_str(), ratio.measured, ratio.reference, value);
+            continue;
+        }
+        ++goals;
+        missed += value > ratio.goal;
+        std::printf("ratio %-50s %7.2f ms / %7.2f ms = %.2f  (goal <= %.1f%s)\n", ratio.name.c_str(),
+                    ratio.measured, ratio.reference, value, ratio.goal, value > ratio.goal ? ", missed" : "");
+    }
+    std::printf("%d of %d ratios within their goals\n", goals - missed, goals);
     return 0;
 }

@@ -2,6 +2,7 @@
 // "5/35" archive whose first slots were deleted (each lists every later slot), and the check of 1000
 // tickets against a full "6/49" archive. Before the timings, the window's peak memory after the ticket
 // check, read from /proc/self/status.
+#include "session/large_page_heap.h"
 #include "analysis/analysis_lines.h"
 #include "archive/archive_files.h"
 #include "bench_ratio.h"
@@ -9,6 +10,7 @@
 #include "search/repeated_search.h"
 #include "ticket_file.h"
 #include "ui/file_dialog.h"
+#include "ui/message_box.h"
 #include "ui/line_view.h"
 #include "ui/main_window.h"
 
@@ -81,6 +83,9 @@ struct TicketWindow {
         const QString tickets = bench::ticketFile();
         ui::FileDialog::setAnswerer(
             [tickets](ui::FileDialog::Kind, const QString&) { return QStringList{tickets}; });
+        // A check this long asks first; the user wants it shown.
+        ui::MessageBox::setAnswerer(
+            [](QMessageBox::Icon, const QString&, const QString&) { return QMessageBox::Yes; });
         form = std::make_unique<ui::TForm1>(QDir(bench::fullArchiveFolder().path()));
         form->show();
         form->findChild<QAction*>(QStringLiteral("CheckTicketAction"))->trigger();
@@ -167,6 +172,7 @@ BENCHMARK(BM_TicketCheckComputed)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
+    kavro::putHeapOnLargePages(); // as the program's main does, for its peak memory
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);

@@ -3,6 +3,7 @@
 // a child process of its own; the two are run in turn (A B A B ...), and the figures are the medians of
 // the wall time and of the child's processor time. Uses the display in DISPLAY (Xvfb, say), else the
 // off-screen platform.
+#include "session/large_page_heap.h"
 #include "ui/kavro_application.h"
 #include "ui/main_window.h"
 
@@ -46,7 +47,9 @@ private:
     bool quitting_ = false;
 };
 
+// As the program's main does.
 int runKavro(int argc, char** argv, const char* folder) {
+    kavro::putHeapOnLargePages();
     kavro::ui::KavroApplication application(argc, argv);
     kavro::ui::TForm1 form{QDir(QString::fromLocal8Bit(folder))};
     form.installEventFilter(new QuitAfterPaint(&form));
@@ -129,7 +132,10 @@ int main(int argc, char** argv) {
                                                                : qgetenv("QT_QPA_PLATFORM").constData());
     std::printf("  KAVRO main window  %7.1f ms wall  %7.1f ms CPU\n", median(kavroWall), median(kavroCpu));
     std::printf("  hello window       %7.1f ms wall  %7.1f ms CPU\n", median(helloWall), median(helloCpu));
-    std::printf("ratio KAVRO / hello = %.2f wall, %.2f CPU\n", median(kavroWall) / median(helloWall),
-                median(kavroCpu) / median(helloCpu));
+    // The goal: KAVRO's window painted within 1.3 times the hello window's start.
+    constexpr double Goal = 1.3;
+    const double cpu = median(kavroCpu) / median(helloCpu);
+    std::printf("ratio KAVRO / hello = %.2f wall, %.2f CPU  (goal <= %.1f CPU%s)\n",
+                median(kavroWall) / median(helloWall), cpu, Goal, cpu > Goal ? ", missed" : "");
     return 0;
 }

@@ -31,7 +31,7 @@ void WriteTicketCheckCsv(LineWriter& out, const GameArchive& archive, const Anal
                          const std::vector<TicketCheck>& checks) {
     header(out, "ticket,slot,year,draw,drawing,hits");
     // A drawing's four columns, made once: a thousand tickets list each drawing many times.
-    PieceCache drawingColumns(drawings.size());
+    PieceCache<32> drawingColumns(drawings.size()); // a slot and three 16-bit values, commas between
     for (size_t t = 0; t < checks.size(); ++t) {
         for (const TicketHit& hit : checks[t].listed) {
             out.decimal(quint32(t + 1));

@@ -22,7 +22,7 @@ public:
             widths_.push_back(textWidth(name));
     }
 
-    void heading(LineWriter& out) const {
+    void heading(Utf8Text& out) const {
         for (size_t column = 0; column < names_.size(); ++column) {
             if (column > 0)
                 out.text("  ");
@@ -31,7 +31,7 @@ public:
     }
 
     // `values` right-aligned under the names; a value wider than its name pushes the rest along.
-    void row(LineWriter& out, std::initializer_list<int> values) const {
+    void row(Utf8Text& out, std::initializer_list<int> values) const {
         size_t column = 0;
         for (int value : values) {
             if (column > 0)
@@ -52,6 +52,11 @@ public:
     DrawingLines(const GameArchive& archive, const AnalysisDrawings& drawings)
         : archive_(archive), drawings_(drawings), lines_(drawings.size()) {}
 
+    // How far ahead of its write a listed drawing's line is asked for.
+    static constexpr size_t Ahead = 8;
+
+    void prefetch(int drawing) const { lines_.prefetch(drawing); }
+
     void write(LineWriter& out, int drawing) {
         lines_.write(out, drawing, [&](Utf8Text& line) {
             WriteDrawingLine(line, archive_.Slots[size_t(drawings_.slotOf[size_t(drawing)])], drawings_.game);
@@ -61,7 +66,8 @@ public:
 private:
     const GameArchive& archive_;
     const AnalysisDrawings& drawings_;
-    PieceCache lines_;
+    // Nine 16-bit fields and the words between them: up to about a hundred bytes.
+    PieceCache<128> lines_;
 };
 
 void writeJoined(LineWriter& out, NumberMask mask) {
@@ -126,6 +132,9 @@ void WriteTicketCheckLines(LineWriter& out, const GameArchive& archive, const An
     const Columns counts{"Познати", "Тегления"};
     const Columns listed{"Познати", "Теглене"};
     DrawingLines drawingLines(archive, drawings);
+    constexpr qsizetype StartBlock = 16;
+    Utf8Text start;
+    start.reserve(2 * StartBlock); // a block's copy reads all of it
     for (size_t t = 0; t < checks.size(); ++t) {
         const TicketCheck& check = checks[t];
         out.endLine();
@@ -147,12 +156,24 @@ void WriteTicketCheckLines(LineWriter& out, const GameArchive& archive, const An
         listed.heading(out);
         out.endLine();
         // Most hits first, in slot order within each count: one pass for each count.
+        const std::vector<TicketHit>& listedHits = check.listed;
         for (int hits = most; hits >= LeastListedHits; --hits) {
-            for (const TicketHit& hit : check.listed) {
+            // Every line of the pass starts the same: its count of hits under the heading.
+            start.clear();
+            listed.row(start, {hits});
+            start.text("  ");
+            const QByteArrayView lineStart = start.bytes();
+            for (size_t i = 0; i < listedHits.size(); ++i) {
+                const size_t ahead = i + DrawingLines::Ahead;
+                if (ahead < listedHits.size() && listedHits[ahead].hits == hits)
+                    drawingLines.prefetch(listedHits[ahead].drawing);
+                const TicketHit& hit = listedHits[i];
                 if (hit.hits != hits)
                     continue;
-                listed.row(out, {hit.hits});
-                out.text("  ");
+                if (lineStart.size() <= StartBlock)
+                    out.block<StartBlock>(lineStart.data(), lineStart.size());
+                else
+                    out.text(lineStart);
                 drawingLines.write(out, hit.drawing);
                 out.endLine();
             }
@@ -243,7 +264,12 @@ void WriteSharedLines(LineWriter& out, const GameArchive& archive, const Analysi
     out.text("  Тегления");
     out.endLine();
     DrawingLines drawingLines(archive, drawings);
-    for (const SharedPair& pair : pairs) {
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        if (i + DrawingLines::Ahead < pairs.size()) {
+            drawingLines.prefetch(pairs[i + DrawingLines::Ahead].earlier);
+            drawingLines.prefetch(pairs[i + DrawingLines::Ahead].later);
+        }
+        const SharedPair& pair = pairs[i];
         columns.row(out, {pair.shared, pair.later - pair.earlier - 1});
         out.text("  ");
         drawingLines.write(out, pair.earlier);

@@ -53,19 +53,27 @@ public:
                 twos[word] ^= carry;
             }
         }
-        scratch.listed.clear();
+        // Room for every drawing, taken once: the hits are written through a pointer, with no check of
+        // room at each, and counted in a table of the loop's own.
+        scratch.listed.resize(size_t(words) * 64);
+        TicketHit* listed = scratch.listed.data();
+        std::array<int, 8> counts{}; // three planes: up to 7
         for (size_t word = 0; word < words; ++word) {
+            const quint64 one = ones[word];
+            const quint64 two = twos[word];
+            const quint64 four = fours[word];
             // At least three hits: a four, or a two and a one.
-            for (quint64 atLeastThree = fours[word] | (twos[word] & ones[word]); atLeastThree;
-                 atLeastThree &= atLeastThree - 1) {
+            quint64 atLeastThree = four | (two & one);
+            for (; atLeastThree; atLeastThree &= atLeastThree - 1) {
                 const int bit = std::countr_zero(atLeastThree);
-                const int hits = int((ones[word] >> bit) & 1) + 2 * int((twos[word] >> bit) & 1) +
-                                 4 * int((fours[word] >> bit) & 1);
-                ++result.drawingsByHits[size_t(hits)];
-                scratch.listed.push_back({int(word) * 64 + bit, hits});
+                const int hits = int((one >> bit) & 1) + 2 * int((two >> bit) & 1) + 4 * int((four >> bit) & 1);
+                ++counts[size_t(hits)];
+                *listed++ = {int(word) * 64 + bit, hits};
             }
         }
-        result.listed.assign(scratch.listed.begin(), scratch.listed.end());
+        for (int hits = LeastListedHits; hits <= NumberFieldCount; ++hits)
+            result.drawingsByHits[size_t(hits)] += counts[size_t(hits)];
+        result.listed.assign(scratch.listed.data(), listed);
     }
 
 private:

@@ -2,6 +2,7 @@
 // window, event loop.
 #include "ui/kavro_application.h"
 #include "ui/main_window.h"
+#include "session/large_page_heap.h"
 #include "ui/start_options.h"
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <csignal>
 
 int main(int argc, char** argv) {
+    kavro::putHeapOnLargePages();
     // A write beyond the file-size limit then fails with its reason instead of killing the program.
     std::signal(SIGXFSZ, SIG_IGN);
     kavro::ui::KavroApplication application(argc, argv);

@@ -53,6 +53,13 @@ public:
     }
     void signedDecimal(qint32 value);
 
+    // The first `size` bytes of the `Block` bytes at `source`, copied as the whole block: a copy of a
+    // fixed size is a few moves with no call. What follows is written over the bytes past `size`.
+    template <qsizetype Block> void block(const char* source, qsizetype size) {
+        std::memcpy(room(Block), source, size_t(Block));
+        size_ += size;
+    }
+
     QByteArrayView bytes() const { return {data_.get(), size_}; }
     QString toString() const { return QString::fromUtf8(data_.get(), size_); }
     void clear() { size_ = 0; }

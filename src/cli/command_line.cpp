@@ -9,6 +9,16 @@
 
 namespace kavro::cli {
 
+namespace {
+
+char** kept = nullptr;
+
+} // namespace
+
+void keepCommandLine(char** argv) { kept = argv; }
+
+char** keptCommandLine() { return kept; }
+
 QStringList argumentsFromCommandLine(int argc, char** argv) {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)

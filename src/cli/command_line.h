@@ -11,4 +11,9 @@ namespace kavro::cli {
 // to text and back is entered at once and named "." instead, so its bytes are never converted.
 QStringList argumentsFromCommandLine(int argc, char** argv);
 
+// The command line as main received it, kept for a command that hands it whole to another program;
+// keptCommandLine() is null when main kept none, as when the commands run inside another program.
+void keepCommandLine(char** argv);
+char** keptCommandLine();
+
 } // namespace kavro::cli

@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 
-#include <climits>
 #include <optional>
 
 namespace kavro::cli {
@@ -58,10 +57,7 @@ int update(Invocation& call) {
     return outcome.succeeded() ? printed : Refused;
 }
 
-const Command Commands[] = {
-    {"update", "[GAME...] [--dry-run] [--source URL]", false, 0, INT_MAX,
-     "bring the archives up to date from the operator's site (default https://info.toto.bg)", update},
-};
+const Command Commands[] = {updateCommand(update)};
 
 } // namespace
 

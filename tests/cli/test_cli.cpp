@@ -6,11 +6,14 @@
 #include "support/local_http_server.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -575,6 +578,44 @@ private slots:
         QVERIFY(run.out.isEmpty());
         QCOMPARE(run.err.count(u'\n'), 1);
         QVERIFY(run.err.startsWith(QStringLiteral("kavro-cli: Няма връзка със сайта: ")));
+    }
+
+    // kavro-cli hands the update to kavro-cli-update beside it: the same lines and exit status as the
+    // update run here, while kavro-cli itself does not load the network libraries. A kavro-cli without
+    // that program refuses the update with the reason.
+    void updateRunsInItsOwnProgram() {
+        QFile program(QStringLiteral(KAVRO_CLI_PATH));
+        QVERIFY(program.open(QIODevice::ReadOnly));
+        QVERIFY(!program.readAll().contains("libQt6Network"));
+
+        LocalHttpServer server;
+        serveSmallSite(server, QStringLiteral("6x42"), QStringLiteral("642_2026.txt"),
+                       "1,1,2,3,4,5,6\n2,7,8,9,10,11,12\n", QStringLiteral("Тираж 2 - 08.01.2026"),
+                       {7, 8, 9, 10, 11, 12});
+        QTemporaryDir folder;
+        const QStringList arguments{"--dir", folder.path(), "update", "6/42", "--dry-run", "--source",
+                                    server.url().toString()};
+        // The site answers from this process's event loop while the program runs.
+        const auto run = [&](const QString& program) {
+            auto process = std::make_unique<QProcess>();
+            QEventLoop loop;
+            connect(process.get(), &QProcess::finished, &loop, &QEventLoop::quit);
+            QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+            process->start(program, arguments);
+            loop.exec();
+            return process;
+        };
+        const auto updated = run(QStringLiteral(KAVRO_CLI_PATH));
+        QCOMPARE(updated->exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(updated->readAllStandardOutput()), runCli(arguments).out);
+
+        QTemporaryDir alone;
+        const QString lonely = alone.filePath(QStringLiteral("kavro-cli"));
+        QVERIFY(QFile::copy(QStringLiteral(KAVRO_CLI_PATH), lonely));
+        const auto refused = run(lonely);
+        QCOMPARE(refused->exitCode(), 1);
+        QVERIFY(refused->readAllStandardOutput().isEmpty());
+        QVERIFY(refused->readAllStandardError().startsWith("kavro-cli: cannot start kavro-cli-update"));
     }
 
     void realArchives() {

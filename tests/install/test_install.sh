@@ -12,7 +12,7 @@ trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 missing=0
-for file in bin/kavro bin/kavro-cli "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml" \
+for file in bin/kavro bin/kavro-cli libexec/kavro/kavro-cli-update "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml" \
     "share/icons/hicolor/scalable/apps/$id.svg"; do
     [[ -e "$prefix/$file" ]] || { echo "not installed: $file"; missing=1; }
 done
@@ -24,6 +24,13 @@ done
 
 grep -qx 'Exec=kavro --user-folder' "$prefix/share/applications/$id.desktop"
 "$prefix/bin/kavro-cli" --help >/dev/null
+# The installed kavro-cli finds the program that runs its update: an unknown game is its usage error.
+set +e
+error=$("$prefix/bin/kavro-cli" --dir "$prefix" update 7/77 2>&1 >/dev/null)
+status=$?
+set -e
+[[ $status -eq 2 && "$error" == *"unknown option or game '7/77'"* ]] ||
+    { echo "installed kavro-cli update: status $status, '$error'"; exit 1; }
 # A folder that is not there is refused before any window opens.
 set +e
 error=$(QT_QPA_PLATFORM=offscreen "$prefix/bin/kavro" --dir "$prefix/no-such-folder" 2>&1 >/dev/null)
