@@ -42,6 +42,49 @@ void tally(NumberTally& counts, NumberMask mask, int step) {
         counts[size_t(std::countr_zero(mask))] += step;
 }
 
+// The numbers by their count over a running window of drawings, as a mask of the numbers at each
+// count: the numbers a hot or a cold ticket takes are read off the highest or the lowest masks, the
+// lower number first within a count, and a drawing entering or leaving the window moves its numbers
+// by one count each.
+class CountBuckets {
+public:
+    CountBuckets(int highestNumber, int mostCount) : atCount_(size_t(mostCount) + 1, 0) {
+        atCount_[0] = ((NumberMask(2) << highestNumber) - 1) & ~NumberMask(1);
+    }
+
+    void move(NumberMask drawing, int step) {
+        for (; drawing; drawing &= drawing - 1) {
+            const int number = std::countr_zero(drawing);
+            int& count = counts_[size_t(number)];
+            atCount_[size_t(count)] &= ~(NumberMask(1) << number);
+            count += step;
+            atCount_[size_t(count)] |= NumberMask(1) << number;
+            highest_ = std::max(highest_, count);
+            lowest_ = std::min(lowest_, count);
+        }
+        while (atCount_[size_t(highest_)] == 0)
+            --highest_;
+        while (atCount_[size_t(lowest_)] == 0)
+            ++lowest_;
+    }
+
+    // The `k` numbers of the highest counts (`fewest`: of the lowest).
+    NumberMask pick(int k, bool fewest) const {
+        NumberMask ticket = 0;
+        for (int count = fewest ? lowest_ : highest_; k > 0; count += fewest ? 1 : -1) {
+            for (NumberMask rest = atCount_[size_t(count)]; rest && k > 0; rest &= rest - 1, --k)
+                ticket |= rest & (~rest + 1);
+        }
+        return ticket;
+    }
+
+private:
+    std::vector<NumberMask> atCount_;
+    std::array<int, 64> counts_{};
+    int highest_ = 0;
+    int lowest_ = 0;
+};
+
 } // namespace
 
 FairnessFigures Fairness(const GameArchive& archive, const AnalysisDrawings& drawings) {
@@ -189,74 +232,52 @@ BacktestFigures Backtest(const AnalysisDrawings& drawings, const BacktestRule& r
     const int start = last > 0 ? std::max(1, n - last) : 1;
     BacktestFigures figures;
     figures.played = std::max(0, n - start);
+    const auto play = [&](int i, NumberMask ticket) {
+        if (i >= start)
+            ++figures.byHits[size_t(std::popcount(ticket & drawings.masks[size_t(i)]))];
+    };
 
     using Kind = BacktestRule::Kind;
-    // Each number's key orders the numbers as the rule ranks them, the first K being its ticket:
-    // the count over the window (negated for Hot) or the last drawing that held the number, times 64
-    // plus the number, so keys never tie and a tie of counts goes to the lower number. The keys change
-    // for the dozen numbers a step touches, so the row stays almost sorted and an insertion sort
-    // restores it in one pass and a few moves.
-    const int numbers = info.HighestNumber;
-    NumberTally inWindow(size_t(numbers + 1), 0); // over the last `window` drawings
-    std::vector<int> lastSeen(size_t(numbers + 1), -1);
-    std::vector<qint64> key(size_t(numbers + 1), 0);
-    std::vector<int> order = std::vector<int>(size_t(numbers));
-    std::iota(order.begin(), order.end(), 1);
-    const auto rekey = [&](int number) {
-        const qint64 slot = 64;
-        switch (rule.kind) {
-        case Kind::Hot:
-            key[size_t(number)] = -qint64(inWindow[size_t(number)]) * slot + number;
-            break;
-        case Kind::Cold:
-            key[size_t(number)] = qint64(inWindow[size_t(number)]) * slot + number;
-            break;
-        case Kind::Overdue:
-            // Longest away is the earliest last drawing; one never drawn counts from the first.
-            key[size_t(number)] = qint64(lastSeen[size_t(number)] + 1) * slot + number;
-            break;
-        case Kind::Fixed:
-        case Kind::Repeat:
-            break;
+    switch (rule.kind) {
+    case Kind::Fixed:
+    case Kind::Repeat:
+        for (int i = start; i < n; ++i)
+            play(i, rule.kind == Kind::Fixed ? rule.ticket : drawings.masks[size_t(i - 1)]);
+        break;
+    case Kind::Hot:
+    case Kind::Cold: {
+        // No window is the whole history before each drawing.
+        const int window = rule.window > 0 ? std::min(rule.window, n) : n;
+        CountBuckets buckets(info.HighestNumber, window);
+        for (int i = 0; i < n; ++i) {
+            play(i, buckets.pick(k, rule.kind == Kind::Cold));
+            // The drawing that leaves the window first, so that no count runs past the window.
+            if (i - window >= 0)
+                buckets.move(drawings.masks[size_t(i - window)], -1);
+            buckets.move(drawings.masks[size_t(i)], 1);
         }
-    };
-    const auto rekeyAll = [&](NumberMask mask) {
-        for (; mask; mask &= mask - 1)
-            rekey(std::countr_zero(mask));
-    };
-    for (int number = 1; number <= numbers; ++number)
-        rekey(number);
-    const bool ranked = rule.kind == Kind::Hot || rule.kind == Kind::Cold || rule.kind == Kind::Overdue;
-    for (int i = 0; i < n; ++i) {
-        if (i >= start) {
-            NumberMask ticket = rule.ticket;
-            if (rule.kind == Kind::Repeat) {
-                ticket = drawings.masks[size_t(i - 1)];
-            } else if (ranked) {
-                for (int at = 0; at < k; ++at)
-                    ticket |= NumberMask(1) << order[size_t(at)];
-            }
-            ++figures.byHits[size_t(std::popcount(ticket & drawings.masks[size_t(i)]))];
+        break;
+    }
+    case Kind::Overdue: {
+        // The numbers in the order they were last drawn, the longest away first and one never drawn
+        // counted from the first drawing; a tie goes to the lower number. A drawing sends its numbers
+        // to the end, lowest first, so the row stays in that order without sorting.
+        std::vector<int> order(size_t(info.HighestNumber));
+        std::iota(order.begin(), order.end(), 1);
+        for (int i = 0; i < n; ++i) {
+            NumberMask ticket = 0;
+            for (int at = 0; at < k; ++at)
+                ticket |= NumberMask(1) << order[size_t(at)];
+            play(i, ticket);
+            const NumberMask drawn = drawings.masks[size_t(i)];
+            auto end = std::remove_if(order.begin(), order.end(), [drawn](int number) {
+                return (drawn & (NumberMask(1) << number)) != 0;
+            });
+            for (NumberMask rest = drawn; rest; rest &= rest - 1)
+                *end++ = std::countr_zero(rest);
         }
-        if (!ranked)
-            continue;
-        const NumberMask mask = drawings.masks[size_t(i)];
-        tally(inWindow, mask, 1);
-        for (NumberMask rest = mask; rest; rest &= rest - 1)
-            lastSeen[size_t(std::countr_zero(rest))] = i;
-        rekeyAll(mask);
-        if (rule.window > 0 && i - rule.window >= 0) {
-            tally(inWindow, drawings.masks[size_t(i - rule.window)], -1);
-            rekeyAll(drawings.masks[size_t(i - rule.window)]);
-        }
-        for (size_t at = 1; at < order.size(); ++at) {
-            const int number = order[at];
-            const qint64 its = key[size_t(number)];
-            size_t to = at;
-            for (; to > 0 && key[size_t(order[to - 1])] > its; --to)
-                order[to] = order[to - 1];
-            order[to] = number;
-        }
+        break;
+    }
     }
 
     quint64 prizeWays = 0;
