@@ -4,8 +4,9 @@
 // A move takes an uncovered P-subset M and a ticket that meets it in T - 1 numbers and swaps one of
 // the ticket's numbers outside M for one of M's numbers outside the ticket, which covers M. The
 // P-subsets the swap loses and gains are exactly {x} ∪ A ∪ R and {y} ∪ A ∪ R for the (T-1)-subsets A
-// of the ticket without x and the (P-T)-subsets R of the rest without y, so a move costs
-// C(K-1, T-1) · C(v-K-1, P-T) look-ups, whatever the number of tickets.
+// of the ticket without x and the (P-T)-subsets R of the rest without y, so weighing a swap costs
+// C(K-1, T-1) · C(v-K-1, P-T) look-ups, whatever the number of tickets; with T = P the swaps of one
+// ticket share their look-ups and cost less still.
 #include "systems/covering_search.h"
 
 #include "systems/next_pick.h"
@@ -248,7 +249,7 @@ private:
                 n += binomial(k_, j) * binomial(v_ - k_, p_ - j);
             return n;
         }();
-        const size_t sample = std::clamp<size_t>(size_t(20000 / perTicket), 4, tickets_.size());
+        const size_t sample = std::min(std::max<size_t>(size_t(20000 / perTicket), 4), tickets_.size());
         size_t chosen = 0;
         long fewest = -1;
         for (size_t i = 0; i < sample; ++i) {
@@ -344,7 +345,8 @@ private:
                     cost.plain += open;
                 }
             }
-            // What the parts holding x would gain is lost with x itself.
+            // So far each x holds what the parts holding x would gain; those parts leave the ticket
+            // with x, so giving up x gains the total less them.
             for (int i = 0; i < count; ++i)
                 gained[size_t(i)] = {total.weighted - gained[size_t(i)].weighted,
                                      total.plain - gained[size_t(i)].plain};
@@ -365,8 +367,13 @@ private:
             for (quint32 rest = ins; rest; rest &= rest - 1, ++place) {
                 const SwapCost& lost = swaps_.lost[size_t(xPlace)];
                 const SwapCost& gained = swaps_.gained[size_t(place)][size_t(xPlace)];
-                f(index, x, std::countr_zero(rest),
-                  SwapCost{lost.weighted - gained.weighted, lost.plain - gained.plain});
+                const SwapCost change{lost.weighted - gained.weighted, lost.plain - gained.plain};
+#ifndef QT_NO_DEBUG
+                // Debug builds weigh the swap the long way too.
+                const SwapCost longWay = swapCost(ticket, x, std::countr_zero(rest));
+                Q_ASSERT(change.plain == longWay.plain && change.weighted == longWay.weighted);
+#endif
+                f(index, x, std::countr_zero(rest), change);
             }
         }
     }
