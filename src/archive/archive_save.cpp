@@ -3,6 +3,7 @@
 #include "archive/archive_save.h"
 
 #include "archive/archive_files.h"
+#include "archive/descriptor_write.h"
 #include "archive/save_lock.h"
 
 #include <QDeadlineTimer>
@@ -55,23 +56,6 @@ public:
 private:
     int fd_;
 };
-
-bool writeAll(int fd, const char* data, qint64 size, qint64 offset = -1) {
-    while (size > 0) {
-        const ssize_t written =
-            offset < 0 ? ::write(fd, data, size_t(size)) : ::pwrite(fd, data, size_t(size), offset);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        size -= written;
-        if (offset >= 0)
-            offset += written;
-    }
-    return true;
-}
 
 // Reads up to `limit` bytes from the file's current position; false with errno set on a read error.
 bool readUpTo(int fd, qint64 limit, QByteArray& into) {
@@ -172,8 +156,8 @@ QString openCurrent(const QByteArray& target, bool forWriting, CurrentFile& file
         return QStringLiteral("not a regular file; left as it is");
     // O_NONBLOCK: should the name be swapped for a pipe meanwhile, the open does not hang; O_NOFOLLOW:
     // nor is a link swapped in followed.
-    file.fd.reset(::open(target.constData(),
-                         (forWriting ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
+    file.fd.reset(
+        ::open(target.constData(), (forWriting ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
     if (file.fd.get() < 0)
         return QStringLiteral("cannot be opened (%1); left as it is").arg(systemError(errno));
     if (::fstat(file.fd.get(), &file.status) != 0 || !S_ISREG(file.status.st_mode))
@@ -195,7 +179,8 @@ QString openLocked(const QByteArray& target, bool forWriting, QDeadlineTimer dea
         if (const QString problem = openCurrent(target, forWriting, file); !problem.isEmpty() || !file.exists)
             return problem;
         int error = 0;
-        if (const LockOutcome locked = lockOpenFile(file.fd.get(), deadline, error); locked != LockOutcome::Locked)
+        if (const LockOutcome locked = lockOpenFile(file.fd.get(), deadline, error);
+            locked != LockOutcome::Locked)
             return lockProblem(locked, error);
         struct stat named {};
         if (::lstat(target.constData(), &named) == 0 && named.st_dev == file.status.st_dev &&
@@ -266,7 +251,7 @@ bool copyTail(int from, int to) {
             continue;
         if (got <= 0)
             return got == 0;
-        if (!writeAll(to, buffer, got))
+        if (!WriteAll(to, buffer, got))
             return false;
     }
 }
@@ -296,9 +281,10 @@ SaveResult replaceWhole(const QString& path, const CurrentFile& file, const QByt
         ::unlink(temporary.constData());
         return failed(path, systemError(error));
     };
-    if (!writeAll(out.get(), image.constData(), image.size()))
+    if (!WriteAll(out.get(), image.constData(), image.size()))
         return giveUp(errno);
-    if (keepTail && file.exists && file.status.st_size > ArchiveImageSize && !copyTail(file.fd.get(), out.get()))
+    if (keepTail && file.exists && file.status.st_size > ArchiveImageSize &&
+        !copyTail(file.fd.get(), out.get()))
         return giveUp(errno);
     if (file.exists) {
         // The owner first: changing it may clear the set-id bits of the mode.
@@ -347,7 +333,7 @@ SaveResult changeInPlace(const QString& path, const CurrentFile& file, const QBy
     qsizetype last = image.size();
     while (last > first && image[last - 1] == old[last - 1])
         --last;
-    if (!writeAll(fd, image.constData() + first, last - first, first) || ::fdatasync(fd) != 0)
+    if (!WriteAll(fd, image.constData() + first, last - first, first) || ::fdatasync(fd) != 0)
         return failed(path, systemError(errno));
     return {true, false, {}};
 }

@@ -2,10 +2,9 @@
 // stream itself; the chunks are then only few.
 #include "cli/output_writer.h"
 
-#include <QFileDevice>
+#include "archive/descriptor_write.h"
 
-#include <cerrno>
-#include <unistd.h>
+#include <QFileDevice>
 
 namespace kavro::cli {
 
@@ -13,22 +12,6 @@ namespace {
 
 // Large enough that the writes cost little, small enough to stay in the cache.
 constexpr qsizetype ChunkSize = 64 * 1024;
-
-// Writes all of `bytes` to the file descriptor, as many writes as that takes; false on an error.
-bool writeAll(int descriptor, QByteArrayView bytes) {
-    const char* at = bytes.data();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(descriptor, at, size_t(left));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        at += written;
-        left -= written;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -53,7 +36,7 @@ void OutputWriter::writeOut() {
     if (file && file->handle() >= 0 && out_.encoding() == QStringConverter::Utf8) {
         // Straight from this buffer to the file: through the device, the bytes would be copied into its
         // buffer and the C library's in turn. What those hold already goes first.
-        failed_ = !file->flush() || !writeAll(file->handle(), chunk);
+        failed_ = !file->flush() || !WriteAll(file->handle(), chunk.data(), chunk.size());
     } else if (device && out_.encoding() == QStringConverter::Utf8) {
         failed_ = device->write(chunk.data(), chunk.size()) != chunk.size();
     } else {

@@ -21,20 +21,6 @@ namespace kavro {
 
 namespace {
 
-struct Binomials {
-    std::array<std::array<quint64, 65>, 65> values{};
-    constexpr Binomials() {
-        for (int n = 0; n <= 64; ++n) {
-            values[size_t(n)][0] = 1;
-            for (int k = 1; k <= n; ++k)
-                values[size_t(n)][size_t(k)] =
-                    values[size_t(n - 1)][size_t(k - 1)] + values[size_t(n - 1)][size_t(k)];
-        }
-    }
-};
-
-constexpr Binomials Choose;
-
 // A small, fast generator with the same sequence on every machine and library.
 class SplitMix {
 public:
@@ -92,7 +78,7 @@ public:
           start_(std::chrono::steady_clock::now()) {
         for (int n = 0; n <= MostWheelNumbers; ++n)
             for (int k = 0; k <= 6; ++k)
-                choose_[size_t(n)][size_t(k)] = quint32(Choose.values[size_t(n)][size_t(k)]);
+                choose_[size_t(n)][size_t(k)] = quint32(binomial(n, k));
         uncovered_.reserve(counts_.size());
         for (size_t rank = 0; rank < counts_.size(); ++rank) {
             places_[rank] = int(rank);
