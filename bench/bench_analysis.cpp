@@ -2,6 +2,7 @@
 // references in the same run: 1000 tickets checked, pairs, triplets, drawings sharing 4 numbers, and the
 // backtest of the hottest numbers of the last 100 drawings.
 // Each pair must give the same results before it is timed.
+#include "analysis/analysis_lines.h"
 #include "analysis/chance_figures.h"
 #include "analysis/combination_counts.h"
 #include "analysis/shared_numbers.h"
@@ -181,6 +182,14 @@ std::array<int, NumberFieldCount + 1> referenceHotBacktest() {
     return byHits;
 }
 
+// Lines written and let go, as kavro-cli's output does once a chunk is full.
+class DiscardedLines final : public LineWriter {
+    void lineEnded() override {
+        if (bytes().size() >= 64 * 1024)
+            clear();
+    }
+};
+
 void agreeOrStop(bool same, const char* what) {
     if (!same) {
         std::fprintf(stderr, "%s: the routine and its reference disagree\n", what);
@@ -212,6 +221,13 @@ int main(int argc, char** argv) {
         for (auto _ : state)
             benchmark::DoNotOptimize(CheckTickets(drawings(), masks));
     }));
+    const std::vector<TicketCheck> checks = CheckTickets(drawings(), masks);
+    ms(benchmark::RegisterBenchmark("CheckLines", [&checks](benchmark::State& state) {
+        for (auto _ : state) {
+            DiscardedLines out;
+            WriteTicketCheckLines(out, bench::fullArchive(), drawings(), checks);
+        }
+    }));
     ms(benchmark::RegisterBenchmark("PairsReference", [](benchmark::State& state) {
         for (auto _ : state)
             benchmark::DoNotOptimize(referencePairs());
@@ -235,6 +251,12 @@ int main(int argc, char** argv) {
     ms(benchmark::RegisterBenchmark("Shared", [](benchmark::State& state) {
         for (auto _ : state)
             benchmark::DoNotOptimize(SharedNumbers(drawings(), LeastSharedNumbers));
+    }));
+    ms(benchmark::RegisterBenchmark("SharedLines", [&shared](benchmark::State& state) {
+        for (auto _ : state) {
+            DiscardedLines out;
+            WriteSharedLines(out, bench::fullArchive(), drawings(), LeastSharedNumbers, shared);
+        }
     }));
     ms(benchmark::RegisterBenchmark("BacktestHotReference", [](benchmark::State& state) {
         for (auto _ : state)
