@@ -135,6 +135,7 @@ void WriteTicketCheckLines(LineWriter& out, const GameArchive& archive, const An
     constexpr qsizetype StartBlock = 16;
     Utf8Text start;
     start.reserve(2 * StartBlock); // a block's copy reads all of it
+    std::vector<int> byHits;
     for (size_t t = 0; t < checks.size(); ++t) {
         const TicketCheck& check = checks[t];
         out.endLine();
@@ -155,26 +156,30 @@ void WriteTicketCheckLines(LineWriter& out, const GameArchive& archive, const An
         out.endLine();
         listed.heading(out);
         out.endLine();
-        // Most hits first, in slot order within each count: one pass for each count.
-        const std::vector<TicketHit>& listedHits = check.listed;
+        // Most hits first, in slot order within each count: the drawings are first put in that order,
+        // a place kept for each count, so that the lines are then written in one pass.
+        std::array<int, NumberFieldCount + 2> place{};
+        for (int hits = most; hits >= LeastListedHits; --hits)
+            place[size_t(hits - 1)] = place[size_t(hits)] + check.drawingsByHits[size_t(hits)];
+        byHits.resize(check.listed.size());
+        for (const TicketHit& hit : check.listed)
+            byHits[size_t(place[size_t(hit.hits)]++)] = hit.drawing;
+        size_t next = 0;
         for (int hits = most; hits >= LeastListedHits; --hits) {
-            // Every line of the pass starts the same: its count of hits under the heading.
+            // Every line of the count starts the same: its count of hits under the heading.
             start.clear();
             listed.row(start, {hits});
             start.text("  ");
             const QByteArrayView lineStart = start.bytes();
-            for (size_t i = 0; i < listedHits.size(); ++i) {
-                const size_t ahead = i + DrawingLines::Ahead;
-                if (ahead < listedHits.size() && listedHits[ahead].hits == hits)
-                    drawingLines.prefetch(listedHits[ahead].drawing);
-                const TicketHit& hit = listedHits[i];
-                if (hit.hits != hits)
-                    continue;
+            const size_t end = next + size_t(check.drawingsByHits[size_t(hits)]);
+            for (; next < end; ++next) {
+                if (next + DrawingLines::Ahead < byHits.size())
+                    drawingLines.prefetch(byHits[next + DrawingLines::Ahead]);
                 if (lineStart.size() <= StartBlock)
                     out.block<StartBlock>(lineStart.data(), lineStart.size());
                 else
                     out.text(lineStart);
-                drawingLines.write(out, hit.drawing);
+                drawingLines.write(out, byHits[next]);
                 out.endLine();
             }
         }

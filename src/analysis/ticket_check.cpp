@@ -55,7 +55,7 @@ public:
         }
         // Room for every drawing, taken once: the hits are written through a pointer, with no check of
         // room at each, and counted in a table of the loop's own.
-        scratch.listed.resize(size_t(words) * 64);
+        scratch.listed.resize(size_t(words) * 64 + 2); // the last word's unused takes write past it
         TicketHit* listed = scratch.listed.data();
         std::array<int, 8> counts{}; // three planes: up to 7
         for (size_t word = 0; word < words; ++word) {
@@ -64,13 +64,27 @@ public:
             const quint64 four = fours[word];
             // At least three hits: a four, or a two and a one.
             quint64 atLeastThree = four | (two & one);
-            for (; atLeastThree; atLeastThree &= atLeastThree - 1) {
-                const int bit = std::countr_zero(atLeastThree);
+            const auto take = [&] {
+                // The top bit stands in for an empty word, so the count of zeros needs no test for it.
+                const int bit = std::countr_zero(atLeastThree | quint64(1) << 63);
                 const int hits = int((one >> bit) & 1) + 2 * int((two >> bit) & 1) + 4 * int((four >> bit) & 1);
-                ++counts[size_t(hits)];
-                *listed++ = {int(word) * 64 + bit, hits};
+                *listed = {int(word) * 64 + bit, hits};
+                listed += atLeastThree != 0;
+                atLeastThree &= atLeastThree - 1;
+            };
+            // A word holds a hit or two on average: the first two are taken whether there or not, the
+            // place moving on only past a real one, so that no branch waits on how many there are.
+            take();
+            take();
+            while (atLeastThree)
+                take();
+            // Four hits or more are rare: counted apart, and three hits are what is left.
+            for (quint64 more = four; more; more &= more - 1) {
+                const int bit = std::countr_zero(more);
+                ++counts[size_t(4 + int((one >> bit) & 1) + 2 * int((two >> bit) & 1))];
             }
         }
+        counts[3] = int(listed - scratch.listed.data()) - counts[4] - counts[5] - counts[6] - counts[7];
         for (int hits = LeastListedHits; hits <= NumberFieldCount; ++hits)
             result.drawingsByHits[size_t(hits)] += counts[size_t(hits)];
         result.listed.assign(scratch.listed.data(), listed);

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <bit>
+
 using namespace kavro;
 using namespace kavro::test;
 
@@ -31,6 +33,37 @@ private slots:
         // A five-number game never reads the sixth field.
         QCOMPARE(drawingMask(record(2000, 1, 1, {1, 2, 3, 4, 5, 6}), GameKind::Game535),
                  maskOf({1, 2, 3, 4, 5}));
+    }
+
+    // Hits are read 64 drawings to a word: words full of hits, a word without any, and a last word
+    // that is only partly filled, against a count of each drawing on its own.
+    void checkTicketsAcrossWords() {
+        AnalysisDrawings dense;
+        const NumberMask ticket = maskOf({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+        for (int i = 0; i < 64 * 3 + 5; ++i) {
+            const int shared = i / 64 == 1 ? 0 : 3 + i % 4; // the second word shares nothing
+            NumberMask mask = 0;
+            for (int n = 0; n < 6; ++n)
+                mask |= NumberMask(1) << (n < shared ? 1 + (i + n) % 12 : 20 + n);
+            dense.slotOf.push_back(i);
+            dense.masks.push_back(mask);
+        }
+        const NumberMask tickets[] = {ticket};
+        const TicketCheck check = CheckTickets(dense, tickets).front();
+        std::vector<std::pair<int, int>> expected, found;
+        std::array<int, NumberFieldCount + 1> counts{};
+        for (int i = 0; i < dense.size(); ++i) {
+            const int hits = std::popcount(dense.masks[size_t(i)] & ticket);
+            if (hits >= LeastListedHits) {
+                expected.emplace_back(i, hits);
+                ++counts[size_t(hits)];
+            }
+        }
+        for (const TicketHit& hit : check.listed)
+            found.emplace_back(hit.drawing, hit.hits);
+        QCOMPARE(found, expected);
+        QCOMPARE(check.drawingsByHits, counts);
+        QCOMPARE(int(expected.size()), 64 * 2 + 5);
     }
 
     void readTicket_data() {
