@@ -147,11 +147,12 @@ std::vector<SharedPair> referenceShared(int atLeast) {
 bool sameListed(const std::vector<TicketCheck>& checks,
                 const std::vector<std::vector<TicketHit>>& reference) {
     for (size_t t = 0; t < checks.size(); ++t) {
-        if (checks[t].listed.size() != reference[t].size())
+        std::vector<TicketHit> listed;
+        ListedInSlotOrder(checks[t], listed);
+        if (listed.size() != reference[t].size())
             return false;
         for (size_t i = 0; i < reference[t].size(); ++i) {
-            if (checks[t].listed[i].drawing != reference[t][i].drawing ||
-                checks[t].listed[i].hits != reference[t][i].hits)
+            if (listed[i].drawing != reference[t][i].drawing || listed[i].hits != reference[t][i].hits)
                 return false;
         }
     }

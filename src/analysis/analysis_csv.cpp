@@ -32,8 +32,10 @@ void WriteTicketCheckCsv(LineWriter& out, const GameArchive& archive, const Anal
     header(out, "ticket,slot,year,draw,drawing,hits");
     // A drawing's four columns, made once: a thousand tickets list each drawing many times.
     PieceCache<32> drawingColumns(drawings.size()); // a slot and three 16-bit values, commas between
+    std::vector<TicketHit> inSlotOrder;
     for (size_t t = 0; t < checks.size(); ++t) {
-        for (const TicketHit& hit : checks[t].listed) {
+        ListedInSlotOrder(checks[t], inSlotOrder);
+        for (const TicketHit& hit : inSlotOrder) {
             out.decimal(quint32(t + 1));
             out.text(',');
             drawingColumns.write(out, hit.drawing, [&](Utf8Text& columns) {

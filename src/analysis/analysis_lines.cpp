@@ -135,7 +135,6 @@ void WriteTicketCheckLines(LineWriter& out, const GameArchive& archive, const An
     constexpr qsizetype StartBlock = 16;
     Utf8Text start;
     start.reserve(2 * StartBlock); // a block's copy reads all of it
-    std::vector<int> byHits;
     for (size_t t = 0; t < checks.size(); ++t) {
         const TicketCheck& check = checks[t];
         out.endLine();
@@ -156,32 +155,24 @@ void WriteTicketCheckLines(LineWriter& out, const GameArchive& archive, const An
         out.endLine();
         listed.heading(out);
         out.endLine();
-        // Most hits first, in slot order within each count: the drawings are first put in that order,
-        // a place kept for each count, so that the lines are then written in one pass.
-        std::array<int, NumberFieldCount + 2> place{};
-        for (int hits = most; hits >= LeastListedHits; --hits)
-            place[size_t(hits - 1)] = place[size_t(hits)] + check.drawingsByHits[size_t(hits)];
-        byHits.resize(check.listed.size());
-        for (const TicketHit& hit : check.listed)
-            byHits[size_t(place[size_t(hit.hits)]++)] = hit.drawing;
-        size_t next = 0;
-        for (int hits = most; hits >= LeastListedHits; --hits) {
-            // Every line of the count starts the same: its count of hits under the heading.
-            start.clear();
-            listed.row(start, {hits});
-            start.text("  ");
-            const QByteArrayView lineStart = start.bytes();
-            const size_t end = next + size_t(check.drawingsByHits[size_t(hits)]);
-            for (; next < end; ++next) {
-                if (next + DrawingLines::Ahead < byHits.size())
-                    drawingLines.prefetch(byHits[next + DrawingLines::Ahead]);
-                if (lineStart.size() <= StartBlock)
-                    out.block<StartBlock>(lineStart.data(), lineStart.size());
-                else
-                    out.text(lineStart);
-                drawingLines.write(out, byHits[next]);
-                out.endLine();
+        // Most hits first, in slot order within each count, as the check lists them; every line of a
+        // count starts the same, with the count under its heading.
+        const std::vector<TicketHit>& hits = check.listed;
+        for (size_t i = 0; i < hits.size(); ++i) {
+            if (i == 0 || hits[i].hits != hits[i - 1].hits) {
+                start.clear();
+                listed.row(start, {hits[i].hits});
+                start.text("  ");
             }
+            if (i + DrawingLines::Ahead < hits.size())
+                drawingLines.prefetch(hits[i + DrawingLines::Ahead].drawing);
+            const QByteArrayView lineStart = start.bytes();
+            if (lineStart.size() <= StartBlock)
+                out.block<StartBlock>(lineStart.data(), lineStart.size());
+            else
+                out.text(lineStart);
+            drawingLines.write(out, hits[i].drawing);
+            out.endLine();
         }
     }
 }

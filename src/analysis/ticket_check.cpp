@@ -6,7 +6,9 @@
 
 #include <QStringTokenizer>
 
+#include <algorithm>
 #include <bit>
+#include <memory>
 
 namespace kavro {
 
@@ -17,6 +19,8 @@ namespace {
 // numbers' words, added bit by bit in three bit planes; a drawing holds at most six numbers, so no
 // sum reaches 8 and three planes never overflow.
 class NumberColumns {
+    static constexpr size_t Counts = NumberFieldCount - LeastListedHits + 1; // 3 to 6 hits
+
 public:
     explicit NumberColumns(const AnalysisDrawings& drawings)
         : words_((drawings.size() + 63) / 64),
@@ -27,11 +31,12 @@ public:
         }
     }
 
-    // Kept from ticket to ticket: the three planes, and the hits before they are copied into a list
-    // allocated once at its final size.
+    // Kept from ticket to ticket: the three planes, and the hits of each count before they are copied
+    // into a list allocated once at its final size.
     struct Scratch {
         std::vector<quint64> ones, twos, fours;
-        std::vector<TicketHit> listed;
+        size_t room = 0;                    // hits a count has room for
+        std::unique_ptr<TicketHit[]> found; // [room * (hits - LeastListedHits)]: the hits of each count
     };
 
     void check(NumberMask ticket, TicketCheck& result, Scratch& scratch) const {
@@ -53,41 +58,53 @@ public:
                 twos[word] ^= carry;
             }
         }
-        // Room for every drawing, taken once: the hits are written through a pointer, with no check of
-        // room at each, and counted in a table of the loop's own.
-        scratch.listed.resize(size_t(words) * 64 + 2); // the last word's unused takes write past it
-        TicketHit* listed = scratch.listed.data();
-        std::array<int, 8> counts{}; // three planes: up to 7
+        // Room for every drawing at each count, taken once and never cleared: the hits are written
+        // through a pointer per count, with no check of room at each. The last word's unused takes
+        // write up to two places past its drawings.
+        if (!scratch.found) {
+            scratch.room = words * 64 + 2;
+            scratch.found.reset(new TicketHit[scratch.room * Counts]);
+        }
+        std::array<TicketHit*, Counts> begin, end;
+        for (size_t i = 0; i < Counts; ++i)
+            begin[i] = end[i] = scratch.found.get() + scratch.room * i;
+        TicketHit*& threes = end[0];
         for (size_t word = 0; word < words; ++word) {
             const quint64 one = ones[word];
             const quint64 two = twos[word];
             const quint64 four = fours[word];
-            // At least three hits: a four, or a two and a one.
-            quint64 atLeastThree = four | (two & one);
-            const auto take = [&] {
+            const int first = int(word) * 64;
+            // Three hits are a two and a one; more hold a four (no drawing has seven numbers to hit).
+            quint64 three = one & two & ~four;
+            const auto takeThree = [&] {
                 // The top bit stands in for an empty word, so the count of zeros needs no test for it.
-                const int bit = std::countr_zero(atLeastThree | quint64(1) << 63);
-                const int hits = int((one >> bit) & 1) + 2 * int((two >> bit) & 1) + 4 * int((four >> bit) & 1);
-                *listed = {int(word) * 64 + bit, hits};
-                listed += atLeastThree != 0;
-                atLeastThree &= atLeastThree - 1;
+                *threes = {first + std::countr_zero(three | quint64(1) << 63), 3};
+                threes += three != 0;
+                three &= three - 1;
             };
             // A word holds a hit or two on average: the first two are taken whether there or not, the
             // place moving on only past a real one, so that no branch waits on how many there are.
-            take();
-            take();
-            while (atLeastThree)
-                take();
-            // Four hits or more are rare: counted apart, and three hits are what is left.
+            takeThree();
+            takeThree();
+            while (three)
+                takeThree();
+            // Four hits or more are rare.
             for (quint64 more = four; more; more &= more - 1) {
                 const int bit = std::countr_zero(more);
-                ++counts[size_t(4 + int((one >> bit) & 1) + 2 * int((two >> bit) & 1))];
+                const int hits = 4 + int((one >> bit) & 1) + 2 * int((two >> bit) & 1);
+                *end[size_t(hits - LeastListedHits)]++ = {first + bit, hits};
             }
         }
-        counts[3] = int(listed - scratch.listed.data()) - counts[4] - counts[5] - counts[6] - counts[7];
-        for (int hits = LeastListedHits; hits <= NumberFieldCount; ++hits)
-            result.drawingsByHits[size_t(hits)] += counts[size_t(hits)];
-        result.listed.assign(scratch.listed.data(), listed);
+        size_t total = 0;
+        for (size_t i = 0; i < Counts; ++i)
+            total += size_t(end[i] - begin[i]);
+        result.listed.clear();
+        result.listed.reserve(total);
+        for (int hits = NumberFieldCount; hits >= LeastListedHits; --hits) {
+            const size_t i = size_t(hits - LeastListedHits);
+            result.drawingsByHits[size_t(hits)] += int(end[i] - begin[i]);
+            result.listed.insert(result.listed.end(), begin[i], end[i]);
+        }
     }
 
 private:
@@ -182,6 +199,20 @@ std::vector<TicketCheck> CheckTickets(const AnalysisDrawings& drawings, std::spa
         columns.check(tickets[t], checks[t], scratch);
     }
     return checks;
+}
+
+void ListedInSlotOrder(const TicketCheck& check, std::vector<TicketHit>& sorted) {
+    sorted.assign(check.listed.begin(), check.listed.end());
+    // The run of each count is in slot order already: the runs are merged into what comes before them,
+    // most hits first, so the run of three hits, by far the longest, is met once.
+    const auto byDrawing = [](const TicketHit& a, const TicketHit& b) { return a.drawing < b.drawing; };
+    for (int hits = NumberFieldCount - 1; hits >= LeastListedHits; --hits) {
+        const auto run = [&](int least) {
+            return std::partition_point(sorted.begin(), sorted.end(),
+                                        [least](const TicketHit& hit) { return hit.hits >= least; });
+        };
+        std::inplace_merge(sorted.begin(), run(hits + 1), run(hits), byDrawing);
+    }
 }
 
 } // namespace kavro

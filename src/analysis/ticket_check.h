@@ -52,9 +52,13 @@ struct TicketCheck {
     // [h]: the drawings that share h numbers with the ticket, for h from LeastListedHits up; the
     // entries below are not counted and stay 0.
     std::array<int, NumberFieldCount + 1> drawingsByHits{};
-    std::vector<TicketHit> listed; // drawings with at least LeastListedHits hits, in slot order
+    // Drawings with at least LeastListedHits hits: most hits first, in slot order within each count.
+    std::vector<TicketHit> listed;
 };
 
 std::vector<TicketCheck> CheckTickets(const AnalysisDrawings& drawings, std::span<const NumberMask> tickets);
+
+// The listed drawings of `check` in slot order, into `sorted` (its room reused from call to call).
+void ListedInSlotOrder(const TicketCheck& check, std::vector<TicketHit>& sorted);
 
 } // namespace kavro

@@ -30,26 +30,35 @@ public:
 
     // Plain decimal, right-aligned in `width` columns (wider values push on).
     void decimal(quint32 value, qsizetype width = 0) {
-        qsizetype digits = 1;
-        for (quint32 rest = value; rest >= 10; rest /= 10)
-            ++digits;
-        const qsizetype pad = width > digits ? width - digits : 0;
+        // The digits are made two at a time from the end of a buffer of their own, then copied as a
+        // fixed ten bytes: no count of digits beforehand and no call to copy them.
+        char digits[2 * MostDigits];
+        char* first = digits + MostDigits;
+        while (value >= 100) {
+            first -= 2;
+            std::memcpy(first, DigitPairs + 2 * (value % 100), 2);
+            value /= 100;
+        }
+        if (value >= 10) {
+            first -= 2;
+            std::memcpy(first, DigitPairs + 2 * value, 2);
+        } else {
+            *--first = char('0' + value);
+        }
+        const qsizetype count = digits + MostDigits - first;
+        const qsizetype pad = width > count ? width - count : 0;
         // A short pad is one fixed-size copy of blanks (the digits then overwrite the tail) rather
         // than a call to memset per padded column.
         constexpr qsizetype Blanks = 16;
-        char* at = room(std::max(pad + digits, Blanks));
+        char* at = room(std::max(pad, Blanks) + MostDigits);
         if (pad <= Blanks) {
             std::memcpy(at, "                ", size_t(Blanks));
         } else {
             for (qsizetype i = 0; i < pad; ++i)
                 at[i] = ' ';
         }
-        size_ += pad + digits;
-        char* end = at + pad + digits;
-        do {
-            *--end = char('0' + value % 10);
-            value /= 10;
-        } while (value != 0);
+        std::memcpy(at + pad, first, size_t(MostDigits));
+        size_ += pad + count;
     }
     void signedDecimal(qint32 value);
 
@@ -66,6 +75,11 @@ public:
     void reserve(qsizetype capacity);
 
 private:
+    static constexpr qsizetype MostDigits = 10; // of a 32-bit value
+    static constexpr char DigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                         "8081828384858687888990919293949596979899";
+
     // Where `count` more bytes go.
     char* room(qsizetype count) {
         if (capacity_ - size_ < count)

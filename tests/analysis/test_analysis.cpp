@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <bit>
 
 using namespace kavro;
@@ -36,7 +37,7 @@ private slots:
     }
 
     // Hits are read 64 drawings to a word: words full of hits, a word without any, and a last word
-    // that is only partly filled, against a count of each drawing on its own.
+    // that is only partly filled, against a count of each drawing on its own, in both orders.
     void checkTicketsAcrossWords() {
         AnalysisDrawings dense;
         const NumberMask ticket = maskOf({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
@@ -59,6 +60,14 @@ private slots:
                 ++counts[size_t(hits)];
             }
         }
+        std::vector<TicketHit> inSlotOrder;
+        ListedInSlotOrder(check, inSlotOrder);
+        for (const TicketHit& hit : inSlotOrder)
+            found.emplace_back(hit.drawing, hit.hits);
+        QCOMPARE(found, expected);
+        // The check itself lists the most hits first.
+        std::stable_sort(expected.begin(), expected.end(), [](auto a, auto b) { return a.second > b.second; });
+        found.clear();
         for (const TicketHit& hit : check.listed)
             found.emplace_back(hit.drawing, hit.hits);
         QCOMPARE(found, expected);
