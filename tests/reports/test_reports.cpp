@@ -1,5 +1,6 @@
 // The frequency reports, the general statistics and the year view, on small archives built for each
 // case, damaged ones among them, and on the real archives where they are present.
+#include "archive/utf8_text.h"
 #include "reports/frequency_reports.h"
 #include "reports/general_statistics.h"
 #include "reports/year_view.h"
@@ -57,6 +58,35 @@ class TestReports : public QObject {
     Q_OBJECT
 
 private slots:
+    // Every figure of every report goes through this: digits made in pairs, blanks before them.
+    void decimalRightAligned_data() {
+        QTest::addColumn<uint>("value");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("0") << 0u << 0 << "0";
+        QTest::newRow("9 in 3") << 9u << 3 << "  9";
+        QTest::newRow("10") << 10u << 0 << "10";
+        QTest::newRow("99 in 2") << 99u << 2 << "99";
+        QTest::newRow("100 in 2: wider pushes on") << 100u << 2 << "100";
+        QTest::newRow("1958") << 1958u << 0 << "1958";
+        QTest::newRow("12345 in 7") << 12345u << 7 << "  12345";
+        QTest::newRow("largest") << 4294967295u << 0 << "4294967295";
+        QTest::newRow("pad longer than the blanks copied at once") << 7u << 20 << QString(19, u' ') + "7";
+    }
+    void decimalRightAligned() {
+        QFETCH(uint, value);
+        QFETCH(int, width);
+        QFETCH(QString, text);
+        Utf8Text out;
+        out.text("a");
+        out.decimal(value, width);
+        out.text("b");
+        QCOMPARE(out.toString(), "a" + text + "b");
+        Utf8Text negative;
+        negative.signedDecimal(-qint32(value % 2147483648u));
+        QCOMPARE(negative.toString(), value % 2147483648u ? "-" + QString::number(value % 2147483648u) : "0");
+    }
+
     void emptyArchiveGivesEveryReportWithZeros_data() {
         QTest::addColumn<GameKind>("game");
         QTest::addColumn<int>("highest");
