@@ -202,17 +202,15 @@ std::vector<TicketCheck> CheckTickets(const AnalysisDrawings& drawings, std::spa
 }
 
 void ListedInSlotOrder(const TicketCheck& check, std::vector<TicketHit>& sorted) {
-    sorted.assign(check.listed.begin(), check.listed.end());
-    // The run of each count is in slot order already: the runs are merged into what comes before them,
-    // most hits first, so the run of three hits, by far the longest, is met once.
+    // Each count's run is in slot order already. The runs of four hits and more, a few drawings, are
+    // sorted together and merged with the run of three hits, nearly all of them.
     const auto byDrawing = [](const TicketHit& a, const TicketHit& b) { return a.drawing < b.drawing; };
-    for (int hits = NumberFieldCount - 1; hits >= LeastListedHits; --hits) {
-        const auto run = [&](int least) {
-            return std::partition_point(sorted.begin(), sorted.end(),
-                                        [least](const TicketHit& hit) { return hit.hits >= least; });
-        };
-        std::inplace_merge(sorted.begin(), run(hits + 1), run(hits), byDrawing);
-    }
+    const auto threes = std::partition_point(check.listed.begin(), check.listed.end(),
+                                             [](const TicketHit& hit) { return hit.hits > LeastListedHits; });
+    std::vector<TicketHit> more(check.listed.begin(), threes);
+    std::sort(more.begin(), more.end(), byDrawing);
+    sorted.resize(check.listed.size());
+    std::merge(more.begin(), more.end(), threes, check.listed.end(), sorted.begin(), byDrawing);
 }
 
 } // namespace kavro
