@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <memory>
 
 namespace kavro {
@@ -21,9 +22,14 @@ namespace {
 class NumberColumns {
     static constexpr size_t Counts = NumberFieldCount - LeastListedHits + 1; // 3 to 6 hits
 
+    // Two words in one register of the baseline instruction set: the planes of 128 drawings are added
+    // up in registers, and only the hits leave them.
+    using WordPair = quint64 __attribute__((vector_size(16)));
+
 public:
+    // The words come in pairs; a last word past the drawings stays empty and holds no hit.
     explicit NumberColumns(const AnalysisDrawings& drawings)
-        : words_((drawings.size() + 63) / 64),
+        : words_(((drawings.size() + 63) / 64 + 1) / 2 * 2),
           bits_(size_t(gameInfo(drawings.game).HighestNumber + 1) * size_t(words_), 0) {
         for (int i = 0; i < drawings.size(); ++i) {
             for (NumberMask mask = drawings.masks[size_t(i)]; mask; mask &= mask - 1)
@@ -31,36 +37,22 @@ public:
         }
     }
 
-    // Kept from ticket to ticket: the three planes, and the hits of each count before they are copied
-    // into a list allocated once at its final size.
+    // Kept from ticket to ticket: the hits of each count before they are copied into a list allocated
+    // once at its final size.
     struct Scratch {
-        std::vector<quint64> ones, twos, fours;
         size_t room = 0;                    // hits a count has room for
         std::unique_ptr<TicketHit[]> found; // [room * (hits - LeastListedHits)]: the hits of each count
     };
 
     void check(NumberMask ticket, TicketCheck& result, Scratch& scratch) const {
-        const size_t words = size_t(words_);
-        scratch.ones.assign(words, 0);
-        scratch.twos.assign(words, 0);
-        scratch.fours.assign(words, 0);
-        quint64* const ones = scratch.ones.data();
-        quint64* const twos = scratch.twos.data();
-        quint64* const fours = scratch.fours.data();
-        // One number at a time over all the words: the inner loop has no dependence between words,
-        // so the compiler adds several words per instruction.
-        for (; ticket; ticket &= ticket - 1) {
-            const quint64* const bits = column(std::countr_zero(ticket));
-            for (size_t word = 0; word < words; ++word) {
-                const quint64 carry = ones[word] & bits[word];
-                ones[word] ^= bits[word];
-                fours[word] |= twos[word] & carry;
-                twos[word] ^= carry;
-            }
-        }
+        std::array<const quint64*, 64> columns;
+        int numbers = 0;
+        for (; ticket; ticket &= ticket - 1)
+            columns[size_t(numbers++)] = column(std::countr_zero(ticket));
         // Room for every drawing at each count, taken once and never cleared: the hits are written
         // through a pointer per count, with no check of room at each. The last word's unused takes
         // write up to two places past its drawings.
+        const size_t words = size_t(words_);
         if (!scratch.found) {
             scratch.room = words * 64 + 2;
             scratch.found.reset(new TicketHit[scratch.room * Counts]);
@@ -68,32 +60,18 @@ public:
         std::array<TicketHit*, Counts> begin, end;
         for (size_t i = 0; i < Counts; ++i)
             begin[i] = end[i] = scratch.found.get() + scratch.room * i;
-        TicketHit*& threes = end[0];
-        for (size_t word = 0; word < words; ++word) {
-            const quint64 one = ones[word];
-            const quint64 two = twos[word];
-            const quint64 four = fours[word];
-            const int first = int(word) * 64;
-            // Three hits are a two and a one; more hold a four (no drawing has seven numbers to hit).
-            quint64 three = one & two & ~four;
-            const auto takeThree = [&] {
-                // The top bit stands in for an empty word, so the count of zeros needs no test for it.
-                *threes = {first + std::countr_zero(three | quint64(1) << 63), 3};
-                threes += three != 0;
-                three &= three - 1;
-            };
-            // A word holds a hit or two on average: the first two are taken whether there or not, the
-            // place moving on only past a real one, so that no branch waits on how many there are.
-            takeThree();
-            takeThree();
-            while (three)
-                takeThree();
-            // Four hits or more are rare.
-            for (quint64 more = four; more; more &= more - 1) {
-                const int bit = std::countr_zero(more);
-                const int hits = 4 + int((one >> bit) & 1) + 2 * int((two >> bit) & 1);
-                *end[size_t(hits - LeastListedHits)]++ = {first + bit, hits};
+        for (size_t word = 0; word < words; word += 2) {
+            WordPair ones{}, twos{}, fours{};
+            for (int i = 0; i < numbers; ++i) {
+                WordPair bits;
+                std::memcpy(&bits, columns[size_t(i)] + word, sizeof bits);
+                const WordPair carry = ones & bits;
+                ones ^= bits;
+                fours |= twos & carry;
+                twos ^= carry;
             }
+            take(int(word) * 64, ones[0], twos[0], fours[0], end);
+            take(int(word + 1) * 64, ones[1], twos[1], fours[1], end);
         }
         size_t total = 0;
         for (size_t i = 0; i < Counts; ++i)
@@ -108,6 +86,31 @@ public:
     }
 
 private:
+    // Files the hits of the 64 drawings from `first` on under their counts, given the planes of their sums.
+    static void take(int first, quint64 one, quint64 two, quint64 four, std::array<TicketHit*, Counts>& end) {
+        // Three hits are a two and a one; more hold a four (no drawing has seven numbers to hit).
+        quint64 three = one & two & ~four;
+        TicketHit*& threes = end[0];
+        const auto takeThree = [&] {
+            // The top bit stands in for an empty word, so the count of zeros needs no test for it.
+            *threes = {first + std::countr_zero(three | quint64(1) << 63), 3};
+            threes += three != 0;
+            three &= three - 1;
+        };
+        // A word holds a hit or two on average: the first two are taken whether there or not, the
+        // place moving on only past a real one, so that no branch waits on how many there are.
+        takeThree();
+        takeThree();
+        while (three)
+            takeThree();
+        // Four hits or more are rare.
+        for (quint64 more = four; more; more &= more - 1) {
+            const int bit = std::countr_zero(more);
+            const int hits = 4 + int((one >> bit) & 1) + 2 * int((two >> bit) & 1);
+            *end[size_t(hits - LeastListedHits)]++ = {first + bit, hits};
+        }
+    }
+
     quint64* column(int number) { return bits_.data() + size_t(number) * size_t(words_); }
     const quint64* column(int number) const { return bits_.data() + size_t(number) * size_t(words_); }
 
@@ -174,7 +177,8 @@ TicketFileReading ReadTicketFile(const QString& path, GameKind game) {
             continue;
         if (reading.tickets.size() == MostTicketsInFile) {
             reading.tickets.clear();
-            reading.error = QStringLiteral("файлът %1 има повече от %2 фиша").arg(path).arg(MostTicketsInFile);
+            reading.error =
+                QStringLiteral("файлът %1 има повече от %2 фиша").arg(path).arg(MostTicketsInFile);
             return reading;
         }
         const TicketReading ticket = ReadTicket(line, game);
