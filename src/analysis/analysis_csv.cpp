@@ -32,12 +32,18 @@ void WriteTicketCheckCsv(LineWriter& out, const GameArchive& archive, const Anal
     header(out, "ticket,slot,year,draw,drawing,hits");
     // A drawing's four columns, made once: a thousand tickets list each drawing many times.
     PieceCache<32> drawingColumns(drawings.size()); // a slot and three 16-bit values, commas between
+    // The ticket's column, the same on all its rows: a number of at most ten digits and a comma.
+    constexpr qsizetype TicketBlock = 16;
+    Utf8Text ticketColumn;
+    ticketColumn.reserve(2 * TicketBlock); // a block's copy reads all of it
     std::vector<TicketHit> inSlotOrder;
     for (size_t t = 0; t < checks.size(); ++t) {
+        ticketColumn.clear();
+        ticketColumn.decimal(quint32(t + 1));
+        ticketColumn.text(',');
         ListedInSlotOrder(checks[t], inSlotOrder);
         for (const TicketHit& hit : inSlotOrder) {
-            out.decimal(quint32(t + 1));
-            out.text(',');
+            out.block<TicketBlock>(ticketColumn.bytes().data(), ticketColumn.bytes().size());
             drawingColumns.write(out, hit.drawing, [&](Utf8Text& columns) {
                 const int slot = drawings.slotOf[size_t(hit.drawing)];
                 const DrawRecord& record = archive.Slots[size_t(slot)];
@@ -48,8 +54,9 @@ void WriteTicketCheckCsv(LineWriter& out, const GameArchive& archive, const Anal
                     columns.decimal(value);
                 }
             });
-            out.text(',');
-            out.decimal(quint32(hit.hits));
+            // Hits are a single digit: a drawing has at most six numbers.
+            const char hits[4] = {',', char('0' + hit.hits)};
+            out.block<4>(hits, 2);
             out.endLine();
         }
     }
