@@ -66,8 +66,10 @@ public:
 private:
     const GameArchive& archive_;
     const AnalysisDrawings& drawings_;
-    // Nine 16-bit fields and the words between them: up to about a hundred bytes.
-    PieceCache<128> lines_;
+    // A drawing's line takes at most 68 bytes while its fields hold what a drawing can (a year, a draw
+    // of up to three digits, numbers of two); a damaged record's longer line is made anew each time.
+    // Blocks no larger than that keep the lines of a long archive within the cache.
+    PieceCache<80> lines_;
 };
 
 void writeJoined(LineWriter& out, NumberMask mask) {
