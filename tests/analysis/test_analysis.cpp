@@ -66,13 +66,28 @@ private slots:
             found.emplace_back(hit.drawing, hit.hits);
         QCOMPARE(found, expected);
         // The check itself lists the most hits first.
-        std::stable_sort(expected.begin(), expected.end(), [](auto a, auto b) { return a.second > b.second; });
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](auto a, auto b) { return a.second > b.second; });
         found.clear();
         for (const TicketHit& hit : check.listed)
             found.emplace_back(hit.drawing, hit.hits);
         QCOMPARE(found, expected);
         QCOMPARE(check.drawingsByHits, counts);
         QCOMPARE(int(expected.size()), 64 * 2 + 5);
+    }
+
+    // A damaged record's line can be longer than the room a drawing's line is cached in: it is then
+    // written whole every time it is listed.
+    void longDrawingLineWrittenWholeEachTime() {
+        const GameArchive archive = archiveOf({record(65535, 65535, 65535, {1, 2, 3, 65535, 65535, 65535})});
+        const AnalysisDrawings all = collectDrawings(archive, GameKind::Game649);
+        const NumberMask tickets[] = {maskOf({1, 2, 3, 4, 5, 6}), maskOf({1, 2, 3, 7, 8, 9})};
+        const QString drawing =
+            QStringLiteral("65535 година 65535 тираж 65535 теглене  1,2,3,65535,65535,65535");
+        QVERIFY(drawing.toUtf8().size() > 80);
+        const QString line = "      3  " + drawing;
+        const QStringList lines = TicketCheckLines(archive, all, CheckTickets(all, tickets));
+        QCOMPARE(lines.count(line), 2);
     }
 
     void readTicket_data() {
@@ -242,7 +257,8 @@ private slots:
         const std::vector<NumberMask> sets[] = {
             {maskOf({1, 2, 3, 4, 5, 6})},
             {maskOf({40, 41, 42, 43, 44, 45})}, // hits nothing: no list
-            {maskOf({1, 2, 3, 4, 5, 6}), maskOf({10, 11, 12, 20, 21, 1, 2, 3}), maskOf({40, 41, 42, 43, 44, 45})},
+            {maskOf({1, 2, 3, 4, 5, 6}), maskOf({10, 11, 12, 20, 21, 1, 2, 3}),
+             maskOf({40, 41, 42, 43, 44, 45})},
         };
         for (const std::vector<NumberMask>& tickets : sets) {
             const std::vector<TicketCheck> checks = CheckTickets(all, tickets);
