@@ -64,7 +64,7 @@ void BM_LockOnly(benchmark::State& state) {
                                               QStringLiteral(".lock"));
     for (auto _ : state) {
         SaveLock lock(path);
-        if (lock.lock(SaveLockWaitMs) != SaveLock::Outcome::Locked)
+        if (lock.lock(QDeadlineTimer(SaveLockWaitMs)) != SaveLock::Outcome::Locked)
             std::abort();
     }
 }
