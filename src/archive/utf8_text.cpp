@@ -8,12 +8,6 @@ void Utf8Text::text(QStringView text) {
     this->text(QByteArrayView(utf8));
 }
 
-void Utf8Text::signedDecimal(qint32 value) {
-    if (value < 0)
-        text('-');
-    decimal(value < 0 ? quint32(-qint64(value)) : quint32(value));
-}
-
 void Utf8Text::reserve(qsizetype capacity) {
     if (capacity <= capacity_)
         return;

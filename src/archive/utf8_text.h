@@ -51,16 +51,20 @@ public:
         // than a call to memset per padded column.
         constexpr qsizetype Blanks = 16;
         char* at = room(std::max(pad, Blanks) + MostDigits);
-        if (pad <= Blanks) {
-            std::memcpy(at, "                ", size_t(Blanks));
-        } else {
+        if (pad > Blanks) {
             for (qsizetype i = 0; i < pad; ++i)
                 at[i] = ' ';
+        } else if (pad > 0) {
+            std::memcpy(at, "                ", size_t(Blanks));
         }
         std::memcpy(at + pad, first, size_t(MostDigits));
         size_ += pad + count;
     }
-    void signedDecimal(qint32 value);
+    void signedDecimal(qint32 value) {
+        if (value < 0)
+            text('-');
+        decimal(value < 0 ? quint32(-qint64(value)) : quint32(value));
+    }
 
     // The first `size` bytes of the `Block` bytes at `source`, copied as the whole block: a copy of a
     // fixed size is a few moves with no call. What follows is written over the bytes past `size`.
