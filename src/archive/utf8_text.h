@@ -7,6 +7,7 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <memory>
 
@@ -30,22 +31,7 @@ public:
 
     // Plain decimal, right-aligned in `width` columns (wider values push on).
     void decimal(quint32 value, qsizetype width = 0) {
-        // The digits are made two at a time from the end of a buffer of their own, then copied as a
-        // fixed ten bytes: no count of digits beforehand and no call to copy them.
-        char digits[2 * MostDigits];
-        char* first = digits + MostDigits;
-        while (value >= 100) {
-            first -= 2;
-            std::memcpy(first, DigitPairs + 2 * (value % 100), 2);
-            value /= 100;
-        }
-        if (value >= 10) {
-            first -= 2;
-            std::memcpy(first, DigitPairs + 2 * value, 2);
-        } else {
-            *--first = char('0' + value);
-        }
-        const qsizetype count = digits + MostDigits - first;
+        const qsizetype count = digitCount(value);
         const qsizetype pad = width > count ? width - count : 0;
         // A short pad is one fixed-size copy of blanks (the digits then overwrite the tail) rather
         // than a call to memset per padded column.
@@ -57,7 +43,18 @@ public:
         } else if (pad > 0) {
             std::memcpy(at, "                ", size_t(Blanks));
         }
-        std::memcpy(at + pad, first, size_t(MostDigits));
+        // The digits go straight to their place, two at a time from the last: made in a buffer of
+        // their own and copied on, they were read back before their stores had landed, which stalls.
+        char* digit = at + pad + count;
+        while (value >= 100) {
+            digit -= 2;
+            std::memcpy(digit, DigitPairs + 2 * (value % 100), 2);
+            value /= 100;
+        }
+        if (value >= 10)
+            std::memcpy(digit - 2, DigitPairs + 2 * value, 2);
+        else
+            digit[-1] = char('0' + value);
         size_ += pad + count;
     }
     void signedDecimal(qint32 value) {
@@ -80,9 +77,19 @@ public:
 
 private:
     static constexpr qsizetype MostDigits = 10; // of a 32-bit value
-    static constexpr char DigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                                         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                                         "8081828384858687888990919293949596979899";
+    static constexpr char DigitPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+
+    // How many digits `value` has: the powers of two's ten-logarithm, mended by one comparison.
+    static qsizetype digitCount(quint32 value) {
+        static constexpr quint32 PowersOfTen[] = {1,      10,      100,      1000,      10000,
+                                                  100000, 1000000, 10000000, 100000000, 1000000000};
+        const quint32 nonZero = value | 1; // as many digits as `value`: no power of ten is odd but 1
+        const int guess = (std::bit_width(nonZero) * 1233) >> 12; // 1233 / 4096 is just over log10(2)
+        return guess + 1 - (nonZero < PowersOfTen[guess] ? 1 : 0);
+    }
 
     // Where `count` more bytes go.
     char* room(qsizetype count) {

@@ -72,6 +72,11 @@ private slots:
         QTest::newRow("12345 in 7") << 12345u << 7 << "  12345";
         QTest::newRow("largest") << 4294967295u << 0 << "4294967295";
         QTest::newRow("pad longer than the blanks copied at once") << 7u << 20 << QString(19, u' ') + "7";
+        // Each side of every power of ten, where the count of digits changes.
+        for (quint64 power = 10; power <= 1000000000; power *= 10) {
+            for (quint64 value : {power - 1, power, power + 1})
+                QTest::addRow("%llu", value) << uint(value) << 0 << QString::number(value);
+        }
     }
     void decimalRightAligned() {
         QFETCH(uint, value);
