@@ -56,10 +56,8 @@ int import(Invocation& call) {
 
 int exportCsvFile(Invocation& call) {
     const GameArchive& archive = call.state.archive(call.game);
-    if (call.arguments.isEmpty()) {
-        call.out << QString::fromUtf8(exportCsv(call.game, archive));
-        return printLines(call, {});
-    }
+    if (call.arguments.isEmpty())
+        return printWritten(call, [&](LineWriter& out) { WriteCsvExport(out, call.game, archive); });
     const QString problem = saveCsvExport(call.game, archive, call.arguments.first(), call.folder);
     if (!problem.isEmpty())
         return refuse(call, problem);

@@ -27,16 +27,10 @@ QString exportedLine(GameKind game, const GameArchive& archive, const QString& p
 
 namespace {
 
-void appendNumber(QByteArray& out, quint16 value) {
-    char digits[5];
-    int count = 0;
-    do {
-        digits[count++] = char('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    while (count > 0)
-        out.append(digits[--count]);
-}
+// The lines kept whole, for a file written in one step.
+class WholeText final : public LineWriter {
+    void lineEnded() override {}
+};
 
 // The same file, whether or not it exists yet and however the path is spelt.
 bool samePath(const QString& a, const QString& b) {
@@ -49,25 +43,31 @@ bool samePath(const QString& a, const QString& b) {
 } // namespace
 
 QByteArray exportCsv(GameKind game, const GameArchive& archive) {
+    WholeText text;
+    text.reserve(64 + qsizetype(archive.RecordCount) * 32);
+    WriteCsvExport(text, game, archive);
+    return text.bytes().toByteArray();
+}
+
+void WriteCsvExport(LineWriter& out, GameKind game, const GameArchive& archive) {
     const int count = gameInfo(game).NumbersPerDrawing;
-    QByteArray out = csvHeader(game).toLatin1() + '\n';
-    out.reserve(out.size() + qsizetype(archive.RecordCount) * 32);
+    out.text(csvHeader(game));
+    out.endLine();
     for (int slot = 0; slot < archive.RecordCount; ++slot) {
         const DrawRecord& record = archive.Slots[slot];
         if (!record.isOccupied())
             continue;
-        appendNumber(out, record.Year);
-        out.append(',');
-        appendNumber(out, record.DrawNo);
-        out.append(',');
-        appendNumber(out, record.DrawingNo);
+        out.decimal(record.Year);
+        out.text(',');
+        out.decimal(record.DrawNo);
+        out.text(',');
+        out.decimal(record.DrawingNo);
         for (int i = 0; i < count; ++i) {
-            out.append(',');
-            appendNumber(out, record.Numbers[i]);
+            out.text(',');
+            out.decimal(record.Numbers[i]);
         }
-        out.append('\n');
+        out.endLine();
     }
-    return out;
 }
 
 int occupiedSlotCount(const GameArchive& archive) {

@@ -1,6 +1,7 @@
 // A game's archive as CSV: UTF-8, LF, a header, then one row per occupied slot in slot order.
 #pragma once
 
+#include "analysis/line_writer.h"
 #include "archive/game_archive.h"
 #include "archive/game_info.h"
 
@@ -17,6 +18,9 @@ QString csvHeader(GameKind game);
 QString csvFileName(GameKind game);
 
 QByteArray exportCsv(GameKind game, const GameArchive& archive);
+
+// The same rows, written line by line.
+void WriteCsvExport(LineWriter& out, GameKind game, const GameArchive& archive);
 
 // How many rows exportCsv gives: the occupied slots.
 int occupiedSlotCount(const GameArchive& archive);
