@@ -64,24 +64,24 @@ private:
     std::array<std::vector<quint8>, 65> byCount_;
 };
 
-// Files `drawing` under each `size`-subset of its numbers, from `out` on. The colex rank of the subset
-// of numbers n1 < n2 < ... is the sum of C(n_i, i) with i counted from 1: dense from 0 to C(65, size).
-template <typename Filing>
-Filing* fileSubsets(NumberMask mask, int size, int drawing, int drawingBits, Picks& picks, Filing* out) {
+// Files `drawing` under each `Size`-subset of its numbers, from `out` on. The colex rank of the subset
+// of numbers n1 < n2 < ... is the sum of C(n_i, i) with i counted from 1: dense from 0 to C(65, Size).
+template <int Size, typename Filing>
+Filing* fileSubsets(NumberMask mask, int drawing, int drawingBits, Picks& picks, Filing* out) {
     const int count = std::popcount(mask);
-    if (count < size)
+    if (count < Size)
         return out;
     // terms[i][j]: the share of the j-th lowest number when it is the (i + 1)-th of a subset.
-    std::array<std::array<quint64, 64>, NumberFieldCount> terms;
+    std::array<std::array<quint64, 64>, Size> terms;
     for (int j = 0; mask; ++j, mask &= mask - 1) {
         const int number = std::countr_zero(mask);
-        for (int i = 0; i < size; ++i)
+        for (int i = 0; i < Size; ++i)
             terms[size_t(i)][size_t(j)] = Choose(number, i + 1);
     }
     const std::vector<quint8>& all = picks.of(count);
-    for (const quint8* pick = all.data(); pick != all.data() + all.size(); pick += size) {
+    for (const quint8* pick = all.data(); pick != all.data() + all.size(); pick += Size) {
         quint64 rank = 0;
-        for (int i = 0; i < size; ++i)
+        for (int i = 0; i < Size; ++i)
             rank += terms[size_t(i)][pick[i]];
         *out++ = Filing(rank << drawingBits | quint64(drawing));
     }
@@ -108,12 +108,29 @@ Filing* sortByRank(Filing* filings, Filing* spare, size_t count, int drawingBits
     return filings;
 }
 
-// The colex rank of the lowest `size` numbers of a mask.
-quint64 lowestSubsetRank(NumberMask mask, int size) {
-    quint64 rank = 0;
-    for (int i = 1; i <= size; ++i, mask &= mask - 1)
-        rank += Choose(std::countr_zero(mask), i);
-    return rank;
+// Whether a pair that shares `common` and met under the subset of colex rank `rank` is kept there,
+// under the lowest `Size` numbers of what it shares; most pairs share just `Size` numbers, and those are
+// kept wherever they meet.
+template <int Size> bool keptUnder(NumberMask common, quint64 rank) {
+    NumberMask beyond = common;
+    for (int i = 0; i < Size; ++i)
+        beyond &= beyond - 1;
+    if (beyond == 0)
+        return true;
+    quint64 lowest = 0;
+    for (int i = 1; i <= Size; ++i, common &= common - 1)
+        lowest += Choose(std::countr_zero(common), i);
+    return lowest == rank;
+}
+
+// How many numbers a mask of at least `Size` numbers holds.
+template <int Size> int sharedCount(NumberMask common) {
+    int count = Size;
+    for (int i = 0; i < Size; ++i)
+        common &= common - 1;
+    for (; common; common &= common - 1)
+        ++count;
+    return count;
 }
 
 // Stable counting sort of `count` pairs by one of their drawings, from `pairs` into `sorted`.
@@ -128,21 +145,19 @@ void sortPairsBy(const SharedPair* pairs, size_t count, SharedPair* sorted, int 
         sorted[size_t(begin[size_t(pairs[i].*key)]++)] = pairs[i];
 }
 
-// Fills `pairs` in the order they meet. A filing holds the subset's colex rank above the drawing's
-// `drawingBits` bits: 32 bits where that fits (the usual case, half the memory to fill and sort),
-// 64 otherwise.
-template <typename Filing>
-void meetPairs(const AnalysisDrawings& drawings, int atLeast, int drawingBits, int rankBits,
-               size_t filingCount, std::vector<SharedPair>& pairs) {
+// Fills `pairs` in the order they meet.
+template <int Size, typename Filing>
+void meetPairs(const AnalysisDrawings& drawings, int drawingBits, int rankBits, size_t filingCount,
+               std::vector<SharedPair>& pairs) {
     // Both buffers are written in full before being read, so neither is zeroed first. The spare is
     // freed as soon as the sort is done: glibc then serves the later allocations (the pairs, the
     // report) from the heap instead of fresh pages of their own.
     std::unique_ptr<Filing[]> filed(new Filing[filingCount]);
     std::unique_ptr<Filing[]> spare(new Filing[filingCount]);
-    Picks picks(atLeast);
+    Picks picks(Size);
     Filing* next = filed.get();
     for (int drawing = 0; drawing < drawings.size(); ++drawing)
-        next = fileSubsets(drawings.masks[size_t(drawing)], atLeast, drawing, drawingBits, picks, next);
+        next = fileSubsets<Size>(drawings.masks[size_t(drawing)], drawing, drawingBits, picks, next);
     const std::span<const Filing> filings(
         sortByRank(filed.get(), spare.get(), filingCount, drawingBits, rankBits), filingCount);
     (filings.data() == filed.get() ? spare : filed).reset();
@@ -158,12 +173,23 @@ void meetPairs(const AnalysisDrawings& drawings, int atLeast, int drawingBits, i
             for (size_t j = i + 1; j < end; ++j) {
                 const int later = int(filings[j] & drawingMask);
                 const NumberMask common = drawings.masks[size_t(earlier)] & drawings.masks[size_t(later)];
-                if (lowestSubsetRank(common, atLeast) == rank)
-                    pairs.push_back({earlier, later, std::popcount(common)});
+                if (keptUnder<Size>(common, rank))
+                    pairs.push_back({earlier, later, sharedCount<Size>(common)});
             }
         }
         first = end;
     }
+}
+
+// A filing holds the subset's colex rank above the drawing's `drawingBits` bits: 32 bits where that
+// fits (the usual case, half the memory to fill and sort), 64 otherwise.
+template <int Size>
+void meetPairsOfSize(const AnalysisDrawings& drawings, int drawingBits, int rankBits, size_t filingCount,
+                     std::vector<SharedPair>& pairs) {
+    if (drawingBits + rankBits <= 32)
+        meetPairs<Size, quint32>(drawings, drawingBits, rankBits, filingCount, pairs);
+    else
+        meetPairs<Size, quint64>(drawings, drawingBits, rankBits, filingCount, pairs);
 }
 
 } // namespace
@@ -178,10 +204,11 @@ std::vector<SharedPair> SharedNumbers(const AnalysisDrawings& drawings, int atLe
     const int drawingBits = std::max(1, int(std::bit_width(quint32(drawings.size()))));
     const int rankBits =
         std::max(1, int(std::bit_width(Choose(gameInfo(drawings.game).HighestNumber + 1, atLeast))));
-    if (drawingBits + rankBits <= 32)
-        meetPairs<quint32>(drawings, atLeast, drawingBits, rankBits, filingCount, pairs);
-    else
-        meetPairs<quint64>(drawings, atLeast, drawingBits, rankBits, filingCount, pairs);
+    using Meet = void (*)(const AnalysisDrawings&, int, int, size_t, std::vector<SharedPair>&);
+    constexpr Meet BySize[] = {meetPairsOfSize<1>, meetPairsOfSize<2>, meetPairsOfSize<3>,
+                               meetPairsOfSize<4>, meetPairsOfSize<5>, meetPairsOfSize<6>};
+    static_assert(std::size(BySize) == size_t(NumberFieldCount));
+    BySize[atLeast - 1](drawings, drawingBits, rankBits, filingCount, pairs);
     const std::unique_ptr<SharedPair[]> byLater(new SharedPair[pairs.size()]);
     sortPairsBy(pairs.data(), pairs.size(), byLater.get(), drawings.size(), &SharedPair::later);
     sortPairsBy(byLater.get(), pairs.size(), pairs.data(), drawings.size(), &SharedPair::earlier);

@@ -2,6 +2,7 @@
 // eye, and on the real archives against the repeated drawings search.
 #include "analysis/analysis_csv.h"
 #include "analysis/analysis_lines.h"
+#include "analysis/shared_numbers.h"
 #include "search/match_count.h"
 #include "search/repeated_search.h"
 #include "session/archive_store.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <random>
 
 using namespace kavro;
 using namespace kavro::test;
@@ -74,6 +76,50 @@ private slots:
         QCOMPARE(found, expected);
         QCOMPARE(check.drawingsByHits, counts);
         QCOMPARE(int(expected.size()), 64 * 2 + 5);
+    }
+
+    // Every pair of drawings that shares K or more numbers, once, in order of earlier then later
+    // drawing, against all pairs counted one by one: drawings of 4 to 6 numbers, some repeated whole,
+    // and a rank too wide for 32 bits with the drawing (6 of 49 numbers on 600 drawings).
+    void sharedNumbersAgreeWithEveryPair_data() {
+        QTest::addColumn<int>("game");
+        QTest::addColumn<int>("atLeast");
+        for (GameKind game : {GameKind::Game649, GameKind::Game535}) {
+            for (int atLeast = 1; atLeast <= NumberFieldCount; ++atLeast)
+                QTest::addRow("%s, %d", gameInfo(game).GameLabel, atLeast) << int(game) << atLeast;
+        }
+    }
+    void sharedNumbersAgreeWithEveryPair() {
+        QFETCH(int, game);
+        QFETCH(int, atLeast);
+        AnalysisDrawings drawings;
+        drawings.game = GameKind(game);
+        const int highest = gameInfo(drawings.game).HighestNumber;
+        std::mt19937 random(quint32(game * 10 + atLeast));
+        for (int i = 0; i < 600; ++i) {
+            NumberMask mask = 0;
+            if (i % 50 == 7) {
+                mask = drawings.masks[size_t(i / 2)];
+            } else {
+                const int count = i % 97 == 3 ? 4 : gameInfo(drawings.game).NumbersPerDrawing;
+                while (std::popcount(mask) < count)
+                    mask |= NumberMask(1) << (1 + random() % quint32(highest));
+            }
+            drawings.slotOf.push_back(i);
+            drawings.masks.push_back(mask);
+        }
+        std::vector<SharedPair> expected;
+        for (int earlier = 0; earlier < drawings.size(); ++earlier) {
+            for (int later = earlier + 1; later < drawings.size(); ++later) {
+                const int shared =
+                    std::popcount(drawings.masks[size_t(earlier)] & drawings.masks[size_t(later)]);
+                if (shared >= atLeast)
+                    expected.push_back({earlier, later, shared});
+            }
+        }
+        const std::vector<SharedPair> found = SharedNumbers(drawings, atLeast);
+        QCOMPARE(found.size(), expected.size());
+        QVERIFY(found == expected);
     }
 
     // A damaged record's line can be longer than the room a drawing's line is cached in: it is then
