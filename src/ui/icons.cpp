@@ -1,4 +1,5 @@
-// A lottery ball for the games and the window, a die for the trial, a magnifier for the search.
+// A lottery ball for the games and the window, a die for the trial, a magnifier for the search, a
+// turning arrow for the update.
 #include "ui/icons.h"
 
 #include <QPainter>
@@ -19,9 +20,9 @@ struct BallColours {
 
 constexpr int Orange = 0;
 const BallColours ballColours[] = {
-    {QColor(255, 236, 150), QColor(236, 150, 20), QColor(170, 70, 10)},  // orange: 6/49 and the window
-    {QColor(180, 215, 255), QColor(40, 110, 220), QColor(15, 45, 120)},  // blue: 6/42
-    {QColor(190, 245, 170), QColor(50, 165, 60), QColor(20, 90, 30)},    // green: 5/35
+    {QColor(255, 236, 150), QColor(236, 150, 20), QColor(170, 70, 10)}, // orange: 6/49 and the window
+    {QColor(180, 215, 255), QColor(40, 110, 220), QColor(15, 45, 120)}, // blue: 6/42
+    {QColor(190, 245, 170), QColor(50, 165, 60), QColor(20, 90, 30)},   // green: 5/35
 };
 
 void paintBallIn(QPainter& painter, qreal size, const BallColours& colours) {
@@ -95,6 +96,23 @@ QIcon icon(Painting painting, std::initializer_list<int> sizes) {
     return result;
 }
 
+// An arrow turning clockwise around most of a circle, its head at the top.
+void paintTurningArrow(QPainter& painter, qreal size) {
+    const QColor green(30, 120, 50);
+    const QRectF circle(size * 0.16, size * 0.16, size * 0.68, size * 0.68);
+    painter.setPen(QPen(green, size * 0.13, Qt::SolidLine, Qt::FlatCap));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawArc(circle, 80 * 16, 290 * 16); // from just left of the top, anticlockwise round to it
+    QPainterPath head;
+    head.moveTo(size * 0.5, size * 0.02);
+    head.lineTo(size * 0.74, size * 0.16);
+    head.lineTo(size * 0.5, size * 0.3);
+    head.closeSubpath();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(green);
+    painter.drawPath(head);
+}
+
 } // namespace
 
 QIcon toolPicture(ToolPicture picture) {
@@ -105,6 +123,8 @@ QIcon toolPicture(ToolPicture picture) {
         return icon(paintDie, {16, 32});
     case ToolPicture::Search:
         return icon(paintMagnifier, {16, 32});
+    case ToolPicture::Update:
+        return icon(paintTurningArrow, {16, 32});
     }
     return {};
 }

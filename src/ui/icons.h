@@ -7,7 +7,7 @@
 
 namespace kavro::ui {
 
-enum class ToolPicture { GameBall = 0, Try = 1, Search = 2 };
+enum class ToolPicture { GameBall = 0, Try = 1, Search = 2, Update = 3 };
 
 QIcon toolPicture(ToolPicture picture);
 // A ball in the game's own colour with its label ("6/49") across it, so the three selectors differ.

@@ -5,6 +5,7 @@
 #include "session/archive_store.h"
 #include "session/editor_commands.h"
 #include "session/year_range.h"
+#include "ui/icons.h"
 #include "ui/message_box.h"
 #include "ui/window_settings.h"
 #include "update/results_update.h"
@@ -12,7 +13,6 @@
 #include <QAction>
 #include <QMenu>
 #include <QProgressDialog>
-#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -28,7 +28,7 @@ UpdateAction::UpdateAction(QMenu* menu, QToolBar* toolBar, UpdateWindow window)
     button->setObjectName(QStringLiteral("UpdateResultsButton"));
     button->setText(QStringLiteral("Обнови"));
     button->setToolTip(QStringLiteral("Обнови резултатите..."));
-    button->setIcon(toolBar->style()->standardIcon(QStyle::SP_BrowserReload));
+    button->setIcon(toolPicture(ToolPicture::Update));
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setFixedSize(51, 36);
     button->setAutoRaise(true);
