@@ -13,7 +13,8 @@
 
 namespace kavro {
 
-// ticket,slot,year,draw,drawing,hits: tickets counted from 1, listed drawings only.
+// ticket,slot,year,draw,drawing,hits: tickets counted from 1, in ticket order, each ticket's listed
+// drawings in slot order.
 void WriteTicketCheckCsv(LineWriter& out, const GameArchive& archive, const AnalysisDrawings& drawings,
                          const std::vector<TicketCheck>& checks);
 // number,count: the counts over the last drawings.

@@ -67,8 +67,8 @@ private:
     const GameArchive& archive_;
     const AnalysisDrawings& drawings_;
     // A drawing's line takes at most 68 bytes while its fields hold what a drawing can (a year, a draw
-    // of up to three digits, numbers of two); a damaged record's longer line is made anew each time.
-    // Blocks no larger than that keep the lines of a long archive within the cache.
+    // of up to three digits, numbers of two); a line longer than the block (a damaged record's) is made
+    // anew each time. Blocks no larger than that keep the lines of a long archive within the cache.
     PieceCache<80> lines_;
 };
 

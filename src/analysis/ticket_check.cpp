@@ -1,4 +1,5 @@
-// Tickets are read into masks and checked 64 drawings at a time.
+// Tickets are read into masks and checked against the drawings of two 64-bit words at a time, the hits
+// then taken from each word.
 #include "analysis/ticket_check.h"
 
 #include "archive/bounded_read.h"
@@ -50,8 +51,8 @@ public:
         for (; ticket; ticket &= ticket - 1)
             columns[size_t(numbers++)] = column(std::countr_zero(ticket));
         // Room for every drawing at each count, taken once and never cleared: the hits are written
-        // through a pointer per count, with no check of room at each. The last word's unused takes
-        // write up to two places past its drawings.
+        // through a pointer per count, with no check of room at each. A take with no hit left writes
+        // at the place of the next hit without moving on, so at most one place past the drawings.
         const size_t words = size_t(words_);
         if (!scratch.found) {
             scratch.room = words * 64 + 2;
@@ -92,7 +93,8 @@ private:
         quint64 three = one & two & ~four;
         TicketHit*& threes = end[0];
         const auto takeThree = [&] {
-            // The top bit stands in for an empty word, so the count of zeros needs no test for it.
+            // The top bit stands in for an empty word, so the count of zeros needs no test for it; a
+            // real hit there is counted the same, the bit being its own.
             *threes = {first + std::countr_zero(three | quint64(1) << 63), 3};
             threes += three != 0;
             three &= three - 1;
@@ -211,10 +213,15 @@ void ListedInSlotOrder(const TicketCheck& check, std::vector<TicketHit>& sorted)
     const auto byDrawing = [](const TicketHit& a, const TicketHit& b) { return a.drawing < b.drawing; };
     const auto threes = std::partition_point(check.listed.begin(), check.listed.end(),
                                              [](const TicketHit& hit) { return hit.hits > LeastListedHits; });
-    std::vector<TicketHit> more(check.listed.begin(), threes);
-    std::sort(more.begin(), more.end(), byDrawing);
-    sorted.resize(check.listed.size());
-    std::merge(more.begin(), more.end(), threes, check.listed.end(), sorted.begin(), byDrawing);
+    // The rarer runs are sorted past the room of the result, then merged into its front.
+    const size_t listed = check.listed.size();
+    const auto more = size_t(threes - check.listed.begin());
+    sorted.resize(listed + more);
+    const auto moreBegin = sorted.begin() + qsizetype(listed);
+    std::copy(check.listed.begin(), threes, moreBegin);
+    std::sort(moreBegin, sorted.end(), byDrawing);
+    std::merge(moreBegin, sorted.end(), threes, check.listed.end(), sorted.begin(), byDrawing);
+    sorted.resize(listed);
 }
 
 } // namespace kavro

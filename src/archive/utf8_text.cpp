@@ -1,4 +1,4 @@
-// The rarer pieces of UTF-8 text: converted strings, signs, widths, and growing the buffer.
+// The rarer pieces of UTF-8 text: converted strings, growing the buffer, and the width of a text.
 #include "archive/utf8_text.h"
 
 namespace kavro {

@@ -87,7 +87,10 @@ private:
         static constexpr quint32 PowersOfTen[] = {1,      10,      100,      1000,      10000,
                                                   100000, 1000000, 10000000, 100000000, 1000000000};
         const quint32 nonZero = value | 1; // as many digits as `value`: no power of ten is odd but 1
-        const int guess = (std::bit_width(nonZero) * 1233) >> 12; // 1233 / 4096 is just over log10(2)
+        // The bit width times 1233 / 4096 (just under log10(2)) is, for every width up to 32, the count
+        // of digits beyond the first of the largest value that wide; a value below the power of ten
+        // that count names has one digit fewer.
+        const int guess = (std::bit_width(nonZero) * 1233) >> 12;
         return guess + 1 - (nonZero < PowersOfTen[guess] ? 1 : 0);
     }
 

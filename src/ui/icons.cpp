@@ -102,7 +102,9 @@ void paintTurningArrow(QPainter& painter, qreal size) {
     const QRectF circle(size * 0.16, size * 0.16, size * 0.68, size * 0.68);
     painter.setPen(QPen(green, size * 0.13, Qt::SolidLine, Qt::FlatCap));
     painter.setBrush(Qt::NoBrush);
-    painter.drawArc(circle, 80 * 16, 290 * 16); // from just left of the top, anticlockwise round to it
+    // From just right of the top, anticlockwise round to just above three o'clock; the head covers
+    // the start.
+    painter.drawArc(circle, 80 * 16, 290 * 16);
     QPainterPath head;
     head.moveTo(size * 0.5, size * 0.02);
     head.lineTo(size * 0.74, size * 0.16);

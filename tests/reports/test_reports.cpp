@@ -10,6 +10,7 @@
 
 #include <QTest>
 
+#include <limits>
 #include <vector>
 
 using namespace kavro;
@@ -90,6 +91,12 @@ private slots:
         Utf8Text negative;
         negative.signedDecimal(-qint32(value % 2147483648u));
         QCOMPARE(negative.toString(), value % 2147483648u ? "-" + QString::number(value % 2147483648u) : "0");
+    }
+
+    void signedDecimalOfTheLeast() {
+        Utf8Text out;
+        out.signedDecimal(std::numeric_limits<qint32>::min());
+        QCOMPARE(out.toString(), "-2147483648");
     }
 
     void emptyArchiveGivesEveryReportWithZeros_data() {
