@@ -11,7 +11,7 @@ FUZZ_DIR := build/fuzz
 FUZZ_SECONDS ?= 30
 PREFIX ?= /usr/local
 
-.PHONY: run test bench fuzz deps release install package clean
+.PHONY: run test bench bench-build fuzz deps release install package clean
 
 deps:
 	@scripts/install-deps
@@ -39,9 +39,12 @@ test: deps
 	@cmake --build $(TEST_DIR) -j$(JOBS)
 	@KAVRO_PLAIN_CLI="$(CURDIR)/$(RELEASE_DIR)/src/kavro-cli" ctest --test-dir $(TEST_DIR) --output-on-failure -j$(JOBS)
 
-bench: deps
+# The benchmarks built only, as CI does so that they keep building.
+bench-build: deps
 	@cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DKAVRO_BUILD_TESTS=OFF -DKAVRO_BUILD_BENCH=ON >/dev/null
 	@cmake --build $(BENCH_DIR) -j$(JOBS)
+
+bench: bench-build
 	@for b in $(BENCH_DIR)/bench/bench_*; do if [ -f "$$b" ] && [ -x "$$b" ]; then "$$b" || exit 1; fi; done
 
 # The readers of outside input under libFuzzer, built with clang, each run from its seeds.
