@@ -108,29 +108,19 @@ Filing* sortByRank(Filing* filings, Filing* spare, size_t count, int drawingBits
     return filings;
 }
 
-// Whether a pair that shares `common` and met under the subset of colex rank `rank` is kept there,
-// under the lowest `Size` numbers of what it shares; most pairs share just `Size` numbers, and those are
-// kept wherever they meet.
-template <int Size> bool keptUnder(NumberMask common, quint64 rank) {
-    NumberMask beyond = common;
+// What a mask holds beyond its lowest `Size` numbers.
+template <int Size> NumberMask beyondLowest(NumberMask mask) {
     for (int i = 0; i < Size; ++i)
-        beyond &= beyond - 1;
-    if (beyond == 0)
-        return true;
-    quint64 lowest = 0;
-    for (int i = 1; i <= Size; ++i, common &= common - 1)
-        lowest += Choose(std::countr_zero(common), i);
-    return lowest == rank;
+        mask &= mask - 1;
+    return mask;
 }
 
-// How many numbers a mask of at least `Size` numbers holds.
-template <int Size> int sharedCount(NumberMask common) {
-    int count = Size;
-    for (int i = 0; i < Size; ++i)
-        common &= common - 1;
-    for (; common; common &= common - 1)
-        ++count;
-    return count;
+// The colex rank of the lowest `Size` numbers of a mask.
+template <int Size> quint64 lowestSubsetRank(NumberMask mask) {
+    quint64 rank = 0;
+    for (int i = 1; i <= Size; ++i, mask &= mask - 1)
+        rank += Choose(std::countr_zero(mask), i);
+    return rank;
 }
 
 // Stable counting sort of `count` pairs by one of their drawings, from `pairs` into `sorted`.
@@ -173,8 +163,15 @@ void meetPairs(const AnalysisDrawings& drawings, int drawingBits, int rankBits, 
             for (size_t j = i + 1; j < end; ++j) {
                 const int later = int(filings[j] & drawingMask);
                 const NumberMask common = drawings.masks[size_t(earlier)] & drawings.masks[size_t(later)];
-                if (keptUnder<Size>(common, rank))
-                    pairs.push_back({earlier, later, sharedCount<Size>(common)});
+                // Most pairs share just `Size` numbers and are kept wherever they meet; one that
+                // shares more is kept under the lowest `Size` of them only.
+                const NumberMask beyond = beyondLowest<Size>(common);
+                if (beyond != 0 && lowestSubsetRank<Size>(common) != rank)
+                    continue;
+                int shared = Size;
+                for (NumberMask more = beyond; more; more &= more - 1)
+                    ++shared;
+                pairs.push_back({earlier, later, shared});
             }
         }
         first = end;
