@@ -449,9 +449,9 @@ ImportSummary ImportResults(GameKind game, const QDir& folder, std::vector<Impor
                                  .arg(fresh)
                                  .arg(fileName, slotRuns(placed.NewSlots));
         if (renumbered > 0)
-            summary.Lines << QStringLiteral("Преномерирани %1 записа в %2 с номерата на тиражите от "
-                                            "източника")
+            summary.Lines << QStringLiteral("Преномерирани %1 %2 в %3 с номерата на тиражите от източника")
                                  .arg(renumbered)
+                                 .arg(renumbered == 1 ? QStringLiteral("запис") : QStringLiteral("записа"))
                                  .arg(fileName);
         if (placed.Moved > 0)
             summary.Lines << QStringLiteral("По реда на тиражите: %1 записа след тях са преместени надолу, "

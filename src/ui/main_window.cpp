@@ -16,6 +16,7 @@
 #include "ui/editor_panel.h"
 #include "ui/error_report.h"
 #include "ui/exchange_actions.h"
+#include "ui/history_offer.h"
 #include "ui/icons.h"
 #include "ui/line_view.h"
 #include "ui/output_area.h"
@@ -181,10 +182,16 @@ void TForm1::FormShow() {
     command([&] {
         // A new user's empty folder gets the shipped history first, and one line says what came in.
         const std::optional<QString> filled = FillNewArchiveFolder(archiveFolder_);
+        // An archive made by an earlier version may lack drawings the program now ships.
+        const std::optional<QStringList> merged =
+            filled || !offersShippedHistory_ ? std::nullopt : offerShippedHistory(this, archiveFolder_);
         RunStartUp(state_, archiveFolder_);
         showArchiveFolder();
         if (filled)
             Memo1->appendLine(*filled);
+        if (merged)
+            for (const QString& line : *merged)
+                Memo1->appendLine(line);
     });
 }
 

@@ -164,7 +164,7 @@ private slots:
         summary = ImportResultFiles(GameKind::Game535, folder.path(), {path});
         QVERIFY(summary.AllTaken);
         QCOMPARE(summary.Lines.last(),
-                 QStringLiteral("Преномерирани 1 записа в 535.dat с номерата на тиражите от източника"));
+                 QStringLiteral("Преномерирани 1 запис в 535.dat с номерата на тиражите от източника"));
     }
 
     // An archive with the old numbering, given the operator's file of every year of 6/42 1998–2022 and

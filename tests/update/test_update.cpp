@@ -597,6 +597,29 @@ private slots:
             QVERIFY2(head.toLower().contains("\r\naccept-encoding: identity"), head.constData());
     }
 
+    // A TLS failure is named in Bulgarian: https to a server that answers in plain HTTP at once.
+    void tlsFailureIsNamed() {
+        QTcpServer plain;
+        QVERIFY(plain.listen(QHostAddress::LocalHost, 0));
+        connect(&plain, &QTcpServer::newConnection, &plain, [&plain] {
+            while (QTcpSocket* socket = plain.nextPendingConnection()) {
+                socket->write("HTTP/1.1 400 Bad Request\r\nConnection: close\r\n\r\n");
+                socket->disconnectFromHost();
+            }
+        });
+        QTemporaryDir folder;
+        writeHeldArchive(folder.path());
+        const QString site = QStringLiteral("https://127.0.0.1:%1").arg(plain.serverPort());
+        const UpdateOutcome outcome = update(QUrl(site), folder.path(), false, {5000, 64 * 1024});
+        const QStringList lines = updateLines(outcome);
+        QVERIFY(!outcome.succeeded());
+        QVERIFY2(
+            hasLine(lines, QStringLiteral("Спряно, нищо не е записано: ") + site +
+                               QStringLiteral("/statistika/6x49: защитената връзка (TLS) със сайта 127.0.0.1 "
+                                              "не може да бъде установена")),
+            qPrintable(lines.join(u'\n')));
+    }
+
     // Nothing listening: one line, no game updated.
     void noConnection() {
         QTemporaryDir folder;
