@@ -200,13 +200,13 @@ int cover(Invocation& call) {
         return refuse(call, QStringLiteral("the guarantee needs 1 <= T <= P <= %1").arg(ticketSize));
     if (v < p)
         return refuse(call, QStringLiteral("P must not exceed the %1 numbers given").arg(v));
+    const Read<double> bound = seconds(call, *options, 0);
+    if (!bound.value)
+        return bound.status;
     const TicketFileReading file =
         ReadTicketFile(options->values.value(QStringLiteral("--tickets")), call.game);
     if (!file.error.isEmpty())
         return refuse(call, file.error);
-    const Read<double> bound = seconds(call, *options, 0);
-    if (!bound.value)
-        return bound.status;
     ProgressLines lines(call.err);
     const CoveringCheck check =
         CheckCovering(file.tickets, chosen, t, p, *bound.value, [&](const CheckProgress& progress) {

@@ -13,9 +13,9 @@ namespace kavro {
 
 namespace {
 
-// Look-ups the greedy may spend on weighing one number for a ticket; beyond it, it takes the least
-// used number.
-constexpr quint64 GreedyBudget = 20000;
+// Look-ups the greedy may spend on weighing numbers, for the whole cover as the lower bound counts
+// its tickets; beyond it, it takes the least used number.
+constexpr quint64 GreedyBudget = 4000000;
 
 } // namespace
 
@@ -23,11 +23,11 @@ LocalSearch::LocalSearch(const WheelShape& shape, quint64 seed)
     : table_(shape), swaps_(shape.ticketSize, shape.guarantee), bound_(coveringLowerBound(shape)),
       random_(seed) {}
 
-void LocalSearch::start(bool quick) {
+void LocalSearch::start() {
     if (started_)
         return;
     started_ = true;
-    greedy(quick);
+    greedy();
     best_ = table_.tickets;
 }
 
@@ -47,10 +47,10 @@ long LocalSearch::gain(WheelMask ticket, int e) const {
 // Tickets built one at a time round the first uncovered P-subset: T of its numbers, then each number
 // added is the one that meets the most uncovered P-subsets, or where weighing that costs too much,
 // the least used number, which spreads the numbers evenly. Ties go to the least used, then the lowest.
-void LocalSearch::greedy(bool quick) {
+void LocalSearch::greedy() {
     const int v = table_.v, k = table_.k, t = table_.t;
-    const bool weigh = (!quick || t == table_.p) &&
-                       binomial(k - 1, t - 1) * binomial(v - t, table_.p - t) <= GreedyBudget;
+    const bool weigh = bound_ * quint64((k - t) * v) * binomial(k - 1, t - 1) * binomial(v - t, table_.p - t) <=
+                           GreedyBudget;
     std::array<int, MostWheelNumbers> used{};
     quint32 next = 0;
     while (!table_.uncovered.empty()) {

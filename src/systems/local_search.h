@@ -17,9 +17,8 @@ public:
 
     LocalSearch(const WheelShape& shape, quint64 seed);
 
-    // The greedy cover, the first valid set. A quick one weighs no numbers when T < P; it serves as an
-    // estimate.
-    void start(bool quick = false);
+    // The greedy cover, the first valid set.
+    void start();
     // Goes on along the same sequence of moves until `deadline`, `moves` moves in all (0: no bound),
     // the lower bound, or a false from `report`.
     void improve(std::chrono::steady_clock::time_point deadline, std::uint64_t moves, const Report& report);
@@ -30,7 +29,7 @@ public:
     std::uint64_t moves() const { return moves_; }
 
 private:
-    void greedy(bool quick);
+    void greedy();
     long gain(WheelMask ticket, int e) const;
     void removeOne();
     void checkLimits(quint64 work);

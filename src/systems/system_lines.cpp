@@ -61,6 +61,41 @@ void WriteWheelLines(LineWriter& out, const Wheel& wheel, const WheelShape& shap
     out.endLine();
 }
 
+void WriteWheelHeading(LineWriter& out, const WheelShape& shape, size_t tickets, bool smallest) {
+    out.text("Ако ");
+    out.decimal(quint32(shape.drawn));
+    out.text(" от изтеглените числа са сред вашите ");
+    out.decimal(quint32(shape.numbers));
+    out.text(", поне един фиш има ");
+    out.decimal(quint32(shape.guarantee));
+    out.text(" от тях.");
+    out.endLine();
+    const quint64 full = binomial(shape.numbers, shape.ticketSize);
+    out.text(countedWord(qint64(tickets), QStringLiteral("фиш"), QStringLiteral("фиша")));
+    if (smallest)
+        out.text(" (по-малко не е възможно)");
+    out.text(": ");
+    out.text(fractionText(quint64(tickets) * 100, full, 2, DecimalComma));
+    out.text("% от пълната система от ");
+    out.text(countedWord(qint64(full), QStringLiteral("фиш"), QStringLiteral("фиша")));
+    out.text(".");
+    out.endLine();
+}
+
+void WriteNumberedTickets(LineWriter& out, std::span<const NumberMask> tickets) {
+    const qsizetype width = QString::number(tickets.size()).size();
+    quint32 row = 0;
+    for (NumberMask ticket : tickets) {
+        out.decimal(++row, width);
+        out.text('.');
+        for (int number : maskNumbers(ticket)) {
+            out.text(' ');
+            out.decimal(quint32(number), 3);
+        }
+        out.endLine();
+    }
+}
+
 void WriteTicketsCsv(LineWriter& out, std::span<const NumberMask> tickets, int ticketSize) {
     out.text("ticket");
     for (int i = 1; i <= ticketSize; ++i) {

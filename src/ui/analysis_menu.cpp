@@ -64,7 +64,13 @@ AnalysisMenu::AnalysisMenu(QMainWindow* window, const RunState& state, Output ou
 }
 
 // Each opens a dialog of its own on the selected game; closed, it is gone.
-void AnalysisMenu::openSystems() { (new SystemsDialog(state_.SelectedGame, output_, window_))->show(); }
+void AnalysisMenu::openSystems() {
+    const auto checkInArchive = [this](std::span<const NumberMask> tickets) {
+        openTicketPanel();
+        ticketPanel_->check(tickets);
+    };
+    (new SystemsDialog(state_.SelectedGame, output_, checkInArchive, window_))->show();
+}
 
 void AnalysisMenu::openGenerator() { (new GeneratorDialog(state_.SelectedGame, output_, window_))->show(); }
 
