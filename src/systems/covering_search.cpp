@@ -17,7 +17,7 @@ namespace kavro {
 namespace {
 
 // A table of P-subsets larger than this is searched only when the shape cannot be split.
-constexpr quint64 MostSplitTable = 2000000;
+constexpr quint64 MostSplitTable = 200000;
 
 struct Part {
     int first = 0;   // the first of its positions, which follow one another
