@@ -1,0 +1,60 @@
+// How the player's tickets did in the drawings they play for: at every new draw, and over any span.
+#pragma once
+
+#include "analysis/line_writer.h"
+#include "analysis/ticket_book.h"
+#include "archive/draw_dates.h"
+#include "archive/game_archive.h"
+
+#include <QDir>
+#include <QStringList>
+
+#include <array>
+#include <span>
+#include <vector>
+
+namespace kavro {
+
+// The playedSlotList of `archive` (RecordCount counted) that the ticket plays for, in slot order: from the first
+// drawing of its first draw on (every one where it has none), the drawings of its count of draws.
+std::vector<int> playedSlots(const BookTicket& ticket, const GameArchive& archive);
+
+struct TicketWin {
+    int Slot = 0;
+    DrawRecord Record;
+    int Hits = 0;
+    // [j]: the columns of the game's count of numbers that hold j numbers of the drawing, for each
+    // prize tier j; a plain ticket has one column.
+    std::array<quint64, NumberFieldCount + 1> Columns{};
+    bool SharedDraw = false; // the draw has more than one drawing in the archive
+};
+
+// The drawings among `playedSlotList` in which the ticket wins a prize.
+std::vector<TicketWin> ticketWins(const BookTicket& ticket, const GameArchive& archive,
+                                  std::span<const int> playedSlotList);
+
+// "Фиш „Семеен“: 4 числа в тираж 85/2026 (29.10.2026)", and for a system the columns won per tier.
+QString ticketWinLine(const BookTicket& ticket, const TicketWin& win, const DrawDates& dates);
+
+// The lines about the game's tickets after the drawings `added` came into `archive`: a heading, a line
+// per win, or "Няма печалби"; nothing where no ticket plays for any of them.
+QStringList newDrawingTicketLines(GameKind game, const GameArchive& archive, std::span<const DrawRecord> added,
+                                  const TicketBook& book, const DrawDates& dates);
+
+// The same read from the folder as it stands after a save: the archive, the book and the dates. A
+// damaged book is named in a line of its own.
+QStringList TicketNewsLines(GameKind game, const QDir& folder, std::span<const DrawRecord> added);
+
+// The check of every ticket of the book over the drawings it plays for, from `since` on where given:
+// per ticket its list line and its wins (or "Няма печалби"); the CSV form has a row per tier won,
+// "id,name,game,year,draw,drawing,hits,tier,columns,date".
+struct TicketBookCheck {
+    std::vector<std::pair<const BookTicket*, std::vector<TicketWin>>> Results;
+    std::array<DrawDates, GameCount> Dates;
+};
+TicketBookCheck CheckTicketBook(const TicketBook& book, const std::array<const GameArchive*, GameCount>& archives,
+                                const DrawDates& dates, std::optional<DrawNumber> since);
+void WriteTicketBookCheck(LineWriter& out, const TicketBookCheck& check);
+void WriteTicketBookCheckCsv(LineWriter& out, const TicketBookCheck& check);
+
+} // namespace kavro

@@ -1,0 +1,182 @@
+// tickets add GAME N... [--from D/YYYY] [--draws K] [--name TEXT] | list | remove ID |
+// check [--since D/YYYY] [--csv]: the ticket book of the folder, changed as the window's dialog does.
+#include "cli/ticket_commands.h"
+
+#include "analysis/ticket_check.h"
+#include "analysis/ticket_results.h"
+#include "archive/decimal_text.h"
+#include "archive/time_order.h"
+
+#include <QDate>
+
+#include <climits>
+
+namespace kavro::cli {
+
+namespace {
+
+// The value of an option "--name VALUE" or "--name=VALUE" at `i`, moving `i` past it.
+std::optional<QString> optionValue(const QStringList& arguments, qsizetype& i, QLatin1String name) {
+    const QString& argument = arguments[i];
+    if (argument == name)
+        return ++i < arguments.size() ? std::optional<QString>(arguments[i]) : std::nullopt;
+    return argument.mid(name.size() + 1);
+}
+
+bool isOption(const QString& argument, QLatin1String name) {
+    return argument == name || argument.startsWith(name + u'=');
+}
+
+// The draw after the last regular draw held: where a new ticket starts by default.
+DrawNumber nextDraw(const GameArchive& archive) {
+    DrawNumber last;
+    for (int slot = 0; slot < archive.RecordCount; ++slot) {
+        const DrawRecord& record = archive.Slots[size_t(slot)];
+        if (record.isOccupied() && record.DrawNo <= LastRegularDrawNo)
+            last = std::max(last, DrawNumber{record.Year, record.DrawNo});
+    }
+    return last.Year == 0 ? DrawNumber{QDate::currentDate().year(), 1} : DrawNumber{last.Year, last.Draw + 1};
+}
+
+int printSaved(Invocation& call, const SaveResult& saved, const QStringList& lines) {
+    if (!saved)
+        return refuse(call, saved.Declined ? saved.Error
+                                           : QStringLiteral("нищо не е записано: ") + saved.Error);
+    return printLines(call, lines);
+}
+
+int add(Invocation& call) {
+    const QStringList& arguments = call.arguments;
+    if (arguments.size() < 2)
+        return usageError(call.err, QStringLiteral("tickets add takes GAME N... [--from D/YYYY] [--draws K] [--name TEXT]"));
+    const std::optional<GameKind> game = gameByLabel(arguments[1]);
+    if (!game)
+        return usageError(call.err, QStringLiteral("unknown game '%1': use 6/49, 6/42 or 5/35").arg(arguments[1]));
+    BookTicket ticket;
+    ticket.Game = *game;
+    QStringList numbers;
+    for (qsizetype i = 2; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (isOption(argument, QLatin1String("--from"))) {
+            const std::optional<QString> value = optionValue(arguments, i, QLatin1String("--from"));
+            ticket.From = value ? parseDrawNumber(*value) : std::nullopt;
+            if (!ticket.From)
+                return usageError(call.err, QStringLiteral("--from needs a draw D/YYYY, such as 85/2026"));
+        } else if (isOption(argument, QLatin1String("--draws"))) {
+            const std::optional<QString> value = optionValue(arguments, i, QLatin1String("--draws"));
+            const std::optional<qint32> draws = value ? TextToInteger(*value) : std::nullopt;
+            if (!draws || *draws < 1 || *draws > MostTicketDraws)
+                return usageError(call.err,
+                                  QStringLiteral("--draws must be a whole number from 1 to %1").arg(MostTicketDraws));
+            ticket.Draws = *draws;
+        } else if (isOption(argument, QLatin1String("--name"))) {
+            const std::optional<QString> value = optionValue(arguments, i, QLatin1String("--name"));
+            if (!value)
+                return usageError(call.err, QStringLiteral("--name needs a text"));
+            ticket.Name = value->trimmed();
+        } else if (argument.startsWith(QLatin1String("--"))) {
+            return usageError(call.err, QStringLiteral("unknown option '%1'").arg(argument));
+        } else {
+            numbers << argument;
+        }
+    }
+    const TicketReading reading = ReadTicket(numbers.join(u' '), *game);
+    if (!reading.error.isEmpty())
+        return refuse(call, reading.error);
+    ticket.Numbers = reading.ticket;
+    if (!ticket.From)
+        ticket.From = nextDraw(call.state.archive(*game));
+    if (const QString problem = ticketProblem(ticket); !problem.isEmpty())
+        return refuse(call, problem);
+    const SaveResult saved = SaveTicketBookChange(call.folder, [&](TicketBook& book) {
+        ticket.Id = book.nextId();
+        book.Tickets.push_back(ticket);
+        return QString();
+    });
+    return printSaved(call, saved, {QStringLiteral("Добавен фиш ") + ticketListLine(ticket)});
+}
+
+int list(Invocation& call) {
+    const TicketBookReading reading = LoadTicketBook(call.folder);
+    if (!reading.Refusal.isEmpty())
+        return refuse(call, reading.Refusal);
+    QStringList lines;
+    for (const BookTicket& ticket : reading.Book.Tickets)
+        lines << ticketListLine(ticket);
+    if (lines.isEmpty())
+        lines << QStringLiteral("Няма записани фишове");
+    return printLines(call, lines);
+}
+
+int remove(Invocation& call) {
+    if (call.arguments.size() != 2)
+        return usageError(call.err, QStringLiteral("tickets remove takes ID"));
+    const std::optional<int> id = parseWholeNumber(call, 1, "ID");
+    if (!id)
+        return UsageError;
+    QString removed;
+    const SaveResult saved = SaveTicketBookChange(call.folder, [&](TicketBook& book) {
+        const BookTicket* ticket = book.find(*id);
+        if (!ticket)
+            return QStringLiteral("няма фиш с номер %1").arg(*id);
+        removed = ticketListLine(*ticket);
+        std::erase_if(book.Tickets, [&](const BookTicket& t) { return t.Id == *id; });
+        return QString();
+    });
+    return printSaved(call, saved, {QStringLiteral("Премахнат фиш ") + removed});
+}
+
+int check(Invocation& call) {
+    std::optional<DrawNumber> since;
+    bool csv = false;
+    const QStringList& arguments = call.arguments;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--csv")) {
+            csv = true;
+        } else if (isOption(arguments[i], QLatin1String("--since"))) {
+            const std::optional<QString> value = optionValue(arguments, i, QLatin1String("--since"));
+            since = value ? parseDrawNumber(*value) : std::nullopt;
+            if (!since)
+                return usageError(call.err, QStringLiteral("--since needs a draw D/YYYY, such as 85/2026"));
+        } else {
+            return usageError(call.err, QStringLiteral("unknown option '%1'").arg(arguments[i]));
+        }
+    }
+    const TicketBookReading reading = LoadTicketBook(call.folder);
+    if (!reading.Refusal.isEmpty())
+        return refuse(call, reading.Refusal);
+    const DrawDatesReading dates = LoadDrawDates(call.folder);
+    if (!dates.Refusal.isEmpty())
+        call.err << "kavro-cli: " << dates.Refusal << '\n';
+    std::array<const GameArchive*, GameCount> archives{};
+    for (GameKind game : AllGames)
+        archives[size_t(gameIndex(game))] = &call.state.archive(game);
+    const TicketBookCheck result = CheckTicketBook(reading.Book, archives, dates.Dates, since);
+    return printForm(
+        call, csv, [&](LineWriter& out) { WriteTicketBookCheck(out, result); },
+        [&](LineWriter& out) { WriteTicketBookCheckCsv(out, result); });
+}
+
+int tickets(Invocation& call) {
+    const QString& what = call.arguments.first();
+    if (what == QLatin1String("add"))
+        return add(call);
+    if (what == QLatin1String("list"))
+        return call.arguments.size() == 1 ? list(call) : usageError(call.err, QStringLiteral("tickets list takes no arguments"));
+    if (what == QLatin1String("remove"))
+        return remove(call);
+    if (what == QLatin1String("check"))
+        return check(call);
+    return usageError(call.err, QStringLiteral("tickets takes add, list, remove or check, not '%1'").arg(what));
+}
+
+const Command Commands[] = {
+    {"tickets", "add GAME N... [--from D/YYYY] [--draws K] [--name TEXT] | list | remove ID | check [--since D/YYYY] [--csv]",
+     false, 1, INT_MAX, "my tickets: kept in the folder, checked at every new draw", tickets},
+};
+
+} // namespace
+
+std::span<const Command> TicketCommands() { return Commands; }
+
+} // namespace kavro::cli
