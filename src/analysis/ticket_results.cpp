@@ -82,20 +82,33 @@ std::vector<TicketWin> ticketWins(const BookTicket& ticket, const GameArchive& a
     return wins;
 }
 
-QString ticketWinLine(const BookTicket& ticket, const TicketWin& win, const DrawDates& dates) {
+QString ticketWinLine(const BookTicket& ticket, const TicketWin& win, const DrawDates& dates,
+                      const PrizeBook& prizes) {
     QString line = QStringLiteral("%1: %2 числа в %3").arg(ticketTitle(ticket)).arg(win.Hits).arg(drawingText(win, dates));
+    const DrawPrizes* paid = prizes.find(ticket.Game, win.Record.Year, win.Record.DrawNo);
+    const auto amountOf = [&](int tier) -> std::optional<QString> {
+        const PrizeTier* found = paid ? paid->tierOf(tier) : nullptr;
+        return found ? std::optional<QString>(moneyText(found->Amount, paid->Currency)) : std::nullopt;
+    };
     if (std::popcount(ticket.Numbers) > gameInfo(ticket.Game).NumbersPerDrawing) {
         QStringList tiers;
-        for (int tier = NumberFieldCount; tier >= 0; --tier)
-            if (win.Columns[size_t(tier)] > 0)
-                tiers << QStringLiteral("%1 числа – %2").arg(tier).arg(win.Columns[size_t(tier)]);
+        for (int tier = NumberFieldCount; tier >= 0; --tier) {
+            if (win.Columns[size_t(tier)] == 0)
+                continue;
+            QString text = QStringLiteral("%1 числа – %2").arg(tier).arg(win.Columns[size_t(tier)]);
+            if (const std::optional<QString> amount = amountOf(tier))
+                text += QStringLiteral(" по ") + *amount;
+            tiers << text;
+        }
         line += QStringLiteral("; печеливши колони: ") + tiers.join(QStringLiteral(", "));
+    } else if (const std::optional<QString> amount = amountOf(win.Hits)) {
+        line += QStringLiteral("; %1 числа: %2").arg(win.Hits).arg(*amount);
     }
     return line;
 }
 
 QStringList newDrawingTicketLines(GameKind game, const GameArchive& archive, std::span<const DrawRecord> added,
-                                  const TicketBook& book, const DrawDates& dates) {
+                                  const TicketBook& book, const DrawDates& dates, const PrizeBook& prizes) {
     std::set<std::tuple<int, int, int>> news;
     for (const DrawRecord& record : added)
         news.insert({record.Year, record.DrawNo, record.DrawingNo});
@@ -111,7 +124,7 @@ QStringList newDrawingTicketLines(GameKind game, const GameArchive& archive, std
         });
         played = played || !playedSlotList.empty();
         for (const TicketWin& win : ticketWins(ticket, archive, playedSlotList))
-            wins << ticketWinLine(ticket, win, dates);
+            wins << ticketWinLine(ticket, win, dates, prizes);
     }
     if (!played)
         return {};
@@ -133,15 +146,19 @@ QStringList TicketNewsLines(GameKind game, const QDir& folder, std::span<const D
     LoadArchive(archive, game, folder);
     RecountRecords(archive);
     const DrawDatesReading dates = LoadDrawDates(folder);
-    QStringList lines = newDrawingTicketLines(game, archive, added, book.Book, datesForArchive(dates.Dates, archive));
-    if (!lines.isEmpty() && !dates.Refusal.isEmpty())
-        lines << dates.Refusal;
+    const PrizeBookReading prizes = LoadPrizeBook(folder);
+    QStringList lines = newDrawingTicketLines(game, archive, added, book.Book, datesForArchive(dates.Dates, archive),
+                                              prizes.Book);
+    for (const QString& refusal : {dates.Refusal, prizes.Refusal})
+        if (!lines.isEmpty() && !refusal.isEmpty())
+            lines << refusal;
     return lines;
 }
 
 TicketBookCheck CheckTicketBook(const TicketBook& book, const std::array<const GameArchive*, GameCount>& archives,
-                                const DrawDates& dates, std::optional<DrawNumber> since) {
+                                const DrawDates& dates, const PrizeBook& prizes, std::optional<DrawNumber> since) {
     TicketBookCheck check;
+    check.Prizes = prizes;
     for (GameKind game : AllGames)
         check.Dates[size_t(gameIndex(game))] = datesForArchive(dates, *archives[size_t(gameIndex(game))]);
     for (const BookTicket& ticket : book.Tickets) {
@@ -176,7 +193,7 @@ void WriteTicketBookCheck(LineWriter& out, const TicketBookCheck& check) {
             out.endLine();
         }
         for (const TicketWin& win : wins) {
-            out.text(QStringLiteral("  ") + ticketWinLine(*ticket, win, dates));
+            out.text(QStringLiteral("  ") + ticketWinLine(*ticket, win, dates, check.Prizes));
             out.endLine();
         }
     }

@@ -4,6 +4,7 @@
 #include "analysis/line_writer.h"
 #include "analysis/ticket_book.h"
 #include "archive/draw_dates.h"
+#include "archive/draw_prizes.h"
 #include "archive/game_archive.h"
 
 #include <QDir>
@@ -33,13 +34,15 @@ struct TicketWin {
 std::vector<TicketWin> ticketWins(const BookTicket& ticket, const GameArchive& archive,
                                   std::span<const int> playedSlotList);
 
-// "Фиш „Семеен“: 4 числа в тираж 85/2026 (29.10.2026)", and for a system the columns won per tier.
-QString ticketWinLine(const BookTicket& ticket, const TicketWin& win, const DrawDates& dates);
+// "Фиш „Семеен“: 4 числа в тираж 85/2026 (29.10.2026); 4 числа: 45,20 €", and for a system the
+// columns won per tier; the amount where the draw's prizes are known.
+QString ticketWinLine(const BookTicket& ticket, const TicketWin& win, const DrawDates& dates,
+                      const PrizeBook& prizes);
 
 // The lines about the game's tickets after the drawings `added` came into `archive`: a heading, a line
 // per win, or "Няма печалби"; nothing where no ticket plays for any of them.
 QStringList newDrawingTicketLines(GameKind game, const GameArchive& archive, std::span<const DrawRecord> added,
-                                  const TicketBook& book, const DrawDates& dates);
+                                  const TicketBook& book, const DrawDates& dates, const PrizeBook& prizes);
 
 // The same read from the folder as it stands after a save: the archive, the book and the dates. A
 // damaged book is named in a line of its own.
@@ -51,9 +54,10 @@ QStringList TicketNewsLines(GameKind game, const QDir& folder, std::span<const D
 struct TicketBookCheck {
     std::vector<std::pair<const BookTicket*, std::vector<TicketWin>>> Results;
     std::array<DrawDates, GameCount> Dates;
+    PrizeBook Prizes;
 };
 TicketBookCheck CheckTicketBook(const TicketBook& book, const std::array<const GameArchive*, GameCount>& archives,
-                                const DrawDates& dates, std::optional<DrawNumber> since);
+                                const DrawDates& dates, const PrizeBook& prizes, std::optional<DrawNumber> since);
 void WriteTicketBookCheck(LineWriter& out, const TicketBookCheck& check);
 void WriteTicketBookCheckCsv(LineWriter& out, const TicketBookCheck& check);
 

@@ -151,7 +151,10 @@ int check(Invocation& call) {
     std::array<const GameArchive*, GameCount> archives{};
     for (GameKind game : AllGames)
         archives[size_t(gameIndex(game))] = &call.state.archive(game);
-    const TicketBookCheck result = CheckTicketBook(reading.Book, archives, dates.Dates, since);
+    const PrizeBookReading prizes = LoadPrizeBook(call.folder);
+    if (!prizes.Refusal.isEmpty())
+        call.err << "kavro-cli: " << prizes.Refusal << '\n';
+    const TicketBookCheck result = CheckTicketBook(reading.Book, archives, dates.Dates, prizes.Book, since);
     return printForm(
         call, csv, [&](LineWriter& out) { WriteTicketBookCheck(out, result); },
         [&](LineWriter& out) { WriteTicketBookCheckCsv(out, result); });
@@ -170,9 +173,36 @@ int tickets(Invocation& call) {
     return usageError(call.err, QStringLiteral("tickets takes add, list, remove or check, not '%1'").arg(what));
 }
 
+// prizes GAME [D/YYYY] [--csv]: the latest draw whose prizes are known, or the one named.
+int prizes(Invocation& call) {
+    std::optional<DrawNumber> draw;
+    bool csv = false;
+    for (const QString& argument : call.arguments) {
+        if (argument == QLatin1String("--csv"))
+            csv = true;
+        else if (!draw && !argument.startsWith(QLatin1String("--")) && (draw = parseDrawNumber(argument)))
+            continue;
+        else
+            return usageError(call.err, QStringLiteral("prizes takes GAME [D/YYYY] [--csv], not '%1'").arg(argument));
+    }
+    const PrizeBookReading book = LoadPrizeBook(call.folder);
+    if (!book.Refusal.isEmpty())
+        return refuse(call, book.Refusal);
+    const DrawPrizes* found = draw ? book.Book.find(call.game, draw->Year, draw->Draw) : book.Book.latest(call.game);
+    if (!found)
+        return refuse(call, draw ? QStringLiteral("печалбите на %1 от тираж %2 не са известни")
+                                       .arg(gameLabel(call.game), drawNumberText(*draw))
+                                 : QStringLiteral("не са известни печалби на %1").arg(gameLabel(call.game)));
+    if (csv)
+        return printLines(call, prizeCsvLines(*found));
+    const DrawDates dates = datesForArchive(LoadDrawDates(call.folder).Dates, call.state.archive(call.game));
+    return printLines(call, prizeLines(*found, dates.date(found->Year, found->Draw)));
+}
+
 const Command Commands[] = {
     {"tickets", "add GAME N... [--from D/YYYY] [--draws K] [--name TEXT] | list | remove ID | check [--since D/YYYY] [--csv]",
      false, 1, INT_MAX, "my tickets: kept in the folder, checked at every new draw", tickets},
+    {"prizes", "GAME [D/YYYY] [--csv]", true, 0, 2, "the prizes of the latest draw read, or of draw D/YYYY", prizes},
 };
 
 } // namespace
