@@ -32,8 +32,28 @@ QString dateField(const TicketWin& win, const DrawDates& dates) {
 
 } // namespace
 
+DrawNumber drawAfterLastHeld(const GameArchive& archive) {
+    DrawNumber last;
+    for (int slot = 0; slot < archive.RecordCount; ++slot) {
+        const DrawRecord& record = archive.Slots[size_t(slot)];
+        if (record.isOccupied() && record.DrawNo <= LastRegularDrawNo)
+            last = std::max(last, DrawNumber{record.Year, record.DrawNo});
+    }
+    return last.Year == 0 ? DrawNumber{QDate::currentDate().year(), 1} : DrawNumber{last.Year, last.Draw + 1};
+}
+
+QString latestDrawText(const GameArchive& archive, const DrawDates& dates) {
+    if (archive.RecordCount == 0)
+        return {};
+    const DrawRecord& last = archive.Slots[size_t(archive.RecordCount - 1)];
+    QString text = QStringLiteral("Последен тираж: %1/%2").arg(last.DrawNo).arg(last.Year);
+    if (const std::optional<QDate> date = dates.date(last.Year, last.DrawNo))
+        text += QStringLiteral(", ") + dateText(*date);
+    return text;
+}
+
 std::vector<int> playedSlots(const BookTicket& ticket, const GameArchive& archive) {
-    std::vector<int> playedSlotList;
+    std::vector<int> played;
     bool started = !ticket.From;
     int draws = 0;
     const DrawRecord* lastDraw = nullptr;
@@ -52,17 +72,17 @@ std::vector<int> playedSlots(const BookTicket& ticket, const GameArchive& archiv
             ++draws;
             lastDraw = &record;
         }
-        playedSlotList.push_back(slot);
+        played.push_back(slot);
     }
-    return playedSlotList;
+    return played;
 }
 
 std::vector<TicketWin> ticketWins(const BookTicket& ticket, const GameArchive& archive,
-                                  std::span<const int> playedSlotList) {
+                                  std::span<const int> played) {
     const GameInfo& info = gameInfo(ticket.Game);
     const int numbers = std::popcount(ticket.Numbers);
     std::vector<TicketWin> wins;
-    for (int slot : playedSlotList) {
+    for (int slot : played) {
         const DrawRecord& record = archive.Slots[size_t(slot)];
         const int hits = std::popcount(drawingMask(record, ticket.Game) & ticket.Numbers);
         if (hits < lowestPrizeHits(info))
@@ -113,20 +133,20 @@ QStringList newDrawingTicketLines(GameKind game, const GameArchive& archive, std
     for (const DrawRecord& record : added)
         news.insert({record.Year, record.DrawNo, record.DrawingNo});
     QStringList wins;
-    bool played = false;
+    bool anyPlayed = false;
     for (const BookTicket& ticket : book.Tickets) {
         if (ticket.Game != game)
             continue;
-        std::vector<int> playedSlotList = playedSlots(ticket, archive);
-        std::erase_if(playedSlotList, [&](int slot) {
+        std::vector<int> played = playedSlots(ticket, archive);
+        std::erase_if(played, [&](int slot) {
             const DrawRecord& record = archive.Slots[size_t(slot)];
             return !news.contains({record.Year, record.DrawNo, record.DrawingNo});
         });
-        played = played || !playedSlotList.empty();
-        for (const TicketWin& win : ticketWins(ticket, archive, playedSlotList))
+        anyPlayed = anyPlayed || !played.empty();
+        for (const TicketWin& win : ticketWins(ticket, archive, played))
             wins << ticketWinLine(ticket, win, dates, prizes);
     }
-    if (!played)
+    if (!anyPlayed)
         return {};
     QStringList lines{QStringLiteral("Моите фишове, %1:").arg(gameLabel(game))};
     lines << (wins.isEmpty() ? QStringList{QStringLiteral("Няма печалби")} : wins);
@@ -163,13 +183,13 @@ TicketBookCheck CheckTicketBook(const TicketBook& book, const std::array<const G
         check.Dates[size_t(gameIndex(game))] = datesForArchive(dates, *archives[size_t(gameIndex(game))]);
     for (const BookTicket& ticket : book.Tickets) {
         const GameArchive& archive = *archives[size_t(gameIndex(ticket.Game))];
-        std::vector<int> playedSlotList = playedSlots(ticket, archive);
+        std::vector<int> played = playedSlots(ticket, archive);
         if (since)
-            std::erase_if(playedSlotList, [&](int slot) {
+            std::erase_if(played, [&](int slot) {
                 const DrawRecord& record = archive.Slots[size_t(slot)];
                 return DrawNumber{record.Year, record.DrawNo} < *since;
             });
-        check.Results.emplace_back(&ticket, ticketWins(ticket, archive, playedSlotList));
+        check.Results.emplace_back(&ticket, ticketWins(ticket, archive, played));
     }
     return check;
 }

@@ -16,7 +16,14 @@
 
 namespace kavro {
 
-// The playedSlotList of `archive` (RecordCount counted) that the ticket plays for, in slot order: from the first
+// The draw after the last regular draw held, where a new ticket starts unless told otherwise; draw 1 of
+// this year for an empty archive.
+DrawNumber drawAfterLastHeld(const GameArchive& archive);
+
+// "Последен тираж: 84/2026, 25.10.2026" for the last record of the archive; the date where known.
+QString latestDrawText(const GameArchive& archive, const DrawDates& dates);
+
+// The slots of `archive` (RecordCount counted) that the ticket plays for, in slot order: from the first
 // drawing of its first draw on (every one where it has none), the drawings of its count of draws.
 std::vector<int> playedSlots(const BookTicket& ticket, const GameArchive& archive);
 
@@ -30,9 +37,9 @@ struct TicketWin {
     bool SharedDraw = false; // the draw has more than one drawing in the archive
 };
 
-// The drawings among `playedSlotList` in which the ticket wins a prize.
+// The drawings at `played` in which the ticket wins a prize.
 std::vector<TicketWin> ticketWins(const BookTicket& ticket, const GameArchive& archive,
-                                  std::span<const int> playedSlotList);
+                                  std::span<const int> played);
 
 // "Фиш „Семеен“: 4 числа в тираж 85/2026 (29.10.2026); 4 числа: 45,20 €", and for a system the
 // columns won per tier; the amount where the draw's prizes are known.

@@ -7,8 +7,6 @@
 #include "archive/decimal_text.h"
 #include "archive/time_order.h"
 
-#include <QDate>
-
 #include <climits>
 
 namespace kavro::cli {
@@ -25,17 +23,6 @@ std::optional<QString> optionValue(const QStringList& arguments, qsizetype& i, Q
 
 bool isOption(const QString& argument, QLatin1String name) {
     return argument == name || argument.startsWith(name + u'=');
-}
-
-// The draw after the last regular draw held: where a new ticket starts by default.
-DrawNumber nextDraw(const GameArchive& archive) {
-    DrawNumber last;
-    for (int slot = 0; slot < archive.RecordCount; ++slot) {
-        const DrawRecord& record = archive.Slots[size_t(slot)];
-        if (record.isOccupied() && record.DrawNo <= LastRegularDrawNo)
-            last = std::max(last, DrawNumber{record.Year, record.DrawNo});
-    }
-    return last.Year == 0 ? DrawNumber{QDate::currentDate().year(), 1} : DrawNumber{last.Year, last.Draw + 1};
 }
 
 int printSaved(Invocation& call, const SaveResult& saved, const QStringList& lines) {
@@ -85,7 +72,7 @@ int add(Invocation& call) {
         return refuse(call, reading.error);
     ticket.Numbers = reading.ticket;
     if (!ticket.From)
-        ticket.From = nextDraw(call.state.archive(*game));
+        ticket.From = drawAfterLastHeld(call.state.archive(*game));
     if (const QString problem = ticketProblem(ticket); !problem.isEmpty())
         return refuse(call, problem);
     const SaveResult saved = SaveTicketBookChange(call.folder, [&](TicketBook& book) {

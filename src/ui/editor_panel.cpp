@@ -6,6 +6,7 @@
 #include "session/next_record.h"
 #include "ui/error_report.h"
 #include "ui/message_box.h"
+#include "ui/my_tickets.h"
 #include "ui/panel_enter_key.h"
 #include "ui/panel_parts.h"
 #include "ui/spinner_box.h"
@@ -107,8 +108,10 @@ void EditorPanel::store() {
             return;
     }
     const EditResult result = SaveEditorSlot(state_, state_.SelectedGame, folder_);
-    if (result.Output)
+    if (result.Output) {
         output_(*result.Output);
+        showTicketNotice(window(), *result.Output);
+    }
 }
 
 void EditorPanel::remove() {

@@ -24,6 +24,8 @@
 #include "ui/update_action.h"
 #include "ui/web_links.h"
 #include "ui/welcome_text.h"
+#include "ui/my_tickets.h"
+#include "analysis/ticket_results.h"
 #include "ui/year_panel.h"
 
 #include <QCloseEvent>
@@ -44,6 +46,7 @@ namespace {
 constexpr int ClientWidth = 688;
 constexpr int ClientHeight = 446;
 constexpr int ArchiveFolderPanel = 3;
+constexpr int LatestDrawPanel = 4;
 constexpr int OutputMinimumHeight = 60;
 
 } // namespace
@@ -67,6 +70,9 @@ TForm1::TForm1(const QDir& archiveFolder, QWidget* parent)
                      {this, state_, archiveFolder_,
                       [this](const std::function<void()>& body) { command(body); }, output,
                       [this](const QUrl& url) { openUrl_(url); }});
+    new MyTicketsAction(analysisMenu_->menu(), commandBar_->toolBar(),
+                        {this, state_, archiveFolder_,
+                         [this](const std::function<void()>& body) { command(body); }, output, {}});
 
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
@@ -122,7 +128,7 @@ void TForm1::createStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar1"));
     bar->setSizeGripEnabled(true);
-    constexpr std::array<int, StatusPanelCount> widths = {150, 150, 150, 150, 50};
+    constexpr std::array<int, StatusPanelCount> widths = {150, 150, 150, 150, 230};
     for (int i = 0; i < StatusPanelCount; ++i) {
         auto* panel = new QLabel(bar);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
@@ -142,12 +148,15 @@ void TForm1::command(const std::function<void()>& body) {
     } catch (...) {
         showErrorReport(std::current_exception());
     }
+    dates_ = LoadDrawDates(archiveFolder_).Dates;
     render();
 }
 
 void TForm1::render() {
     for (int i = 0; i < StatusPanelCount; ++i)
         statusPanels_[i]->setText(state_.StatusTexts[i]);
+    const GameArchive& shown = state_.archive(state_.SelectedGame);
+    statusPanels_[LatestDrawPanel]->setText(latestDrawText(shown, datesForArchive(dates_, shown)));
     commandBar_->showGame(state_.SelectedGame);
     searchPanel_->render();
     yearPanel_->render();
@@ -180,11 +189,11 @@ void TForm1::showEvent(QShowEvent* event) {
 void TForm1::FormShow() {
     command([&] {
         // A new user's empty folder gets the shipped history first, and one line says what came in.
-        const std::optional<QString> filled = FillNewArchiveFolder(archiveFolder_);
+        const std::optional<QStringList> filled = FillNewArchiveFolder(archiveFolder_);
         RunStartUp(state_, archiveFolder_);
         showArchiveFolder();
-        if (filled)
-            Memo1->appendLine(*filled);
+        for (const QString& line : filled.value_or(QStringList()))
+            Memo1->appendLine(line);
     });
 }
 

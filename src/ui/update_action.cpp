@@ -7,6 +7,7 @@
 #include "session/year_range.h"
 #include "ui/icons.h"
 #include "ui/message_box.h"
+#include "ui/my_tickets.h"
 #include "ui/window_settings.h"
 #include "update/results_update.h"
 
@@ -73,6 +74,7 @@ void UpdateAction::updateResults() {
         ShowEditorSlot(window_.state, window_.state.SelectedGame);
         window_.showOutput(updateLines(outcome));
     });
+    showTicketNotice(window_.window, updateLines(outcome));
     for (const GameUpdate& game : outcome.Games) {
         if (!game.NotResults)
             continue;
