@@ -1,6 +1,9 @@
 // The analysis menu's items and what each runs.
 #include "ui/analysis_menu.h"
 
+#include "archive/draw_dates.h"
+#include "archive/draw_prizes.h"
+
 #include "analysis/analysis_lines.h"
 #include "analysis/chance_lines.h"
 #include "ui/chart_window.h"
@@ -152,7 +155,21 @@ void AnalysisMenu::openStrategyPanel() {
     strategyPanel_->open();
 }
 
-void AnalysisMenu::showOdds() { output_(OddsLines(state_.SelectedGame)); }
+void AnalysisMenu::showOdds() {
+    const GameKind game = state_.SelectedGame;
+    QStringList lines = OddsLines(game);
+    if (folder_) {
+        // What the latest draw whose results page was read paid, where one was.
+        const PrizeBookReading prizes = LoadPrizeBook(*folder_);
+        if (const DrawPrizes* latest = prizes.Book.latest(game)) {
+            const DrawDates dates = datesForArchive(LoadDrawDates(*folder_).Dates, state_.archive(game));
+            lines << QString() << prizeLines(*latest, dates.date(latest->Year, latest->Draw));
+        }
+        if (!prizes.Refusal.isEmpty())
+            lines << QString() << prizes.Refusal;
+    }
+    output_(lines);
+}
 
 void AnalysisMenu::showFairness() {
     const GameKind game = state_.SelectedGame;

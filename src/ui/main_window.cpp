@@ -70,6 +70,7 @@ TForm1::TForm1(const QDir& archiveFolder, QWidget* parent)
                      {this, state_, archiveFolder_,
                       [this](const std::function<void()>& body) { command(body); }, output,
                       [this](const QUrl& url) { openUrl_(url); }});
+    analysisMenu_->setArchiveFolder(archiveFolder_);
     new MyTicketsAction(analysisMenu_->menu(), commandBar_->toolBar(),
                         {this, state_, archiveFolder_,
                          [this](const std::function<void()>& body) { command(body); }, output, {}});
