@@ -52,6 +52,21 @@ QString latestDrawText(const GameArchive& archive, const DrawDates& dates) {
     return text;
 }
 
+std::vector<QString> lastDrawnDates(const AnalysisDrawings& drawings, const GameArchive& archive,
+                                    const std::vector<OverdueFigure>& figures, const DrawDates& dates) {
+    std::vector<QString> texts(figures.size());
+    const DrawDates held = datesForArchive(dates, archive);
+    for (std::size_t number = 1; number < figures.size(); ++number) {
+        const int at = drawings.size() - 1 - figures[number].since;
+        if (figures[number].drawn == 0 || at < 0)
+            continue;
+        const DrawRecord& record = archive.Slots[size_t(drawings.slotOf[size_t(at)])];
+        if (const std::optional<QDate> date = held.date(record.Year, record.DrawNo))
+            texts[number] = dateText(*date);
+    }
+    return texts;
+}
+
 std::vector<int> playedSlots(const BookTicket& ticket, const GameArchive& archive) {
     std::vector<int> played;
     bool started = !ticket.From;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "analysis/line_writer.h"
+#include "analysis/number_figures.h"
 #include "analysis/ticket_book.h"
 #include "archive/draw_dates.h"
 #include "archive/draw_prizes.h"
@@ -22,6 +23,11 @@ DrawNumber drawAfterLastHeld(const GameArchive& archive);
 
 // "Последен тираж: 84/2026, 25.10.2026" for the last record of the archive; the date where known.
 QString latestDrawText(const GameArchive& archive, const DrawDates& dates);
+
+// Per number, the date of the drawing it came out in last ("12.10.2026"), empty where that drawing's date
+// is not known or it never came out; `figures` are those of OverdueNumbers(drawings).
+std::vector<QString> lastDrawnDates(const AnalysisDrawings& drawings, const GameArchive& archive,
+                                    const std::vector<OverdueFigure>& figures, const DrawDates& dates);
 
 // The slots of `archive` (RecordCount counted) that the ticket plays for, in slot order: from the first
 // drawing of its first draw on (every one where it has none), the drawings of its count of draws.

@@ -3,6 +3,7 @@
 
 #include "archive/draw_dates.h"
 #include "archive/draw_prizes.h"
+#include "analysis/ticket_results.h"
 
 #include "analysis/analysis_lines.h"
 #include "analysis/chance_lines.h"
@@ -132,7 +133,11 @@ void AnalysisMenu::showRecent() {
 void AnalysisMenu::showOverdue() {
     const GameKind game = state_.SelectedGame;
     const AnalysisDrawings drawings = collectDrawings(state_.archive(game), game);
-    output_(writtenLines(WriteOverdueLines, game, drawings.size(), OverdueNumbers(drawings)));
+    const std::vector<OverdueFigure> figures = OverdueNumbers(drawings);
+    const std::vector<QString> dates =
+        folder_ ? lastDrawnDates(drawings, state_.archive(game), figures, LoadDrawDates(*folder_).Dates)
+                : std::vector<QString>();
+    output_(writtenLines(WriteDatedOverdueLines, game, drawings.size(), figures, dates));
 }
 
 void AnalysisMenu::showPairs() {

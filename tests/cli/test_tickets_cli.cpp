@@ -57,6 +57,10 @@ private slots:
                  QStringLiteral("id,name,game,year,draw,drawing,hits,tier,columns,date\n"
                                 "1,Семеен,6/49,2026,85,1,4,4,1,2026-10-29\n"));
         QCOMPARE(run({"tickets", "check", "--since", "86/2026"}).out.count(QStringLiteral("Няма печалби")), 2);
+        // How long a number has been away gives the date of its last drawing: 85 learned, 84 shipped.
+        const QString overdue = run({"overdue", "6/49"}).out;
+        QCOMPARE(overdue.count(QStringLiteral("   от 29.10.2026\n")), 6);
+        QCOMPARE(overdue.count(QStringLiteral("   от 25.10.2026\n")), 5);
         QVERIFY(run({"tickets", "check"}).out.contains(
             QStringLiteral("Фиш „Семеен“: 4 числа в тираж 85/2026 (29.10.2026); 4 числа: 45,20 €")));
         QCOMPARE(run({"prizes", "6/49"}).out, QStringLiteral("Печалби от 6/49, тираж 85/2026 (29.10.2026)\n"
