@@ -22,6 +22,7 @@
 #include "ui/shell/command_bar.h"
 #include "ui/shell/drop_import.h"
 #include "ui/shell/exchange_actions.h"
+#include "ui/shell/history_offer.h"
 #include "ui/shell/my_tickets.h"
 #include "ui/shell/icons.h"
 #include "ui/shell/update_action.h"
@@ -191,10 +192,16 @@ void TForm1::FormShow() {
     command([&] {
         // A new user's empty folder gets the shipped history first, and one line says what came in.
         const std::optional<QStringList> filled = FillNewArchiveFolder(archiveFolder_);
+        // An archive made by an earlier version may lack drawings the program now ships.
+        const std::optional<QStringList> merged =
+            filled || !offersShippedHistory_ ? std::nullopt : offerShippedHistory(this, archiveFolder_);
         RunStartUp(state_, archiveFolder_);
         showArchiveFolder();
         for (const QString& line : filled.value_or(QStringList()))
             Memo1->appendLine(line);
+        if (merged)
+            for (const QString& line : *merged)
+                Memo1->appendLine(line);
     });
 }
 
