@@ -33,9 +33,10 @@ QByteArray pageOf(int draw) {
                                   "01.01.2020</div></aside><div class=\"tir_result\"><h2>Тираж %1 - %2</h2>")
                        .arg(draw)
                        .arg(dateOf(draw).toString(QStringLiteral("dd.MM.yyyy")));
+    html += QStringLiteral("<div class=\"tir_numbers\">");
     for (quint16 number : numbersOf(draw))
         html += QStringLiteral("<span class=\"ball-white\">%1</span>").arg(number);
-    html += QStringLiteral("</div><div class=\"tir_pechalbi\"><table><tr><th>Печалба</th><th>Печеливши</th>"
+    html += QStringLiteral("</div></div><div class=\"tir_pechalbi\"><table><tr><th>Печалба</th><th>Печеливши</th>"
                            "<th>Сума</th><th>Общо</th></tr>");
     const int cents[] = {0, 0, 0, 1250, 4520, 312075, 0};
     for (int tier = 6; tier >= 3; --tier)
