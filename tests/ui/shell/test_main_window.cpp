@@ -209,6 +209,7 @@ private slots:
                                      "ChartAction Графика",
                                      "SystemsAction Системи...",
                                      "GeneratorAction Генератор...",
+                                     "MyTicketsAction Моите фишове...",
                                      "N7 за Автора"}));
         const QList<QAction*> outputItems = find<QMenu>("OutputMenu")->actions();
         QAction* goToDraw = find<QAction>("GoToDrawAction");
@@ -225,7 +226,8 @@ private slots:
         // Panel 3 shows the archive folder, its full path as the tool tip.
         const QString folder = QDir::toNativeSeparators(folder_.path());
         const QStringList expected = {QStringLiteral("6/49   100 записа"), QStringLiteral("6/42   10 записа"),
-                                      QStringLiteral("5/35   0 записа"), folder, QString()};
+                                      QStringLiteral("5/35   0 записа"), folder,
+                                      QStringLiteral("Последен тираж: 99/2000")}; // no date known for 2000
         for (int i = 0; i < 5; ++i)
             QCOMPARE(window_->findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(i))->text(),
                      expected[i]);
