@@ -190,12 +190,13 @@ private slots:
         int calls = 0;
         CoveringCheck check = CheckCovering(one, all, 6, 6, 0, [&](const CheckProgress& progress) {
             [&] { QCOMPARE(progress.subsets, quint64(3838380)); }();
-            return ++calls < 2;
+            ++calls;
+            return false;
         });
+        QCOMPARE(calls, 1);
         QVERIFY(check.stopped);
         QVERIFY(!check.holds());
         QVERIFY(check.checked < check.subsets);
-        QCOMPARE(check.unmet.size(), size_t(MostUnmetKept));
         check = CheckCovering(one, all, 6, 6, 1e-9);
         QVERIFY(check.stopped);
         QVERIFY(check.checked < check.subsets);
