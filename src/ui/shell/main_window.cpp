@@ -239,7 +239,8 @@ void TForm1::N5Click() {
 void TForm1::N7Click() {
     command([&] {
         showGameFreeOutput(
-            {QString::fromUtf8(settings::AuthorCreditLine), QString::fromUtf8(settings::AuthorContactLine)});
+            {QString::fromUtf8(settings::AuthorCreditLine), QString::fromUtf8(settings::AuthorContactLine),
+             QStringLiteral("Лиценз: GNU GPL версия 3 или по-нова")});
     });
 }
 

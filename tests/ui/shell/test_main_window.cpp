@@ -463,9 +463,10 @@ private slots:
         trigger("N7");
         trigger("N7");
         const QStringList note = output();
-        QCOMPARE(note.size(), 2);
+        QCOMPARE(note.size(), 3);
         QVERIFY(note[0].contains(QStringLiteral("авторите на KAVRO")));
         QVERIFY(!note[1].isEmpty());
+        QCOMPARE(note[2], QStringLiteral("Лиценз: GNU GPL версия 3 или по-нова"));
     }
 
     void webLinksLeaveEverythingAlone_data() {
@@ -507,7 +508,7 @@ private slots:
         QCOMPARE(ui::errorReportText(QStringLiteral("Вече има точка.")), QStringLiteral("Вече има точка."));
 
         trigger("N7");
-        QCOMPARE(output().size(), 2);
+        QCOMPARE(output().size(), 3);
     }
 };
 
