@@ -1,6 +1,7 @@
 // The analysis menu's items and what each runs.
 #include "ui/analysis_menu.h"
 
+#include "analysis/analysis_csv.h"
 #include "analysis/analysis_lines.h"
 #include "analysis/chance_lines.h"
 #include "ui/chart_window.h"
@@ -27,7 +28,7 @@ constexpr int TripletsShown = 20;
 
 AnalysisMenu::AnalysisMenu(QMainWindow* window, const RunState& state, Output output)
     : QObject(window), window_(window), state_(state), output_(std::move(output)) {
-    menu_ = window->menuBar()->addMenu(QStringLiteral("Анализ"));
+    menu_ = window->menuBar()->addMenu(QStringLiteral("&Анализ"));
     menu_->setObjectName(QStringLiteral("AnalysisMenu"));
     menu_->menuAction()->setObjectName(QStringLiteral("AnalysisMenu"));
     const struct {
@@ -35,22 +36,22 @@ AnalysisMenu::AnalysisMenu(QMainWindow* window, const RunState& state, Output ou
         QString caption;
         void (AnalysisMenu::*handler)();
     } items[] = {
-        {"CheckTicketAction", QStringLiteral("Проверка на фиш"), &AnalysisMenu::openTicketPanel},
-        {"RecentAction", QStringLiteral("Последни тегления"), &AnalysisMenu::showRecent},
-        {"OverdueAction", QStringLiteral("Изоставащи числа"), &AnalysisMenu::showOverdue},
-        {"PairsAction", QStringLiteral("Двойки числа"), &AnalysisMenu::showPairs},
-        {"TripletsAction", QStringLiteral("Тройки числа"), &AnalysisMenu::showTriplets},
-        {"SharedAction", QStringLiteral("Тегления с общи числа"), &AnalysisMenu::openSharedPanel},
+        {"CheckTicketAction", QStringLiteral("Проверка на &фиш"), &AnalysisMenu::openTicketPanel},
+        {"RecentAction", QStringLiteral("Последни &тегления"), &AnalysisMenu::showRecent},
+        {"OverdueAction", QStringLiteral("&Изоставащи числа"), &AnalysisMenu::showOverdue},
+        {"PairsAction", QStringLiteral("&Двойки числа"), &AnalysisMenu::showPairs},
+        {"TripletsAction", QStringLiteral("Т&ройки числа"), &AnalysisMenu::showTriplets},
+        {"SharedAction", QStringLiteral("Тегления с &общи числа"), &AnalysisMenu::openSharedPanel},
         {nullptr, QString(), nullptr},
-        {"OddsAction", QStringLiteral("Шансове и печалби"), &AnalysisMenu::showOdds},
-        {"FairnessAction", QStringLiteral("Честни ли са тегленията?"), &AnalysisMenu::showFairness},
-        {"PatternsAction", QStringLiteral("Разпределения"), &AnalysisMenu::showPatterns},
-        {"StrategyAction", QStringLiteral("Проверка на стратегия"), &AnalysisMenu::openStrategyPanel},
+        {"OddsAction", QStringLiteral("&Шансове и печалби"), &AnalysisMenu::showOdds},
+        {"FairnessAction", QStringLiteral("&Честни ли са тегленията?"), &AnalysisMenu::showFairness},
+        {"PatternsAction", QStringLiteral("Р&азпределения"), &AnalysisMenu::showPatterns},
+        {"StrategyAction", QStringLiteral("Проверка на &стратегия"), &AnalysisMenu::openStrategyPanel},
         {nullptr, QString(), nullptr},
-        {"ChartAction", QStringLiteral("Графика"), &AnalysisMenu::openChart},
+        {"ChartAction", QStringLiteral("&Графика"), &AnalysisMenu::openChart},
         {nullptr, QString(), nullptr},
-        {"SystemsAction", QStringLiteral("Системи..."), &AnalysisMenu::openSystems},
-        {"GeneratorAction", QStringLiteral("Генератор..."), &AnalysisMenu::openGenerator},
+        {"SystemsAction", QStringLiteral("Систе&ми..."), &AnalysisMenu::openSystems},
+        {"GeneratorAction", QStringLiteral("Ге&нератор..."), &AnalysisMenu::openGenerator},
     };
     for (const auto& item : items) {
         if (!item.name) {
@@ -79,6 +80,11 @@ void AnalysisMenu::openTicketPanel() {
         addPanel(ticketPanel_);
     }
     ticketPanel_->open();
+}
+
+void AnalysisMenu::checkTicketFile(const QString& path) {
+    openTicketPanel();
+    ticketPanel_->checkPath(path);
 }
 
 void AnalysisMenu::openSharedPanel() {
@@ -122,26 +128,31 @@ void AnalysisMenu::showRecent() {
         return;
     lastRecent_ = *last;
     const GameKind game = state_.SelectedGame;
-    output_(writtenLines(WriteRecentLines, game,
-                         RecentNumbers(collectDrawings(state_.archive(game), game), *last)));
+    const RecentFrequencies recent = RecentNumbers(collectDrawings(state_.archive(game), game), *last);
+    output_(writtenLines(WriteRecentLines, game, recent), [recent] { return OutputLines(RecentCsv(recent)); });
 }
 
 void AnalysisMenu::showOverdue() {
     const GameKind game = state_.SelectedGame;
     const AnalysisDrawings drawings = collectDrawings(state_.archive(game), game);
-    output_(writtenLines(WriteOverdueLines, game, drawings.size(), OverdueNumbers(drawings)));
+    const std::vector<OverdueFigure> figures = OverdueNumbers(drawings);
+    output_(writtenLines(WriteOverdueLines, game, drawings.size(), figures),
+            [figures] { return OutputLines(OverdueCsv(figures)); });
 }
 
 void AnalysisMenu::showPairs() {
     const GameKind game = state_.SelectedGame;
     const AnalysisDrawings drawings = collectDrawings(state_.archive(game), game);
-    output_(writtenLines(WritePairLines, game, drawings.size(), PairCounts(drawings)));
+    const std::vector<PairCount> pairs = PairCounts(drawings);
+    output_(writtenLines(WritePairLines, game, drawings.size(), pairs), [pairs] { return OutputLines(PairCsv(pairs)); });
 }
 
 void AnalysisMenu::showTriplets() {
     const GameKind game = state_.SelectedGame;
     const AnalysisDrawings drawings = collectDrawings(state_.archive(game), game);
-    output_(writtenLines(WriteTripletLines, game, drawings.size(), TopTriplets(drawings, TripletsShown)));
+    const std::vector<TripletCount> triplets = TopTriplets(drawings, TripletsShown);
+    output_(writtenLines(WriteTripletLines, game, drawings.size(), triplets),
+            [triplets] { return OutputLines(TripletCsv(triplets)); });
 }
 
 void AnalysisMenu::openStrategyPanel() {
@@ -152,16 +163,21 @@ void AnalysisMenu::openStrategyPanel() {
     strategyPanel_->open();
 }
 
-void AnalysisMenu::showOdds() { output_(OddsLines(state_.SelectedGame)); }
+void AnalysisMenu::showOdds() {
+    const GameKind game = state_.SelectedGame;
+    output_(OddsLines(game), [game] { return writtenLines(WriteOddsCsv, game); });
+}
 
 void AnalysisMenu::showFairness() {
     const GameKind game = state_.SelectedGame;
-    output_(FairnessLines(game, Fairness(state_.archive(game), collectDrawings(state_.archive(game), game))));
+    const FairnessFigures figures = Fairness(state_.archive(game), collectDrawings(state_.archive(game), game));
+    output_(FairnessLines(game, figures), [figures] { return writtenLines(WriteFairnessCsv, figures); });
 }
 
 void AnalysisMenu::showPatterns() {
     const GameKind game = state_.SelectedGame;
-    output_(PatternLines(game, Patterns(collectDrawings(state_.archive(game), game))));
+    const PatternFigures figures = Patterns(collectDrawings(state_.archive(game), game));
+    output_(PatternLines(game, figures), [figures] { return writtenLines(WritePatternCsv, figures); });
 }
 
 void AnalysisMenu::openChart() {

@@ -1,4 +1,6 @@
-// The record editor's panel and its commands over the run state.
+// The record editor's panel and its commands over the run state. After a store, a delete or an undo the
+// focus is back in the first number field, where the next record is typed; the button pressed may be
+// disabled by then, and Qt would hand its focus on to whatever follows it.
 #include "ui/editor_panel.h"
 
 #include "session/editor_commands.h"
@@ -109,6 +111,7 @@ void EditorPanel::store() {
     const EditResult result = SaveEditorSlot(state_, state_.SelectedGame, folder_);
     if (result.Output)
         output_(*result.Output);
+    fields_[0]->setFocus();
 }
 
 void EditorPanel::remove() {
@@ -121,6 +124,7 @@ void EditorPanel::remove() {
         lastDeleted_ = target;
     if (result.Output)
         output_(*result.Output);
+    fields_[0]->setFocus();
 }
 
 void EditorPanel::undoDelete() {
@@ -132,6 +136,7 @@ void EditorPanel::undoDelete() {
         lastDeleted_.reset();
     if (result.Output)
         output_(*result.Output);
+    fields_[0]->setFocus();
 }
 
 void EditorPanel::proposeNext() {

@@ -16,8 +16,10 @@
 #include "ui/editor_panel.h"
 #include "ui/error_report.h"
 #include "ui/exchange_actions.h"
+#include "ui/help_window.h"
 #include "ui/icons.h"
 #include "ui/line_view.h"
+#include "ui/output_actions.h"
 #include "ui/output_area.h"
 #include "ui/panel_parts.h"
 #include "ui/search_panel.h"
@@ -27,7 +29,6 @@
 #include "ui/year_panel.h"
 
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGuiApplication>
@@ -35,6 +36,10 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+
+#include <algorithm>
 #include <QVBoxLayout>
 
 namespace kavro::ui {
@@ -50,16 +55,18 @@ constexpr int OutputMinimumHeight = 60;
 
 TForm1::TForm1(const QDir& archiveFolder, QWidget* parent)
     : QMainWindow(parent), archiveFolder_(archiveFolder),
-      openUrl_([](const QUrl& url) { QDesktopServices::openUrl(url); }) {
+      openUrl_([this](const QUrl& url) { openInBrowser(this, url); }) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("KAVRO   ver. 1.2"));
     setWindowIcon(applicationIcon());
 
     const auto output = [this](const QStringList& lines) { showOutput(lines); };
     commandBar_ = new CommandBar(this);
-    analysisMenu_ = new AnalysisMenu(this, state_, [this](OutputLines lines) { showOutput(std::move(lines)); });
-    // The author note stays the last menu, where a program's "about" is looked for.
-    menuBar()->insertMenu(commandBar_->authorMenu()->menuAction(), analysisMenu_->menu());
+    analysisMenu_ = new AnalysisMenu(this, state_,
+                                     {[this](OutputLines lines) { showOutput(std::move(lines)); },
+                                      [this](CsvSource csv) { outputArea_->actions()->setCsvSource(std::move(csv)); }});
+    // Help and the author note stay the last menus, where a program's help and "about" are looked for.
+    menuBar()->insertMenu(commandBar_->helpMenu()->menuAction(), analysisMenu_->menu());
     new ExchangeActions(commandBar_->editorMenu(),
                         {this, state_, archiveFolder_,
                          [this](const std::function<void()>& body) { command(body); }, output});
@@ -84,16 +91,37 @@ TForm1::TForm1(const QDir& archiveFolder, QWidget* parent)
     connectPanels();
     createStatusBar();
 
-    resize(scaledToFont(QSize(ClientWidth, ClientHeight)));
+    resize(initialSize());
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
     addConveniences();
-    new DropImport(this);
+    new DropImport(this, [this](const QString& path) { analysisMenu_->checkTicketFile(path); });
 
     render();
 }
 
 TForm1::~TForm1() = default;
+
+QSize TForm1::initialSize() const {
+    // Room for the welcome text whole, with the line that the first start adds under it and the scroll
+    // bars' room to spare, in whatever font the desktop gives.
+    const QFontMetrics metrics(Memo1->font());
+    int widest = 0;
+    const QStringList welcome = welcomeText();
+    for (const QString& line : welcome)
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int frames = 2 * Memo1->frameWidth() + 2 * LineView::Margin + 8;
+    const int chrome = menuBar()->sizeHint().height() + commandBar_->toolBar()->height() +
+                       statusBar()->sizeHint().height();
+    QSize size = scaledToFont(QSize(ClientWidth, ClientHeight))
+                     .expandedTo(QSize(widest + frames + scrollBar,
+                                       int(welcome.size() + 2) * metrics.height() + frames + scrollBar + chrome));
+    // Never past the screen, the window's frame and the desktop's panels counted.
+    if (const QScreen* screen = this->screen())
+        size = size.boundedTo(screen->availableGeometry().size() - QSize(16, 48));
+    return size;
+}
 
 void TForm1::setUrlOpener(UrlOpener opener) { openUrl_ = std::move(opener); }
 
@@ -261,6 +289,16 @@ void TForm1::NextRecordClick() { command([&] { editorPanel_->proposeNext(); }); 
 void TForm1::UndoDeleteClick() { command([&] { editorPanel_->undoDelete(); }); }
 
 void TForm1::GoToDrawClick() { command([&] { editorPanel_->goToDraw(); }); }
+
+void TForm1::QuitClick() { close(); }
+
+void TForm1::ManualClick() {
+    if (!helpWindow_)
+        helpWindow_ = new HelpWindow(this);
+    helpWindow_->show();
+    helpWindow_->raise();
+    helpWindow_->activateWindow();
+}
 
 std::array<QFrame*, 3> TForm1::originalPanels() const { return {editorPanel_, searchPanel_, yearPanel_}; }
 

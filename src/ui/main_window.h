@@ -22,6 +22,7 @@ namespace kavro::ui {
 class AnalysisMenu;
 class CommandBar;
 class EditorPanel;
+class HelpWindow;
 class LineView;
 class OutputArea;
 class OutputLines;
@@ -37,7 +38,7 @@ public:
     explicit TForm1(const QDir& archiveFolder = QDir(workingFolderPath()), QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // Where the web links go; by default the desktop's browser.
+    // Where the web links go; by default the desktop's browser, or a message where there is none.
     void setUrlOpener(UrlOpener opener);
 
     const RunState& state() const { return state_; }
@@ -77,6 +78,10 @@ public slots:
     void UndoDeleteClick();
     // "Към тираж...": the editor on a record named by its draw and year.
     void GoToDrawClick();
+    // "Изход": closes the window, as its close button does.
+    void QuitClick();
+    // "Ръководство": the manual in its window.
+    void ManualClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -84,6 +89,8 @@ protected:
 
 private:
     void createOutputArea();
+    // The first start's size: the welcome text whole, within the screen.
+    QSize initialSize() const;
     void createStatusBar();
     void connectPanels();
 
@@ -127,6 +134,7 @@ private:
     EditorPanel* editorPanel_ = nullptr; // Panel3
     std::array<QLabel*, StatusPanelCount> statusPanels_{};
     AnalysisMenu* analysisMenu_ = nullptr;
+    HelpWindow* helpWindow_ = nullptr;
 };
 
 } // namespace kavro::ui

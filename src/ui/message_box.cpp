@@ -11,6 +11,12 @@ QMessageBox::StandardButton MessageBox::critical(QWidget* parent, const QString&
     return QMessageBox::critical(parent, title, text);
 }
 
+QMessageBox::StandardButton MessageBox::information(QWidget* parent, const QString& title, const QString& text) {
+    if (answerer_)
+        return answerer_(QMessageBox::Information, title, text);
+    return QMessageBox::information(parent, title, text);
+}
+
 QMessageBox::StandardButton MessageBox::question(QWidget* parent, const QString& title, const QString& text) {
     if (answerer_)
         return answerer_(QMessageBox::Question, title, text);

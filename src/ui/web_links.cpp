@@ -2,6 +2,9 @@
 #include "ui/web_links.h"
 
 #include "ui/build_settings.h"
+#include "ui/message_box.h"
+
+#include <QDesktopServices>
 
 namespace kavro::ui {
 
@@ -14,5 +17,15 @@ QUrl page(const char* path) {
 QUrl operatorHomePage() { return page("/"); }
 
 QUrl operatorArchivePage() { return page("/index.php?lang=1&pid=6&sid=36"); }
+
+void openInBrowser(QWidget* window, const QUrl& url, const BrowserOpener& open) {
+    const bool opened = open ? open(url) : QDesktopServices::openUrl(url);
+    if (!opened) {
+        MessageBox::information(window, QStringLiteral("KAVRO"),
+                                QStringLiteral("Страницата не можа да бъде отворена: няма браузър, който да "
+                                               "я покаже. Адресът ѝ е:\n\n%1")
+                                    .arg(url.toString()));
+    }
+}
 
 } // namespace kavro::ui

@@ -6,6 +6,7 @@
 #include "archive/time_order.h"
 #include "exchange/import_results.h"
 #include "exchange/result_file.h"
+#include "search/match_count.h"
 #include "update/result_pages.h"
 
 #include <map>
@@ -13,6 +14,9 @@
 namespace kavro {
 
 namespace {
+
+// The new drawings listed one a line after an update; a first update of years lists the first of them.
+constexpr size_t MostDrawingsListed = 100;
 
 // The last regular draw held or fetched: the one the draw-by-draw part goes on from.
 struct DrawPoint {
@@ -200,6 +204,12 @@ private:
                                     .arg(gameLabel(game_))
                                     .arg(summary.Added.size())
                                     .arg(drawsByYear(summary.Added)));
+        // The new drawings themselves, so that the player sees what came in without a report.
+        const size_t listed = std::min(summary.Added.size(), MostDrawingsListed);
+        for (size_t i = 0; i < listed; ++i)
+            update_.Lines << QStringLiteral("  ") + FormatDrawingLine(summary.Added[i], game_);
+        if (summary.Added.size() > listed)
+            update_.Lines << QStringLiteral("  и още %1").arg(summary.Added.size() - listed);
         if (summary.Latest.isOccupied())
             update_.Lines << QStringLiteral("Последното теглене в архива: тираж %1/%2, теглене %3")
                                  .arg(summary.Latest.DrawNo)

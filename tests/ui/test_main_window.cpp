@@ -21,6 +21,9 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTextBrowser>
+#include <QApplication>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -175,20 +178,21 @@ private slots:
         for (QAction* menu : window_->menuBar()->actions()) {
             if (menu->objectName() == QLatin1String("OutputMenu"))
                 continue; // the commands on the output's text, with their own shortcuts
-            menus << menu->objectName() + u' ' + menu->text();
+            menus << menu->objectName() + u' ' + QString(menu->text()).remove(u'&');
             for (QAction* item : menu->menu()->actions()) {
                 if (!item->isSeparator())
-                    items << item->objectName() + u' ' + item->text();
+                    items << item->objectName() + u' ' + QString(item->text()).remove(u'&');
             }
         }
         QCOMPARE(menus, (QStringList{"N8 Функции", "N1 Проверка", "N4 Редактор", "AnalysisMenu Анализ",
-                                     "N6 Автор"}));
+                                     "HelpMenu Помощ", "N6 Автор"}));
         QCOMPARE(items, (QStringList{"N9 Статистика на числата",
                                      "N10 Статистика на числата сортирана",
                                      "N11 Статистика Обща",
                                      "N12 Търсене на Тегления",
                                      "N13 Търсене на повтарящи се тегления",
                                      "N14 Покажи тегленията",
+                                     "QuitAction Изход",
                                      "N2 Проверка на числата",
                                      "N3 Архив на стари тиражи",
                                      "N5 Редактор на архива",
@@ -209,14 +213,81 @@ private slots:
                                      "ChartAction Графика",
                                      "SystemsAction Системи...",
                                      "GeneratorAction Генератор...",
+                                     "ManualAction Ръководство",
                                      "N7 за Автора"}));
         const QList<QAction*> outputItems = find<QMenu>("OutputMenu")->actions();
         QAction* goToDraw = find<QAction>("GoToDrawAction");
         QCOMPARE(goToDraw->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
+        QCOMPARE(find<QAction>("QuitAction")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+        QCOMPARE(find<QAction>("ManualAction")->shortcut(), QKeySequence(Qt::Key_F1));
+        const QList<QAction*> shortcutItems = {goToDraw, find<QAction>("QuitAction"), find<QAction>("ManualAction")};
         for (QAction* item : window_->findChildren<QAction*>()) {
-            if (!outputItems.contains(item) && item != goToDraw)
+            if (!outputItems.contains(item) && !shortcutItems.contains(item))
                 QVERIFY2(item->shortcut().isEmpty(), qPrintable(item->objectName()));
         }
+    }
+
+    // Every menu and item has an access key, none twice in one menu; Alt alone and F10 open the first
+    // menu; every tool bar button says what it does.
+    void everyCommandIsReachedByKeyboard() {
+        showWindow();
+        QList<QMenu*> menus = {window_->menuBar()->findChild<QMenu*>(QStringLiteral("OutputMenu"))};
+        QSet<QChar> barKeys;
+        for (QAction* menu : window_->menuBar()->actions()) {
+            const QString text = menu->text();
+            const qsizetype amp = text.indexOf(u'&');
+            QVERIFY2(amp >= 0 && amp + 1 < text.size(), qPrintable(text));
+            QVERIFY2(!barKeys.contains(text[amp + 1].toLower()), qPrintable(text));
+            barKeys << text[amp + 1].toLower();
+            menus << menu->menu();
+        }
+        for (QMenu* menu : menus) {
+            QSet<QChar> keys;
+            for (QAction* item : menu->actions()) {
+                if (item->isSeparator())
+                    continue;
+                const QString text = item->text();
+                const qsizetype amp = text.indexOf(u'&');
+                QVERIFY2(amp >= 0 && amp + 1 < text.size(), qPrintable(text));
+                QVERIFY2(!keys.contains(text[amp + 1].toLower()), qPrintable(text));
+                keys << text[amp + 1].toLower();
+            }
+        }
+
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        for (const auto& [key, modifiers] : {std::pair{Qt::Key_F10, Qt::NoModifier}, std::pair{Qt::Key_Alt, Qt::AltModifier}}) {
+            QWidget* focus = find<QWidget>("Memo1");
+            focus->setFocus();
+            QTest::keyPress(focus, key, modifiers);
+            QTest::keyRelease(focus, key, key == Qt::Key_Alt ? Qt::NoModifier : modifiers);
+            QTRY_VERIFY(QApplication::activePopupWidget());
+            QCOMPARE(QApplication::activePopupWidget(), find<QMenu>("N8"));
+            QApplication::activePopupWidget()->close();
+            QTRY_VERIFY(!QApplication::activePopupWidget());
+        }
+
+        for (QToolButton* button : find<QWidget>("ToolBar1")->findChildren<QToolButton*>()) {
+            if (!button->text().isEmpty())
+                QVERIFY2(!button->toolTip().isEmpty(), qPrintable(button->objectName()));
+        }
+    }
+
+    // F1 opens the manual that ships with the program; it explains the words the results use.
+    void manualIsShownAndQuitCloses() {
+        showWindow();
+        trigger("ManualAction");
+        auto* help = find<QWidget>("HelpWindow");
+        QVERIFY(help->isVisible());
+        const QString text = findControl<QTextBrowser>(help, "HelpText")->toPlainText();
+        for (const char* word : {"4 ако 5", "χ²", "σ", "Изоставащи числа", "Обнови резултатите", "Системи",
+                                 "Ctrl+Q"})
+            QVERIFY2(text.contains(QString::fromUtf8(word)), word);
+        QTest::keyClick(help, Qt::Key_Escape);
+        QVERIFY(!help->isVisible());
+
+        trigger("QuitAction");
+        QVERIFY(!window_->isVisible());
     }
 
     void startUpCountsTheArchives() {
