@@ -55,10 +55,15 @@ protected:
                         !QApplication::activePopupWidget();
             break;
         }
+        case QEvent::ShortcutOverride: // a shortcut with Alt (an access key) may take the press itself
+            if (static_cast<const QKeyEvent*>(event)->key() != Qt::Key_Alt)
+                altAlone_ = false;
+            break;
         case QEvent::KeyRelease:
             if (altAlone_ && static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Alt) {
                 altAlone_ = false;
-                openMenus();
+                if (!QApplication::activePopupWidget())
+                    openMenus();
             }
             break;
         case QEvent::MouseButtonPress:

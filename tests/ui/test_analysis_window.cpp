@@ -431,6 +431,7 @@ private slots:
                 ink += picture.pixelColor(x, y) != background;
         }
         QVERIFY2(ink > 20, qPrintable(QStringLiteral("%1 pixels of labels").arg(ink)));
+        chart->setView(ChartWindow::View::AllDrawings);
         chart->close();
     }
 
@@ -488,6 +489,7 @@ private slots:
         QCOMPARE(wide.pixelColor(wide.width() - 1, wide.height() / 2), QColor(Qt::red));
         QVERIFY(wide.pixelColor(area->width() / 2, wide.height() / 2) != QColor(Qt::red));
 
+        chart->setView(ChartWindow::View::AllDrawings);
         chart->activateWindow();
         QTest::keyClick(chart, Qt::Key_Escape);
         QVERIFY(!chart->isVisible());

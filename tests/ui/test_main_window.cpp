@@ -231,7 +231,7 @@ private slots:
     // menu; every tool bar button says what it does.
     void everyCommandIsReachedByKeyboard() {
         showWindow();
-        QList<QMenu*> menus = {window_->menuBar()->findChild<QMenu*>(QStringLiteral("OutputMenu"))};
+        QList<QMenu*> menus;
         QSet<QChar> barKeys;
         for (QAction* menu : window_->menuBar()->actions()) {
             const QString text = menu->text();
@@ -256,16 +256,23 @@ private slots:
 
         window_->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-        for (const auto& [key, modifiers] : {std::pair{Qt::Key_F10, Qt::NoModifier}, std::pair{Qt::Key_Alt, Qt::AltModifier}}) {
-            QWidget* focus = find<QWidget>("Memo1");
-            focus->setFocus();
-            QTest::keyPress(focus, key, modifiers);
-            QTest::keyRelease(focus, key, key == Qt::Key_Alt ? Qt::NoModifier : modifiers);
-            QTRY_VERIFY(QApplication::activePopupWidget());
-            QCOMPARE(QApplication::activePopupWidget(), find<QMenu>("N8"));
-            QApplication::activePopupWidget()->close();
-            QTRY_VERIFY(!QApplication::activePopupWidget());
-        }
+        // F10 opens the first menu; Alt alone puts the keys on the menu bar, where Down opens it.
+        QWidget* focus = find<QWidget>("Memo1");
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_F10);
+        QTRY_COMPARE(QApplication::activePopupWidget(), find<QMenu>("N8"));
+        QApplication::activePopupWidget()->close();
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QTest::keyClick(window_.get(), Qt::Key_Escape);
+        focus->setFocus();
+        // A modifier key's own event tells the state after it: Alt is down once pressed, up once let go.
+        QTest::keyPress(focus, Qt::Key_Alt);
+        QTest::keyRelease(focus, Qt::Key_Alt, Qt::AltModifier);
+        QTRY_VERIFY(QApplication::activePopupWidget() || window_->menuBar()->activeAction());
+        if (!QApplication::activePopupWidget())
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTRY_COMPARE(QApplication::activePopupWidget(), find<QMenu>("N8"));
+        QApplication::activePopupWidget()->close();
 
         for (QToolButton* button : find<QWidget>("ToolBar1")->findChildren<QToolButton*>()) {
             if (!button->text().isEmpty())

@@ -101,25 +101,25 @@ private slots:
         QTest::addColumn<QString>("question"); // how the question starts
         QTest::addColumn<int>("panel");        // the status panel of the game imported into
         for (const bool dropped : {true, false}) {
-            const auto row = [dropped](const char* name) {
-                return &QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(
+            const auto row = [dropped](const char* name) -> QTestData& {
+                return QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(
                            QLatin1String(name), dropped ? QStringLiteral("dropped") : QStringLiteral("menu"))))
-                        << dropped;
+                       << dropped;
             };
-            *row("a 6/49 file") << "649_2018.txt" << Lines2018 << QMessageBox::Yes
+            row("a 6/49 file") << "649_2018.txt" << Lines2018 << QMessageBox::Yes
                                 << "Да бъдат ли добавени 2 нови тегления в 6/49?" << 0;
-            *row("a file with no game in its name")
+            row("a file with no game in its name")
                 << "results.txt" << Lines2018 << QMessageBox::Yes << "Да бъдат ли добавени 2 нови тегления в 6/49?"
                 << 0;
-            *row("a 6/42 file on 6/49")
+            row("a 6/42 file on 6/49")
                 << "642_2012.txt" << QByteArray("1,1,2,3,4,5,6\n") << QMessageBox::Yes
                 << "Файлът 642_2012.txt е за игра 6/42, а избраната игра е 6/49: тегленията се внасят в 6/42.\n\n"
                    "Да бъдат ли добавени 1 нови тегления в 6/42?"
                 << 1;
-            *row("this program's 5/35 CSV")
+            row("this program's 5/35 CSV")
                 << "535.csv" << QByteArray("year,draw,drawing,n1,n2,n3,n4,n5\n2020,1,1,1,2,3,4,5\n")
                 << QMessageBox::Yes << "Файлът 535.csv е за игра 5/35" << 2;
-            *row("answered no") << "642_2012.txt" << QByteArray("1,1,2,3,4,5,6\n") << QMessageBox::No
+            row("answered no") << "642_2012.txt" << QByteArray("1,1,2,3,4,5,6\n") << QMessageBox::No
                                 << "Файлът 642_2012.txt е за игра 6/42" << 1;
         }
     }
