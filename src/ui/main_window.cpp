@@ -293,8 +293,18 @@ void TForm1::GoToDrawClick() { command([&] { editorPanel_->goToDraw(); }); }
 void TForm1::QuitClick() { close(); }
 
 void TForm1::ManualClick() {
-    if (!helpWindow_)
+    if (!helpWindow_) {
         helpWindow_ = new HelpWindow(this);
+        // Over the middle of the main window, within its screen.
+        QRect placed = helpWindow_->geometry();
+        placed.moveCenter(frameGeometry().center());
+        if (const QScreen* screen = this->screen()) {
+            const QRect room = screen->availableGeometry();
+            placed.moveLeft(std::clamp(placed.left(), room.left(), std::max(room.left(), room.right() - placed.width())));
+            placed.moveTop(std::clamp(placed.top(), room.top(), std::max(room.top(), room.bottom() - placed.height())));
+        }
+        helpWindow_->move(placed.topLeft());
+    }
     helpWindow_->show();
     helpWindow_->raise();
     helpWindow_->activateWindow();

@@ -12,6 +12,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+#include <cmath>
+
 namespace kavro::ui {
 
 TicketCheckPanel::TicketCheckPanel(const RunState& state, Output output, QWidget* parent)
@@ -22,9 +25,13 @@ TicketCheckPanel::TicketCheckPanel(const RunState& state, Output output, QWidget
     numbers_ = new QLineEdit(this);
     numbers_->setObjectName(QStringLiteral("TicketNumbers"));
     numbers_->setPlaceholderText(QStringLiteral("числа, разделени със запетаи или интервали"));
-    numbers_->setGeometry(64, 3, 260, 21);
-    auto* check = createButton(this, "TicketCheckButton", QStringLiteral("Провери"), QRect(332, 2, 75, 25));
-    auto* file = createButton(this, "TicketFileButton", QStringLiteral("Файл..."), QRect(415, 2, 75, 25));
+    // Wide enough for its hint whole, in the desktop's font; the buttons follow it.
+    const int hint = numbers_->fontMetrics().horizontalAdvance(numbers_->placeholderText());
+    const int width = std::max(260, int(std::ceil((hint + 16) / fontScale())));
+    numbers_->setGeometry(64, 3, width, 21);
+    const int right = numbers_->geometry().right();
+    auto* check = createButton(this, "TicketCheckButton", QStringLiteral("Провери"), QRect(right + 9, 2, 75, 25));
+    auto* file = createButton(this, "TicketFileButton", QStringLiteral("Файл..."), QRect(right + 92, 2, 75, 25));
     connect(check, &QPushButton::clicked, this, &TicketCheckPanel::checkTyped);
     connect(file, &QPushButton::clicked, this, &TicketCheckPanel::checkFile);
     runCommandOnEnter(this, check);

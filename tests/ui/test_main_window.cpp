@@ -7,6 +7,7 @@
 #include "ui/main_window.h"
 #include "ui/message_box.h"
 #include "ui/spinner_box.h"
+#include "ui/web_links.h"
 #include "ui/window_settings.h"
 
 #include <QAction>
@@ -568,6 +569,19 @@ private slots:
         QCOMPARE(window_->state().SelectedGame, GameKind::Game642);
         QCOMPARE(window_->state().StatusTexts, stateBefore.StatusTexts);
         QVERIFY(shown("Panel2") && !shown("Panel1") && !shown("Panel3"));
+    }
+
+    // Where no browser opens the page, a message says so and gives its address; one that opens says nothing.
+    void noBrowserIsToldInAMessage() {
+        const QUrl page(QStringLiteral("https://www.toto.bg/"));
+        ui::openInBrowser(window_.get(), page, [](const QUrl&) { return true; });
+        QVERIFY(boxes_.isEmpty());
+        ui::openInBrowser(window_.get(), page, [](const QUrl&) { return false; });
+        QCOMPARE(boxes_.size(), 1);
+        QCOMPARE(boxes_[0].icon, QMessageBox::Information);
+        QVERIFY2(boxes_[0].text.startsWith(QStringLiteral("Страницата не можа да бъде отворена: няма браузър")),
+                 qPrintable(boxes_[0].text));
+        QVERIFY(boxes_[0].text.endsWith(page.toString()));
     }
 
     void unhandledFailureIsReportedAndTheProgramGoesOn() {

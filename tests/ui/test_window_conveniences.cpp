@@ -12,6 +12,7 @@
 #include "ui/output_actions.h"
 #include "ui/spinner_box.h"
 #include "ui/start_options.h"
+#include "ui/welcome_text.h"
 #include "ui/window_settings.h"
 
 #include <QAction>
@@ -522,6 +523,25 @@ private slots:
             }
         }
         QVERIFY(find<ui::LineView>("Memo1")->height() > 0);
+    }
+
+    // A first start shows the welcome text whole; however many panels are open, the window asks for no
+    // more width than the screen has.
+    void windowFitsTheWelcomeTextAndTheScreen() {
+        auto* memo = find<ui::LineView>("Memo1");
+        const QFontMetrics metrics(memo->font());
+        int widest = 0;
+        for (const QString& line : ui::welcomeText())
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        QVERIFY2(memo->viewport()->width() >= widest + 2 * ui::LineView::Margin,
+                 qPrintable(QString::number(memo->viewport()->width())));
+        QVERIFY(memo->viewport()->height() >= int(ui::welcomeText().size()) * metrics.height());
+
+        for (const char* item : {"N12", "N14", "N5", "CheckTicketAction", "SharedAction", "StrategyAction"})
+            trigger(item);
+        const int room = window_->screen()->availableGeometry().width();
+        QVERIFY2(window_->minimumSizeHint().width() <= room,
+                 qPrintable(QStringLiteral("%1 > %2").arg(window_->minimumSizeHint().width()).arg(room)));
     }
 
     void qtTextsAreInBulgarian() {
