@@ -418,17 +418,28 @@ private slots:
         chart->setView(ChartWindow::View(view));
         const QList<QAbstractAxis*> axes = chart->chart()->axes(Qt::Vertical);
         QCOMPARE(axes.size(), 1);
-        // Without its title, what stands left of the plot is the labels alone.
+        // Without its title, line and ticks, what stands left of the plot is the labels alone.
         axes.first()->setTitleVisible(false);
+        axes.first()->setLineVisible(false);
+        axes.first()->setGridLineVisible(false);
         auto* area = findControl<QChartView>(chart, "ChartArea");
-        const QImage picture = area->grab().toImage();
+        // The chart draws its new axes from posted events and timers: the picture counts once it stays.
+        QImage picture;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                const QImage now = area->grab().toImage();
+                const bool settled = now == picture;
+                picture = now;
+                return settled;
+            }(),
+            3000);
+        // Dark text on the light chart, whose backgrounds are all light.
         const QRectF plot = chart->chart()->plotArea();
         const qreal ratio = picture.devicePixelRatio();
-        const QColor background = picture.pixelColor(QPoint(2, int(picture.height() / 2)));
         int ink = 0;
         for (int y = int(plot.top() * ratio); y < int(plot.bottom() * ratio); ++y) {
-            for (int x = 0; x < int((plot.left() - 6) * ratio); ++x)
-                ink += picture.pixelColor(x, y) != background;
+            for (int x = 0; x < int((plot.left() - 1) * ratio); ++x)
+                ink += picture.pixelColor(x, y).lightness() < 128;
         }
         QVERIFY2(ink > 20, qPrintable(QStringLiteral("%1 pixels of labels").arg(ink)));
         chart->setView(ChartWindow::View::AllDrawings);
