@@ -37,10 +37,11 @@ public slots:
     // Checks each ticket of the file at `path`.
     void checkPath(const QString& path);
 
-private:
+public:
     // Checks the tickets and writes the lines, after asking when they are many.
     void check(std::span<const NumberMask> tickets);
 
+private:
     const RunState& state_;
     Output output_;
     QLineEdit* numbers_ = nullptr;
