@@ -8,6 +8,7 @@
 #include "exchange/import_results.h"
 #include "exchange/result_file.h"
 #include "exchange/year_alignment.h"
+#include "search/match_count.h"
 #include "update/result_pages.h"
 #include "update/result_prizes.h"
 
@@ -22,6 +23,9 @@
 namespace kavro {
 
 namespace {
+
+// The new drawings listed one a line after an update; a first update of years lists the first of them.
+constexpr size_t MostDrawingsListed = 100;
 
 // How many drawings of each regular draw of `year` the records hold.
 void countDraws(std::map<int, int>& draws, int year, std::span<const DrawRecord> records) {
@@ -303,6 +307,12 @@ private:
                                     .arg(gameLabel(game_))
                                     .arg(summary.Added.size())
                                     .arg(drawsByYear(summary.Added)));
+        // The new drawings themselves, so that the player sees what came in without a report.
+        const size_t listed = std::min(summary.Added.size(), MostDrawingsListed);
+        for (size_t i = 0; i < listed; ++i)
+            update_.Lines << QStringLiteral("  ") + FormatDrawingLine(summary.Added[i], game_);
+        if (summary.Added.size() > listed)
+            update_.Lines << QStringLiteral("  и още %1").arg(summary.Added.size() - listed);
         if (!options_.DryRun)
             checkKept(read);
         if (summary.Latest.isOccupied())

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineSeries>
 #include <QMouseEvent>
@@ -45,6 +46,12 @@ int highestYear(const GameArchive& archive) {
         year = std::max<int>(year, archive.Slots[slot].Year);
     return year;
 }
+
+// The views' words in the names of their saved files, in the order of View.
+const char* const ViewFileWords[] = {
+    "честота", "честота-година", "честота-последни", "изоставане", "честност",
+    "нечетни", "малки", "съседни", "сума", "стратегия",
+};
 
 } // namespace
 
@@ -271,9 +278,23 @@ void ChartWindow::showTip(int index, const QPoint& at) {
         QToolTip::showText(chartView_->viewport()->mapToGlobal(at), tip, chartView_);
 }
 
+QString ChartWindow::suggestedFileName() const {
+    QString game = gameLabel(shownGame_);
+    game.replace(u'/', u'-');
+    return QStringLiteral("kavro-%1-%2.png").arg(QString::fromUtf8(ViewFileWords[int(view())]), game);
+}
+
+void ChartWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void ChartWindow::savePng() {
-    const QString path = FileDialog::saveFile(this, QStringLiteral("Запиши като PNG"),
-                                              QStringLiteral("kavro-графика.png"), QStringLiteral("PNG (*.png)"));
+    const QString path = FileDialog::saveFile(this, QStringLiteral("Запиши като PNG"), suggestedFileName(),
+                                              QStringLiteral("PNG (*.png)"));
     if (path.isEmpty())
         return;
     if (!chartView_->grab().save(path, "PNG")) {
@@ -289,12 +310,21 @@ void ChartWindow::print() {
     if (!setUpPrinter_(printer, this))
         return;
     QPainter painter(&printer);
-    const QRect page = painter.viewport();
-    QSize size = chartView_->size();
-    size.scale(page.size(), Qt::KeepAspectRatio);
-    painter.setViewport(page.x(), page.y(), size.width(), size.height());
-    painter.setWindow(chartView_->rect());
-    chartView_->render(&painter);
+    paintFitted(painter, painter.viewport());
+}
+
+void ChartWindow::paintFitted(QPainter& painter, const QRect& page) {
+    const QSize shown = chartView_->size();
+    if (shown.isEmpty())
+        return;
+    const qreal scale = std::min(qreal(page.width()) / shown.width(), qreal(page.height()) / shown.height());
+    painter.save();
+    painter.translate(page.topLeft());
+    painter.scale(scale, scale);
+    // The widget as a whole, title and legend with it: the view's own render draws only the part of the
+    // scene in its viewport, mapped onto the page at the printer's resolution.
+    chartView_->QWidget::render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    painter.restore();
 }
 
 void ChartWindow::placeBeside(const QWidget* mainWindow) {

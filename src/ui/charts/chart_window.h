@@ -17,6 +17,7 @@ class QChartView;
 class QComboBox;
 class QLabel;
 class QLineSeries;
+class QPainter;
 class QPrinter;
 class QSpinBox;
 
@@ -55,6 +56,12 @@ public:
     using PrinterSetup = std::function<bool(QPrinter& printer, QWidget* parent)>;
     void setPrinterSetup(PrinterSetup setup) { setUpPrinter_ = std::move(setup); }
 
+    // What a save suggests: the view and the game in the name, kavro-честност-6-49.png, so that the
+    // saves of several views do not replace one another.
+    QString suggestedFileName() const;
+    // The chart with its title and legend, as large as fits into `page`, its proportions kept.
+    void paintFitted(QPainter& painter, const QRect& page);
+
     // Opens beside `mainWindow` where the screen has room, so the two can be read together.
     void placeBeside(const QWidget* mainWindow);
 
@@ -71,6 +78,8 @@ protected:
     bool event(QEvent* event) override;
     // The mouse over the chart: the tool tip of the bar whose column it is in.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Escape closes the window, as it does a dialog.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void viewChanged();

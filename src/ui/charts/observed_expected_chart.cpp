@@ -91,7 +91,8 @@ DrawnSeries drawObservedExpected(QChart* chart, const ObservedExpected& data) {
     valueAxis->setTitleText(data.valueAxis);
     valueAxis->setRange(0, highest * 1.1);
     valueAxis->applyNiceNumbers();
-    valueAxis->setLabelFormat(QStringLiteral("%g"));
+    // With localized numbers a format without a precision writes no labels at all.
+    valueAxis->setLabelFormat(QStringLiteral("%.6g"));
     chart->addAxis(categoryAxis, Qt::AlignBottom);
     chart->addAxis(valueAxis, Qt::AlignLeft);
     for (QAbstractSeries* series : chart->series()) {

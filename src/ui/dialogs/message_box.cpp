@@ -11,6 +11,13 @@ QMessageBox::StandardButton MessageBox::critical(QWidget* parent, const QString&
     return QMessageBox::critical(parent, title, text);
 }
 
+QMessageBox::StandardButton MessageBox::information(QWidget* parent, const QString& title,
+                                                    const QString& text) {
+    if (answerer_)
+        return answerer_(QMessageBox::Information, title, text);
+    return QMessageBox::information(parent, title, text);
+}
+
 QMessageBox::StandardButton MessageBox::question(QWidget* parent, const QString& title, const QString& text) {
     if (answerer_)
         return answerer_(QMessageBox::Question, title, text);
@@ -23,12 +30,6 @@ QMessageBox::StandardButton MessageBox::ask(QWidget* parent, const QString& titl
     if (answerer_)
         return answerer_(QMessageBox::Question, title, text);
     return QMessageBox::question(parent, title, text, buttons, defaultButton);
-}
-
-QMessageBox::StandardButton MessageBox::information(QWidget* parent, const QString& title, const QString& text) {
-    if (answerer_)
-        return answerer_(QMessageBox::Information, title, text);
-    return QMessageBox::information(parent, title, text);
 }
 
 void MessageBox::setAnswerer(Answerer answerer) { answerer_ = std::move(answerer); }

@@ -125,6 +125,7 @@ bool LineView::find(const QString& text, bool backward) {
         }
         if (at >= 0) {
             setSelection(Position{line, at}, Position{line, at + text.size()});
+            verticalScrollBar()->setValue(int(line) - visibleLines() / 2);
             return true;
         }
     }

@@ -9,6 +9,7 @@
 #include <QList>
 
 class QAction;
+class QFontMetrics;
 class QPagedPaintDevice;
 
 namespace kavro::ui {
@@ -22,6 +23,9 @@ public:
         qsizetype column = 0;
         friend auto operator<=>(const Position&, const Position&) = default;
     };
+
+    // Around the text, as a text box leaves.
+    static constexpr int Margin = 4;
 
     explicit LineView(QWidget* parent = nullptr);
 
@@ -44,11 +48,16 @@ public:
     // Copies the selection to the clipboard; nothing when nothing is selected.
     void copy();
 
-    // Looks for `text` from the selection on, ignoring case, and selects it; round the end once.
+    // Looks for `text` from the selection on, ignoring case, and selects it; round the end once. The
+    // match's line is brought to the middle of the view, where the eye finds it with the lines around it.
     bool find(const QString& text, bool backward = false);
 
-    // Paints the lines onto pages, as many to a page as fit.
+    // Paints the lines onto pages, as many to a page as fit; a line wider than the page goes on over the
+    // next lines, so that nothing is cut off at the page's edge.
     void print(QPagedPaintDevice* device) const;
+    // `line` in pieces that are each at most `width` wide: broken after a blank where one is in the
+    // second half of the piece, else where the width ends. An empty line stays one empty piece.
+    static QStringList wrapped(const QString& line, const QFontMetrics& metrics, int width);
 
     // Items the context menu shows below its own.
     void setMenuActions(const QList<QAction*>& actions) { menuActions_ = actions; }

@@ -131,10 +131,10 @@ void LineView::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void LineView::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
-    QAction* copyItem = menu.addAction(QStringLiteral("Копирай"), this, &LineView::copy);
+    QAction* copyItem = menu.addAction(QStringLiteral("&Копирай"), this, &LineView::copy);
     copyItem->setShortcut(QKeySequence::Copy);
     copyItem->setEnabled(hasSelection());
-    QAction* allItem = menu.addAction(QStringLiteral("Избери всичко"), this, &LineView::selectAll);
+    QAction* allItem = menu.addAction(QStringLiteral("Избери вси&чко"), this, &LineView::selectAll);
     allItem->setShortcut(QKeySequence::SelectAll);
     allItem->setEnabled(lineCount() > 0);
     if (!menuActions_.isEmpty()) {

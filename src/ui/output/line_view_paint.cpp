@@ -10,12 +10,6 @@
 
 namespace kavro::ui {
 
-namespace {
-
-constexpr int Margin = 4; // as a text box leaves around its text
-
-} // namespace
-
 void LineView::print(QPagedPaintDevice* device) const {
     QPainter painter(device);
     // The same size on paper as on screen, whatever the printer's resolution.
@@ -24,11 +18,39 @@ void LineView::print(QPagedPaintDevice* device) const {
     painter.setFont(printed);
     const QFontMetrics metrics(printed, device);
     const qsizetype perPage = std::max(1, device->height() / metrics.height());
+    qsizetype row = 0;
     for (qsizetype line = 0; line < lineCount(); ++line) {
-        if (line > 0 && line % perPage == 0)
-            device->newPage();
-        painter.drawText(0, int(line % perPage) * metrics.height() + metrics.ascent(), lineText(line));
+        for (const QString& piece : wrapped(lineText(line), metrics, device->width())) {
+            if (row > 0 && row % perPage == 0)
+                device->newPage();
+            painter.drawText(0, int(row % perPage) * metrics.height() + metrics.ascent(), piece);
+            ++row;
+        }
     }
+}
+
+QStringList LineView::wrapped(const QString& line, const QFontMetrics& metrics, int width) {
+    QStringList pieces;
+    QStringView rest(line);
+    while (metrics.horizontalAdvance(rest.toString()) > width && rest.size() > 1) {
+        // The longest start that fits, at least one character so that the loop ends.
+        qsizetype low = 1, high = rest.size() - 1;
+        while (low < high) {
+            const qsizetype middle = (low + high + 1) / 2;
+            if (metrics.horizontalAdvance(rest.first(middle).toString()) <= width)
+                low = middle;
+            else
+                high = middle - 1;
+        }
+        qsizetype cut = low;
+        const qsizetype blank = rest.first(low).lastIndexOf(u' ');
+        if (blank >= low / 2 && blank > 0)
+            cut = blank + 1;
+        pieces << rest.first(cut).toString();
+        rest = rest.sliced(cut);
+    }
+    pieces << rest.toString();
+    return pieces;
 }
 
 void LineView::updateMetrics() {

@@ -18,14 +18,18 @@
 namespace kavro::ui {
 
 OutputActions::OutputActions(LineView* output, QWidget* window)
-    : QObject(window), output_(output), window_(window), menu_(new QMenu(QStringLiteral("Текст"), window)) {
+    : QObject(window), output_(output), window_(window), menu_(new QMenu(QStringLiteral("&Текст"), window)) {
     menu_->setObjectName(QStringLiteral("OutputMenu"));
     menu_->menuAction()->setObjectName(QStringLiteral("OutputMenu"));
     addItems({
-        {"CopyAllItem", QStringLiteral("Копирай всичко"), QKeySequence::Copy, [this] { copyAll(); }},
-        {"SaveTextItem", QStringLiteral("Запиши като текст..."), QKeySequence::Save, [this] { saveAs(); }},
-        {"PrintItem", QStringLiteral("Печат..."), QKeySequence::Print, [this] { print(); }},
+        {"CopyAllItem", QStringLiteral("Копирай &всичко"), QKeySequence::Copy, [this] { copyAll(); }},
+        {"SaveTextItem", QStringLiteral("&Запиши като текст..."), QKeySequence::Save, [this] { saveAs(); }},
+        {"SaveCsvItem", QStringLiteral("Запиши като &CSV..."), QKeySequence::UnknownKey,
+         [this] { saveCsv(); }},
+        {"PrintItem", QStringLiteral("&Печат..."), QKeySequence::Print, [this] { print(); }},
     });
+    csvItem_ = menu_->findChild<QAction*>(QStringLiteral("SaveCsvItem"));
+    csvItem_->setEnabled(false);
 
     setUpPrinter_ = [](QPrinter& printer, QWidget* parent) {
         QPrintDialog dialog(&printer, parent);
@@ -68,6 +72,27 @@ void OutputActions::saveAs() {
     if (path.isEmpty())
         return;
     const QString error = saveText(output_->text(), path);
+    if (!error.isEmpty()) {
+        MessageBox::critical(window_, QString::fromLatin1(ApplicationTitle),
+                             errorReportText(QStringLiteral("Файлът %1 не можа да бъде записан: %2")
+                                                 .arg(QDir::toNativeSeparators(path), error)));
+    }
+}
+
+void OutputActions::setCsvSource(CsvSource csv) {
+    csv_ = std::move(csv);
+    csvItem_->setEnabled(bool(csv_));
+}
+
+void OutputActions::saveCsv() {
+    if (!csv_)
+        return;
+    const QString path = FileDialog::saveFile(window_, QStringLiteral("Запиши като CSV"),
+                                              QDir::home().filePath(QStringLiteral("kavro.csv")),
+                                              QStringLiteral("CSV (*.csv);;Всички файлове (*)"));
+    if (path.isEmpty())
+        return;
+    const QString error = saveText(csv_().text(), path);
     if (!error.isEmpty()) {
         MessageBox::critical(window_, QString::fromLatin1(ApplicationTitle),
                              errorReportText(QStringLiteral("Файлът %1 не можа да бъде записан: %2")

@@ -3,6 +3,8 @@
 // just the selection.
 #pragma once
 
+#include "ui/output/output_lines.h"
+
 #include <QKeySequence>
 #include <QObject>
 #include <QString>
@@ -25,7 +27,7 @@ public:
     // Sets up the printer; false when the user cancelled.
     using PrinterSetup = std::function<bool(QPrinter& printer, QWidget* window)>;
 
-    // Builds the menu "Текст" with its three items; the window places it.
+    // Builds the menu "Текст" with its items; the window places it.
     OutputActions(LineView* output, QWidget* window);
 
     QMenu* menu() const { return menu_; }
@@ -46,9 +48,13 @@ public:
     // why it could not, or an empty text.
     static QString saveText(const QString& text, const QString& path);
 
+    // The CSV form of what is shown, or none: "Запиши като CSV..." is offered only while there is one.
+    void setCsvSource(CsvSource csv);
+
 public slots:
     void copyAll();
     void saveAs();
+    void saveCsv();
     void print();
 
 private:
@@ -56,6 +62,8 @@ private:
     QWidget* window_;
     QMenu* menu_;
     PrinterSetup setUpPrinter_;
+    CsvSource csv_;
+    QAction* csvItem_ = nullptr;
 };
 
 } // namespace kavro::ui

@@ -91,9 +91,9 @@ OutputArea::OutputArea(QWidget* parent, QWidget* window)
 
     menu()->addSeparator();
     actions_->addItems({
-        {"FindItem", QStringLiteral("Търси..."), QKeySequence::Find, [this] { openFind(); }},
-        {"FindNextItem", QStringLiteral("Търси следващо"), QKeySequence::FindNext, [this] { findNext(); }},
-        {"FindPreviousItem", QStringLiteral("Търси предишно"), QKeySequence::FindPrevious,
+        {"FindItem", QStringLiteral("&Търси..."), QKeySequence::Find, [this] { openFind(); }},
+        {"FindNextItem", QStringLiteral("Търси с&ледващо"), QKeySequence::FindNext, [this] { findNext(); }},
+        {"FindPreviousItem", QStringLiteral("Търси пр&едишно"), QKeySequence::FindPrevious,
          [this] { findPrevious(); }},
     });
     view_->setMenuActions(menu()->actions());
@@ -101,7 +101,10 @@ OutputArea::OutputArea(QWidget* parent, QWidget* window)
 
 QMenu* OutputArea::menu() const { return actions_->menu(); }
 
-void OutputArea::showLines(OutputLines lines) { view_->setLines(std::move(lines)); }
+void OutputArea::showLines(OutputLines lines) {
+    view_->setLines(std::move(lines));
+    actions_->setCsvSource({});
+}
 
 void OutputArea::openFind() {
     findBar_->show();

@@ -26,6 +26,7 @@ public:
     OutputActions* actions() const { return actions_; }
     QMenu* menu() const;
 
+    // New lines have no CSV form until one is offered.
     void showLines(OutputLines lines);
 
 public slots:

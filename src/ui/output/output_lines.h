@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <type_traits>
 
 namespace kavro::ui {
@@ -74,5 +75,20 @@ OutputLines writtenLines(void (*write)(LineWriter&, Arguments...),
     write(lines, arguments...);
     return lines.take();
 }
+
+// The CSV form of a shown table, made only when the user saves it.
+using CsvSource = std::function<OutputLines()>;
+
+// Where the analysis commands send what they show: the lines, and where the result is a table, its CSV.
+struct AnalysisOutput {
+    std::function<void(OutputLines)> show;
+    std::function<void(CsvSource)> offerCsv; // an empty source: the shown lines have no CSV form
+
+    void operator()(OutputLines lines, CsvSource csv = {}) const {
+        show(std::move(lines));
+        if (offerCsv)
+            offerCsv(std::move(csv));
+    }
+};
 
 } // namespace kavro::ui

@@ -1,4 +1,6 @@
-// The record editor's panel and its commands over the run state.
+// The record editor's panel and its commands over the run state. After a store, a delete or an undo the
+// focus is back in the first number field, where the next record is typed; the button pressed may be
+// disabled by then, and Qt would hand its focus on to whatever follows it.
 #include "ui/panels/editor_panel.h"
 
 #include "archive/draw_dates.h"
@@ -117,6 +119,7 @@ void EditorPanel::store() {
         output_(*result.Output);
         showTicketNotice(window(), *result.Output);
     }
+    fields_[0]->setFocus();
 }
 
 void EditorPanel::remove() {
@@ -129,6 +132,7 @@ void EditorPanel::remove() {
         lastDeleted_ = target;
     if (result.Output)
         output_(*result.Output);
+    fields_[0]->setFocus();
 }
 
 void EditorPanel::undoDelete() {
@@ -140,6 +144,7 @@ void EditorPanel::undoDelete() {
         lastDeleted_.reset();
     if (result.Output)
         output_(*result.Output);
+    fields_[0]->setFocus();
 }
 
 void EditorPanel::proposeNext() {

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +30,13 @@ QPushButton* createButton(QWidget* panel, const char* name, const QString& capti
     return button;
 }
 
+QLabel* createRowLabel(QWidget* panel, const QString& caption, int x) {
+    auto* label = new QLabel(caption, panel);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setGeometry(x, 3, label->sizeHint().width(), 21);
+    return label;
+}
+
 QPushButton* createCloseButton(QWidget* panel, const char* name) {
     auto* button = createButton(panel, name, QStringLiteral("X"), QRect(4, 6, 15, 15));
     button->setStyleSheet(QStringLiteral("padding: 0px;"));
@@ -53,7 +61,11 @@ void keepControlsInView(QFrame* panel) {
                              scaledToFont(at.height()));
         right = std::max(right, control->geometry().right());
     }
-    panel->setMinimumWidth(right + 6);
+    // Never wider than the screen: a window that grew past it would hide its own edges.
+    int widest = right + 6;
+    if (const QScreen* screen = panel->screen())
+        widest = std::min(widest, screen->availableGeometry().width() - 16);
+    panel->setMinimumWidth(widest);
 }
 
 void chainFocus(std::initializer_list<QWidget*> widgets) {

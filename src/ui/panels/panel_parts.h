@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QLabel>
 #include <QPushButton>
 #include <QRect>
 #include <QSize>
@@ -19,6 +20,9 @@ void setUpPanel(QFrame* panel, const char* name, int height = PanelHeight);
 QFrame* createPanel(QWidget* parent, const char* name, int height = PanelHeight);
 
 QPushButton* createButton(QWidget* panel, const char* name, const QString& caption, const QRect& geometry);
+
+// A label at `x` on the row of the fields (y 3, 21 high), its text centred on their line.
+QLabel* createRowLabel(QWidget* panel, const QString& caption, int x);
 
 // The small "X" at a panel's left edge; what it does is the caller's choice.
 QPushButton* createCloseButton(QWidget* panel, const char* name);

@@ -16,7 +16,7 @@ namespace kavro::ui {
 class SharedNumbersPanel : public QFrame {
     Q_OBJECT
 public:
-    using Output = std::function<void(OutputLines)>;
+    using Output = AnalysisOutput;
 
     SharedNumbersPanel(const RunState& state, Output output, QWidget* parent);
 

@@ -36,9 +36,7 @@ StrategyPanel::StrategyPanel(const RunState& state, Output output, QWidget* pare
     : QFrame(parent), state_(state), output_(std::move(output)) {
     setUpPanel(this, "StrategyPanel");
     connect(createCloseButton(this, "StrategyPanelClose"), &QPushButton::clicked, this, &QFrame::hide);
-    auto* label = new QLabel(QStringLiteral("Стратегия:"), this);
-    label->move(30, 7);
-    label->adjustSize();
+    QLabel* label = createRowLabel(this, QStringLiteral("Стратегия:"), 30);
     rule_ = new QComboBox(this);
     rule_->setObjectName(QStringLiteral("StrategyRule"));
     for (const RuleChoice& choice : Rules)
@@ -47,9 +45,7 @@ StrategyPanel::StrategyPanel(const RunState& state, Output output, QWidget* pare
     value_ = new QLineEdit(this);
     value_->setObjectName(QStringLiteral("StrategyValue"));
     value_->setGeometry(rule_->geometry().right() + 8, 3, 180, 21);
-    auto* lastLabel = new QLabel(QStringLiteral("Последни:"), this);
-    lastLabel->move(value_->geometry().right() + 12, 7);
-    lastLabel->adjustSize();
+    QLabel* lastLabel = createRowLabel(this, QStringLiteral("Последни:"), value_->geometry().right() + 12);
     last_ = new QSpinBox(this);
     last_->setObjectName(QStringLiteral("StrategyLast"));
     last_->setRange(0, 65535);
@@ -88,7 +84,8 @@ void StrategyPanel::run() {
     }
     const BacktestFigures figures =
         Backtest(collectDrawings(state_.archive(game), game), reading.rule, last_->value());
-    output_(BacktestLines(game, reading.rule, figures));
+    output_(BacktestLines(game, reading.rule, figures),
+            [game, figures] { return writtenLines(WriteBacktestCsv, game, figures); });
 }
 
 } // namespace kavro::ui

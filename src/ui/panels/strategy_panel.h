@@ -19,7 +19,7 @@ namespace kavro::ui {
 class StrategyPanel : public QFrame {
     Q_OBJECT
 public:
-    using Output = std::function<void(OutputLines)>;
+    using Output = AnalysisOutput;
 
     StrategyPanel(const RunState& state, Output output, QWidget* parent);
 

@@ -1,7 +1,9 @@
 // The ticket check panel: reads a ticket or a file, and writes the check's lines or the problem.
 #include "ui/panels/ticket_check_panel.h"
 
+#include "analysis/analysis_csv.h"
 #include "analysis/analysis_lines.h"
+#include "analysis/counted_words.h"
 #include "ui/dialogs/file_dialog.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/panels/panel_enter_key.h"
@@ -11,20 +13,28 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+#include <cmath>
+
 namespace kavro::ui {
 
 TicketCheckPanel::TicketCheckPanel(const RunState& state, Output output, QWidget* parent)
     : QFrame(parent), state_(state), output_(std::move(output)) {
     setUpPanel(this, "TicketPanel");
     connect(createCloseButton(this, "TicketPanelClose"), &QPushButton::clicked, this, &QFrame::hide);
-    auto* label = new QLabel(QStringLiteral("Фиш:"), this);
-    label->move(30, 7);
+    createRowLabel(this, QStringLiteral("Фиш:"), 30);
     numbers_ = new QLineEdit(this);
     numbers_->setObjectName(QStringLiteral("TicketNumbers"));
     numbers_->setPlaceholderText(QStringLiteral("числа, разделени със запетаи или интервали"));
-    numbers_->setGeometry(64, 3, 260, 21);
-    auto* check = createButton(this, "TicketCheckButton", QStringLiteral("Провери"), QRect(332, 2, 75, 25));
-    auto* file = createButton(this, "TicketFileButton", QStringLiteral("Файл..."), QRect(415, 2, 75, 25));
+    // Wide enough for its hint whole, in the desktop's font; the buttons follow it.
+    const int hint = numbers_->fontMetrics().horizontalAdvance(numbers_->placeholderText());
+    const int width = std::max(260, int(std::ceil((hint + 16) / fontScale())));
+    numbers_->setGeometry(64, 3, width, 21);
+    const int right = numbers_->geometry().right();
+    auto* check =
+        createButton(this, "TicketCheckButton", QStringLiteral("Провери"), QRect(right + 9, 2, 75, 25));
+    auto* file =
+        createButton(this, "TicketFileButton", QStringLiteral("Файл..."), QRect(right + 92, 2, 75, 25));
     connect(check, &QPushButton::clicked, this, &TicketCheckPanel::checkTyped);
     connect(file, &QPushButton::clicked, this, &TicketCheckPanel::checkFile);
     runCommandOnEnter(this, check);
@@ -39,6 +49,31 @@ void TicketCheckPanel::open() {
 namespace {
 
 QString problem(const QString& error) { return QStringLiteral("Грешка: ") + error; }
+
+// What a check shows in place of its long report: how many tickets over how many drawings, and the
+// drawings with each count of hits over all tickets.
+QStringList ticketCheckTotals(const AnalysisDrawings& drawings, const std::vector<TicketCheck>& checks,
+                              qint64 lines) {
+    const int most = gameInfo(drawings.game).NumbersPerDrawing;
+    std::array<qint64, NumberFieldCount + 1> byHits{};
+    for (const TicketCheck& check : checks) {
+        for (int hits = LeastListedHits; hits <= most; ++hits)
+            byHits[size_t(hits)] += check.drawingsByHits[size_t(hits)];
+    }
+    QStringList shown = {
+        QStringLiteral("Проверка на фишове в %1: %2, %3")
+            .arg(gameLabel(drawings.game),
+                 countedWord(qint64(checks.size()), QStringLiteral("фиш"), QStringLiteral("фиша")),
+                 drawingCount(drawings.size())),
+        QString(), QStringLiteral("Общо за всички фишове:"), QStringLiteral("Познати  Тегления")};
+    for (int hits = LeastListedHits; hits <= most; ++hits)
+        shown << QStringLiteral("%1  %2").arg(hits, 7).arg(byHits[size_t(hits)], 8);
+    shown << QString()
+          << QStringLiteral("Подробният отчет (%1 реда) не е показан; „Текст“ → „Запиши като CSV...“ "
+                            "записва всяко теглене с познати числа.")
+                 .arg(lines);
+    return shown;
+}
 
 } // namespace
 
@@ -56,8 +91,11 @@ void TicketCheckPanel::checkFile() {
     const QString path =
         FileDialog::openFile(window(), QStringLiteral("Файл с фишове"),
                              QStringLiteral("Текстови файлове (*.txt *.csv);;Всички файлове (*)"));
-    if (path.isEmpty())
-        return;
+    if (!path.isEmpty())
+        checkPath(path);
+}
+
+void TicketCheckPanel::checkPath(const QString& path) {
     const TicketFileReading reading = ReadTicketFile(path, state_.SelectedGame);
     if (!reading.error.isEmpty()) {
         output_(QStringList{problem(reading.error)});
@@ -71,13 +109,21 @@ void TicketCheckPanel::check(std::span<const NumberMask> tickets) {
     const AnalysisDrawings drawings = collectDrawings(state_.archive(game), game);
     const std::vector<TicketCheck> checks = CheckTickets(drawings, tickets);
     const qint64 lines = TicketCheckLineCount(game, checks);
+    const GameArchive& archive = state_.archive(game);
+    // The whole check as CSV either way: a report too long to show can still be saved.
+    CsvSource csv = [archive, drawings, checks] {
+        return OutputLines(TicketCheckCsv(archive, drawings, checks));
+    };
     if (lines > TicketCheckLinesWithoutAsking &&
         MessageBox::question(window(), QStringLiteral("Проверка на фишове"),
-                             QStringLiteral("Проверката ще изведе %1 реда, над %2. Да ги покаже ли?")
+                             QStringLiteral("Проверката ще изведе %1 реда, над %2. Да ги покаже ли?\n\n"
+                                            "„Не“ показва само общия резултат.")
                                  .arg(lines)
-                                 .arg(TicketCheckLinesWithoutAsking)) != QMessageBox::Yes)
+                                 .arg(TicketCheckLinesWithoutAsking)) != QMessageBox::Yes) {
+        output_(ticketCheckTotals(drawings, checks, lines), std::move(csv));
         return;
-    output_(writtenLines(WriteTicketCheckLines, state_.archive(game), drawings, checks));
+    }
+    output_(writtenLines(WriteTicketCheckLines, archive, drawings, checks), std::move(csv));
 }
 
 } // namespace kavro::ui

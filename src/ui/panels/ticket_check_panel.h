@@ -22,7 +22,7 @@ inline constexpr qint64 TicketCheckLinesWithoutAsking = 100000;
 class TicketCheckPanel : public QFrame {
     Q_OBJECT
 public:
-    using Output = std::function<void(OutputLines)>;
+    using Output = AnalysisOutput;
 
     TicketCheckPanel(const RunState& state, Output output, QWidget* parent);
 
@@ -34,6 +34,8 @@ public slots:
     void checkTyped();
     // Asks for a file of tickets and checks each.
     void checkFile();
+    // Checks each ticket of the file at `path`.
+    void checkPath(const QString& path);
 
 public:
     // Checks the tickets and writes the lines, after asking when they are many.

@@ -24,7 +24,8 @@ YearPanel::YearPanel(RunState& state, Output output, QWidget* parent)
     connect(show, &QPushButton::clicked, this, &YearPanel::showClicked);
     connect(statistics, &QPushButton::clicked, this, &YearPanel::statisticsClicked);
 
-    chainFocus({chooser_, close, show, statistics});
+    // The commands before the "X", as in the other panels.
+    chainFocus({chooser_, show, statistics, close});
     runCommandOnEnter(this, show);
     keepControlsInView(this);
 }

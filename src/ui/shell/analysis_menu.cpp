@@ -5,6 +5,7 @@
 #include "archive/draw_prizes.h"
 #include "analysis/ticket_results.h"
 
+#include "analysis/analysis_csv.h"
 #include "analysis/analysis_lines.h"
 #include "analysis/chance_lines.h"
 #include "ui/charts/chart_window.h"
@@ -32,7 +33,7 @@ constexpr int TripletsShown = 20;
 
 AnalysisMenu::AnalysisMenu(QMainWindow* window, const RunState& state, Output output)
     : QObject(window), window_(window), state_(state), output_(std::move(output)) {
-    menu_ = window->menuBar()->addMenu(QStringLiteral("Анализ"));
+    menu_ = window->menuBar()->addMenu(QStringLiteral("&Анализ"));
     menu_->setObjectName(QStringLiteral("AnalysisMenu"));
     menu_->menuAction()->setObjectName(QStringLiteral("AnalysisMenu"));
     const struct {
@@ -40,22 +41,22 @@ AnalysisMenu::AnalysisMenu(QMainWindow* window, const RunState& state, Output ou
         QString caption;
         void (AnalysisMenu::*handler)();
     } items[] = {
-        {"CheckTicketAction", QStringLiteral("Проверка на фиш"), &AnalysisMenu::openTicketPanel},
-        {"RecentAction", QStringLiteral("Последни тегления"), &AnalysisMenu::showRecent},
-        {"OverdueAction", QStringLiteral("Изоставащи числа"), &AnalysisMenu::showOverdue},
-        {"PairsAction", QStringLiteral("Двойки числа"), &AnalysisMenu::showPairs},
-        {"TripletsAction", QStringLiteral("Тройки числа"), &AnalysisMenu::showTriplets},
-        {"SharedAction", QStringLiteral("Тегления с общи числа"), &AnalysisMenu::openSharedPanel},
+        {"CheckTicketAction", QStringLiteral("Проверка на &фиш"), &AnalysisMenu::openTicketPanel},
+        {"RecentAction", QStringLiteral("Последни &тегления"), &AnalysisMenu::showRecent},
+        {"OverdueAction", QStringLiteral("&Изоставащи числа"), &AnalysisMenu::showOverdue},
+        {"PairsAction", QStringLiteral("&Двойки числа"), &AnalysisMenu::showPairs},
+        {"TripletsAction", QStringLiteral("Т&ройки числа"), &AnalysisMenu::showTriplets},
+        {"SharedAction", QStringLiteral("Тегления с &общи числа"), &AnalysisMenu::openSharedPanel},
         {nullptr, QString(), nullptr},
-        {"OddsAction", QStringLiteral("Шансове и печалби"), &AnalysisMenu::showOdds},
-        {"FairnessAction", QStringLiteral("Честни ли са тегленията?"), &AnalysisMenu::showFairness},
-        {"PatternsAction", QStringLiteral("Разпределения"), &AnalysisMenu::showPatterns},
-        {"StrategyAction", QStringLiteral("Проверка на стратегия"), &AnalysisMenu::openStrategyPanel},
+        {"OddsAction", QStringLiteral("&Шансове и печалби"), &AnalysisMenu::showOdds},
+        {"FairnessAction", QStringLiteral("&Честни ли са тегленията?"), &AnalysisMenu::showFairness},
+        {"PatternsAction", QStringLiteral("Р&азпределения"), &AnalysisMenu::showPatterns},
+        {"StrategyAction", QStringLiteral("Проверка на &стратегия"), &AnalysisMenu::openStrategyPanel},
         {nullptr, QString(), nullptr},
-        {"ChartAction", QStringLiteral("Графика"), &AnalysisMenu::openChart},
+        {"ChartAction", QStringLiteral("&Графика"), &AnalysisMenu::openChart},
         {nullptr, QString(), nullptr},
-        {"SystemsAction", QStringLiteral("Системи..."), &AnalysisMenu::openSystems},
-        {"GeneratorAction", QStringLiteral("Генератор..."), &AnalysisMenu::openGenerator},
+        {"SystemsAction", QStringLiteral("Систе&ми..."), &AnalysisMenu::openSystems},
+        {"GeneratorAction", QStringLiteral("Ге&нератор..."), &AnalysisMenu::openGenerator},
     };
     for (const auto& item : items) {
         if (!item.name) {
@@ -90,6 +91,11 @@ void AnalysisMenu::openTicketPanel() {
         addPanel(ticketPanel_);
     }
     ticketPanel_->open();
+}
+
+void AnalysisMenu::checkTicketFile(const QString& path) {
+    openTicketPanel();
+    ticketPanel_->checkPath(path);
 }
 
 void AnalysisMenu::openSharedPanel() {
@@ -133,8 +139,9 @@ void AnalysisMenu::showRecent() {
         return;
     lastRecent_ = *last;
     const GameKind game = state_.SelectedGame;
-    output_(writtenLines(WriteRecentLines, game,
-                         RecentNumbers(collectDrawings(state_.archive(game), game), *last)));
+    const RecentFrequencies recent = RecentNumbers(collectDrawings(state_.archive(game), game), *last);
+    output_(writtenLines(WriteRecentLines, game, recent),
+            [recent] { return OutputLines(RecentCsv(recent)); });
 }
 
 void AnalysisMenu::showOverdue() {
@@ -144,19 +151,24 @@ void AnalysisMenu::showOverdue() {
     const std::vector<QString> dates =
         folder_ ? lastDrawnDates(drawings, state_.archive(game), figures, LoadDrawDates(*folder_).Dates)
                 : std::vector<QString>();
-    output_(writtenLines(WriteDatedOverdueLines, game, drawings.size(), figures, dates));
+    output_(writtenLines(WriteDatedOverdueLines, game, drawings.size(), figures, dates),
+            [figures] { return OutputLines(OverdueCsv(figures)); });
 }
 
 void AnalysisMenu::showPairs() {
     const GameKind game = state_.SelectedGame;
     const AnalysisDrawings drawings = collectDrawings(state_.archive(game), game);
-    output_(writtenLines(WritePairLines, game, drawings.size(), PairCounts(drawings)));
+    const std::vector<PairCount> pairs = PairCounts(drawings);
+    output_(writtenLines(WritePairLines, game, drawings.size(), pairs),
+            [pairs] { return OutputLines(PairCsv(pairs)); });
 }
 
 void AnalysisMenu::showTriplets() {
     const GameKind game = state_.SelectedGame;
     const AnalysisDrawings drawings = collectDrawings(state_.archive(game), game);
-    output_(writtenLines(WriteTripletLines, game, drawings.size(), TopTriplets(drawings, TripletsShown)));
+    const std::vector<TripletCount> triplets = TopTriplets(drawings, TripletsShown);
+    output_(writtenLines(WriteTripletLines, game, drawings.size(), triplets),
+            [triplets] { return OutputLines(TripletCsv(triplets)); });
 }
 
 void AnalysisMenu::openStrategyPanel() {
@@ -180,17 +192,20 @@ void AnalysisMenu::showOdds() {
         if (!prizes.Refusal.isEmpty())
             lines << QString() << prizes.Refusal;
     }
-    output_(lines);
+    output_(lines, [game] { return writtenLines(WriteOddsCsv, game); });
 }
 
 void AnalysisMenu::showFairness() {
     const GameKind game = state_.SelectedGame;
-    output_(FairnessLines(game, Fairness(state_.archive(game), collectDrawings(state_.archive(game), game))));
+    const FairnessFigures figures =
+        Fairness(state_.archive(game), collectDrawings(state_.archive(game), game));
+    output_(FairnessLines(game, figures), [figures] { return writtenLines(WriteFairnessCsv, figures); });
 }
 
 void AnalysisMenu::showPatterns() {
     const GameKind game = state_.SelectedGame;
-    output_(PatternLines(game, Patterns(collectDrawings(state_.archive(game), game))));
+    const PatternFigures figures = Patterns(collectDrawings(state_.archive(game), game));
+    output_(PatternLines(game, figures), [figures] { return writtenLines(WritePatternCsv, figures); });
 }
 
 void AnalysisMenu::openChart() {

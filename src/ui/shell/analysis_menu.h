@@ -26,7 +26,7 @@ class TicketCheckPanel;
 class AnalysisMenu : public QObject {
     Q_OBJECT
 public:
-    using Output = std::function<void(OutputLines)>;
+    using Output = AnalysisOutput;
 
     // Adds the menu to the window's menu bar. The panels are added below the window's central widget's
     // layout when first opened, so the window may build its central widget later.
@@ -46,6 +46,8 @@ public:
 
 public slots:
     void openTicketPanel();
+    // The ticket check of the tickets in the file at `path`, its panel open.
+    void checkTicketFile(const QString& path);
     void showRecent();
     void showOverdue();
     void showPairs();

@@ -22,6 +22,7 @@ public:
 
     QMenu* checkMenu() const { return checkMenu_; }   // N1 "Проверка"
     QMenu* editorMenu() const { return editorMenu_; } // N4 "Редактор"
+    QMenu* helpMenu() const { return helpMenu_; }     // "Помощ"
     QMenu* authorMenu() const { return authorMenu_; } // N6 "Автор"
     QToolBar* toolBar() const { return toolBar_; }     // ToolBar1
 
@@ -34,6 +35,7 @@ private:
 
     QMenu* checkMenu_ = nullptr;
     QMenu* editorMenu_ = nullptr;
+    QMenu* helpMenu_ = nullptr;
     QMenu* authorMenu_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     QButtonGroup* gameSelector_ = nullptr;

@@ -2,27 +2,19 @@
 // file's name as text.
 #include "ui/shell/drop_import.h"
 
-#include "exchange/csv_export.h"
-#include "exchange/result_file.h"
+#include "analysis/ticket_check.h"
+#include "ui/dialogs/message_box.h"
 #include "ui/shell/exchange_actions.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 namespace kavro::ui {
-
-std::optional<GameKind> gameNamedBy(const QString& fileName) {
-    if (const std::optional<GameKind> game = gameFromFileName(fileName))
-        return game;
-    for (GameKind game : AllGames) {
-        if (QFileInfo(fileName).fileName().compare(csvFileName(game), Qt::CaseInsensitive) == 0)
-            return game;
-    }
-    return std::nullopt;
-}
 
 namespace {
 
@@ -35,7 +27,9 @@ bool holdsLocalFiles(const QMimeData* data) {
 
 } // namespace
 
-DropImport::DropImport(QWidget* window) : QObject(window), import_(window->findChild<ExchangeActions*>()) {
+DropImport::DropImport(QWidget* window, TicketCheck checkTickets)
+    : QObject(window), import_(window->findChild<ExchangeActions*>()),
+      checkTickets_(std::move(checkTickets)) {
     Q_ASSERT(import_);
     window->setAcceptDrops(true);
     window->installEventFilter(this);
@@ -60,7 +54,8 @@ bool DropImport::eventFilter(QObject* watched, QEvent* event) {
         if (!holdsLocalFiles(drop->mimeData()))
             return false;
         drop->acceptProposedAction();
-        importDropped(drop->mimeData()->urls());
+        // The drag ends when this returns; the questions come after, from the event loop.
+        QTimer::singleShot(0, this, [this, urls = drop->mimeData()->urls()] { takeDropped(urls); });
         return true;
     }
     default:
@@ -68,31 +63,30 @@ bool DropImport::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
-void DropImport::importDropped(const QList<QUrl>& urls) {
+void DropImport::takeDropped(const QList<QUrl>& urls) {
     const GameKind selected = import_->selectedGame();
-    std::array<QStringList, GameCount> files;
+    QStringList results;
     for (const QUrl& url : urls) {
         if (!url.isLocalFile())
             continue;
         const QString path = url.toLocalFile();
-        files[gameIndex(gameNamedBy(path).value_or(selected))] << path;
-    }
-    for (GameKind game : AllGames) {
-        const QStringList& named = files[gameIndex(game)];
-        if (named.isEmpty())
+        // Lines of numbers alone may be tickets or results: a name that says a game means results, and
+        // otherwise the user says which.
+        const bool ticketList = !gameNamedBy(path) && ReadTicketFile(path, selected).error.isEmpty();
+        if (ticketList &&
+            MessageBox::question(
+                import_->window(), QStringLiteral("KAVRO"),
+                QStringLiteral("Файлът %1 съдържа само редове от числа: прилича на списък с фишове.\n\n"
+                               "Да бъдат ли проверени фишовете срещу тегленията на %2? "
+                               "„Не“ го внася като файл с резултати.")
+                    .arg(QFileInfo(path).fileName(), gameLabel(selected))) == QMessageBox::Yes) {
+            checkTickets_(path);
             continue;
-        QStringList names;
-        for (const QString& path : named)
-            names << QFileInfo(path).fileName();
-        QString note;
-        if (game != selected)
-            note = QStringLiteral("%1 %2 %3 за игра %4, а избраната игра е %5: тегленията се внасят в %4.")
-                       .arg(named.size() == 1 ? QStringLiteral("Файлът") : QStringLiteral("Файловете"),
-                            names.join(QStringLiteral(", ")),
-                            named.size() == 1 ? QStringLiteral("е") : QStringLiteral("са"))
-                       .arg(gameLabel(game), gameLabel(selected));
-        import_->importFiles(game, named, note);
+        }
+        results << path;
     }
+    if (!results.isEmpty())
+        import_->importNamed(results);
 }
 
 } // namespace kavro::ui

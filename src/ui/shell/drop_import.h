@@ -1,14 +1,15 @@
-// Result files dropped on the window: imported after the same question as the menu's import, each
-// into the game its name says (642_2012.txt into 6/42), else into the selected game.
+// Files dropped on the window: result files imported after the same question as the menu's import, each
+// into the game its name says (642_2012.txt into 6/42), else into the selected game; a list of tickets
+// (lines of numbers only, in a file whose name names no game) is offered to the ticket check. What is
+// dropped is taken up once the drop has ended, so that no question holds up the file manager.
 #pragma once
-
-#include "archive/game_info.h"
 
 #include <QList>
 #include <QObject>
+#include <QStringList>
 #include <QUrl>
 
-#include <optional>
+#include <functional>
 
 class QWidget;
 
@@ -19,21 +20,21 @@ class ExchangeActions;
 class DropImport : public QObject {
     Q_OBJECT
 public:
-    // Takes the drops of `window` and of every control in it that takes drops of its own, and imports
-    // through the window's ExchangeActions.
-    explicit DropImport(QWidget* window);
+    using TicketCheck = std::function<void(const QString& path)>;
 
-    // Imports the local files among `urls`, game by game.
-    void importDropped(const QList<QUrl>& urls);
+    // Takes the drops of `window` and of every control in it that takes drops of its own, and imports
+    // through the window's ExchangeActions; a ticket list goes to `checkTickets`.
+    DropImport(QWidget* window, TicketCheck checkTickets);
+
+    // Takes up the local files among `urls`: ticket lists first, as the user answers, then the imports.
+    void takeDropped(const QList<QUrl>& urls);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     ExchangeActions* import_;
+    TicketCheck checkTickets_;
 };
-
-// The game a file's name says: an operator's file (642_2012.txt) or this program's CSV (642.csv).
-std::optional<GameKind> gameNamedBy(const QString& fileName);
 
 } // namespace kavro::ui

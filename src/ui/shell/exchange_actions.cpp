@@ -1,4 +1,5 @@
-// Import asks for files, shows what a dry run found and asks before writing; export asks for a file.
+// Import asks for files, each going into the game its name says, shows what a dry run found and asks
+// before writing; export asks for a file.
 #include "ui/shell/exchange_actions.h"
 
 #include "analysis/ticket_results.h"
@@ -15,6 +16,7 @@
 
 #include <QAction>
 #include <QDate>
+#include <QFileInfo>
 #include <QMenu>
 
 namespace kavro::ui {
@@ -33,10 +35,10 @@ std::optional<int> askYear(QWidget* window, const QStringList& files) {
 
 ExchangeActions::ExchangeActions(QMenu* menu, ExchangeWindow window)
     : QObject(menu), window_(std::move(window)) {
-    QAction* import = menu->addAction(QStringLiteral("Импорт на резултати..."));
+    QAction* import = menu->addAction(QStringLiteral("&Импорт на резултати..."));
     import->setObjectName(QStringLiteral("ImportResultsItem"));
     connect(import, &QAction::triggered, this, &ExchangeActions::importResults);
-    QAction* exporting = menu->addAction(QStringLiteral("Експорт в CSV..."));
+    QAction* exporting = menu->addAction(QStringLiteral("&Експорт в CSV..."));
     exporting->setObjectName(QStringLiteral("ExportCsvItem"));
     connect(exporting, &QAction::triggered, this, &ExchangeActions::exportCsv);
 }
@@ -47,7 +49,40 @@ void ExchangeActions::importResults() {
         FileDialog::openFiles(window_.window, QStringLiteral("Импорт на резултати за ") + gameLabel(game),
                               QStringLiteral("Файлове с резултати (*.txt *.csv *.docx);;Всички файлове (*)"));
     if (!files.isEmpty())
-        importFiles(game, files);
+        importNamed(files);
+}
+
+std::optional<GameKind> gameNamedBy(const QString& fileName) {
+    if (const std::optional<GameKind> game = gameFromFileName(fileName))
+        return game;
+    for (GameKind game : AllGames) {
+        if (QFileInfo(fileName).fileName().compare(csvFileName(game), Qt::CaseInsensitive) == 0)
+            return game;
+    }
+    return std::nullopt;
+}
+
+void ExchangeActions::importNamed(const QStringList& files) {
+    const GameKind selected = selectedGame();
+    std::array<QStringList, GameCount> byGame;
+    for (const QString& path : files)
+        byGame[gameIndex(gameNamedBy(path).value_or(selected))] << path;
+    for (GameKind game : AllGames) {
+        const QStringList& named = byGame[gameIndex(game)];
+        if (named.isEmpty())
+            continue;
+        QStringList names;
+        for (const QString& path : named)
+            names << QFileInfo(path).fileName();
+        QString note;
+        if (game != selected)
+            note = QStringLiteral("%1 %2 %3 за игра %4, а избраната игра е %5: тегленията се внасят в %4.")
+                       .arg(named.size() == 1 ? QStringLiteral("Файлът") : QStringLiteral("Файловете"),
+                            names.join(QStringLiteral(", ")),
+                            named.size() == 1 ? QStringLiteral("е") : QStringLiteral("са"))
+                       .arg(gameLabel(game), gameLabel(selected));
+        importFiles(game, named, note);
+    }
 }
 
 void ExchangeActions::importFiles(GameKind game, const QStringList& files, const QString& note) {

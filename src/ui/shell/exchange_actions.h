@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QMenu;
 class QWidget;
@@ -36,10 +37,17 @@ public:
     // Imports `files` into `game` after the same question as the menu's import; `note` leads the
     // question (a file named for another game, say).
     void importFiles(GameKind game, const QStringList& files, const QString& note = {});
+    // Imports each of `files` into the game its name says, else into the selected game, game by game;
+    // the question for another game than the selected one says so. The menu's import and a drop alike.
+    void importNamed(const QStringList& files);
     GameKind selectedGame() const { return window_.state.SelectedGame; }
+    QWidget* window() const { return window_.window; }
 
 private:
     ExchangeWindow window_;
 };
+
+// The game a file's name says: an operator's file (642_2012.txt) or this program's CSV (642.csv).
+std::optional<GameKind> gameNamedBy(const QString& fileName);
 
 } // namespace kavro::ui

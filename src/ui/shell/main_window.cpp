@@ -10,27 +10,28 @@
 #include "session/new_folder.h"
 #include "session/start_up.h"
 #include "session/year_range.h"
-#include "ui/dialogs/error_report.h"
-#include "ui/output/line_view.h"
-#include "ui/output/output_area.h"
-#include "ui/panels/editor_panel.h"
-#include "ui/panels/panel_parts.h"
-#include "ui/panels/search_panel.h"
-#include "ui/panels/year_panel.h"
 #include "ui/shell/analysis_menu.h"
 #include "ui/shell/build_settings.h"
 #include "ui/shell/command_bar.h"
 #include "ui/shell/drop_import.h"
+#include "ui/panels/editor_panel.h"
+#include "ui/dialogs/error_report.h"
 #include "ui/shell/exchange_actions.h"
+#include "ui/dialogs/help_window.h"
 #include "ui/shell/history_offer.h"
 #include "ui/shell/my_tickets.h"
 #include "ui/shell/icons.h"
+#include "ui/output/line_view.h"
+#include "ui/output/output_actions.h"
+#include "ui/output/output_area.h"
+#include "ui/panels/panel_parts.h"
+#include "ui/panels/search_panel.h"
 #include "ui/shell/update_action.h"
 #include "ui/shell/web_links.h"
 #include "ui/shell/welcome_text.h"
+#include "ui/panels/year_panel.h"
 
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGuiApplication>
@@ -38,6 +39,10 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+
+#include <algorithm>
 #include <QVBoxLayout>
 
 namespace kavro::ui {
@@ -54,16 +59,18 @@ constexpr int OutputMinimumHeight = 60;
 
 TForm1::TForm1(const QDir& archiveFolder, QWidget* parent)
     : QMainWindow(parent), archiveFolder_(archiveFolder),
-      openUrl_([](const QUrl& url) { QDesktopServices::openUrl(url); }) {
+      openUrl_([this](const QUrl& url) { openInBrowser(this, url); }) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("KAVRO   ver. 1.2"));
     setWindowIcon(applicationIcon());
 
     const auto output = [this](const QStringList& lines) { showOutput(lines); };
     commandBar_ = new CommandBar(this);
-    analysisMenu_ = new AnalysisMenu(this, state_, [this](OutputLines lines) { showOutput(std::move(lines)); });
-    // The author note stays the last menu, where a program's "about" is looked for.
-    menuBar()->insertMenu(commandBar_->authorMenu()->menuAction(), analysisMenu_->menu());
+    analysisMenu_ = new AnalysisMenu(this, state_,
+                                     {[this](OutputLines lines) { showOutput(std::move(lines)); },
+                                      [this](CsvSource csv) { outputArea_->actions()->setCsvSource(std::move(csv)); }});
+    // Help and the author note stay the last menus, where a program's help and "about" are looked for.
+    menuBar()->insertMenu(commandBar_->helpMenu()->menuAction(), analysisMenu_->menu());
     new ExchangeActions(commandBar_->editorMenu(),
                         {this, state_, archiveFolder_,
                          [this](const std::function<void()>& body) { command(body); }, output});
@@ -92,16 +99,37 @@ TForm1::TForm1(const QDir& archiveFolder, QWidget* parent)
     connectPanels();
     createStatusBar();
 
-    resize(scaledToFont(QSize(ClientWidth, ClientHeight)));
+    resize(initialSize());
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
     addConveniences();
-    new DropImport(this);
+    new DropImport(this, [this](const QString& path) { analysisMenu_->checkTicketFile(path); });
 
     render();
 }
 
 TForm1::~TForm1() = default;
+
+QSize TForm1::initialSize() const {
+    // Room for the welcome text whole, with the line that the first start adds under it and the scroll
+    // bars' room to spare, in whatever font the desktop gives.
+    const QFontMetrics metrics(Memo1->font());
+    int widest = 0;
+    const QStringList welcome = welcomeText();
+    for (const QString& line : welcome)
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int frames = 2 * Memo1->frameWidth() + 2 * LineView::Margin + 8;
+    const int chrome = menuBar()->sizeHint().height() + commandBar_->toolBar()->height() +
+                       statusBar()->sizeHint().height();
+    QSize size = scaledToFont(QSize(ClientWidth, ClientHeight))
+                     .expandedTo(QSize(widest + frames + scrollBar,
+                                       int(welcome.size() + 2) * metrics.height() + frames + scrollBar + chrome));
+    // Never past the screen, the window's frame and the desktop's panels counted.
+    if (const QScreen* screen = this->screen())
+        size = size.boundedTo(screen->availableGeometry().size() - QSize(16, 48));
+    return size;
+}
 
 void TForm1::setUrlOpener(UrlOpener opener) { openUrl_ = std::move(opener); }
 
@@ -279,6 +307,26 @@ void TForm1::NextRecordClick() { command([&] { editorPanel_->proposeNext(); }); 
 void TForm1::UndoDeleteClick() { command([&] { editorPanel_->undoDelete(); }); }
 
 void TForm1::GoToDrawClick() { command([&] { editorPanel_->goToDraw(); }); }
+
+void TForm1::QuitClick() { close(); }
+
+void TForm1::ManualClick() {
+    if (!helpWindow_) {
+        helpWindow_ = new HelpWindow(this);
+        // Over the middle of the main window, within its screen.
+        QRect placed = helpWindow_->geometry();
+        placed.moveCenter(frameGeometry().center());
+        if (const QScreen* screen = this->screen()) {
+            const QRect room = screen->availableGeometry();
+            placed.moveLeft(std::clamp(placed.left(), room.left(), std::max(room.left(), room.right() - placed.width())));
+            placed.moveTop(std::clamp(placed.top(), room.top(), std::max(room.top(), room.bottom() - placed.height())));
+        }
+        helpWindow_->move(placed.topLeft());
+    }
+    helpWindow_->show();
+    helpWindow_->raise();
+    helpWindow_->activateWindow();
+}
 
 std::array<QFrame*, 3> TForm1::originalPanels() const { return {editorPanel_, searchPanel_, yearPanel_}; }
 

@@ -23,6 +23,7 @@ namespace kavro::ui {
 class AnalysisMenu;
 class CommandBar;
 class EditorPanel;
+class HelpWindow;
 class LineView;
 class OutputArea;
 class OutputLines;
@@ -38,7 +39,7 @@ public:
     explicit TForm1(const QDir& archiveFolder = QDir(workingFolderPath()), QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // Where the web links go; by default the desktop's browser.
+    // Where the web links go; by default the desktop's browser, or a message where there is none.
     void setUrlOpener(UrlOpener opener);
 
     // Whether the first show offers the shipped drawings an existing archive lacks: the program's window
@@ -82,6 +83,10 @@ public slots:
     void UndoDeleteClick();
     // "Към тираж...": the editor on a record named by its draw and year.
     void GoToDrawClick();
+    // "Изход": closes the window, as its close button does.
+    void QuitClick();
+    // "Ръководство": the manual in its window.
+    void ManualClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -89,6 +94,8 @@ protected:
 
 private:
     void createOutputArea();
+    // The first start's size: the welcome text whole, within the screen.
+    QSize initialSize() const;
     void createStatusBar();
     void connectPanels();
 
@@ -134,6 +141,7 @@ private:
     std::array<QLabel*, StatusPanelCount> statusPanels_{};
     DrawDates dates_; // shipped and learned, as read after the last command
     AnalysisMenu* analysisMenu_ = nullptr;
+    HelpWindow* helpWindow_ = nullptr;
 };
 
 } // namespace kavro::ui

@@ -1,10 +1,11 @@
-// Asks which games, fetches under a progress dialog, shows what each game got, and where a site's
-// answer was not results offers its statistics page in the browser.
+// Asks which games (a check box each), fetches under a progress dialog, shows what each game got, and
+// where a site's answer was not results offers its statistics page in the browser.
 #include "ui/shell/update_action.h"
 
 #include "session/archive_store.h"
 #include "session/editor_commands.h"
 #include "session/year_range.h"
+#include "ui/dialogs/game_choice_dialog.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/settings/window_settings.h"
 #include "ui/shell/icons.h"
@@ -21,7 +22,7 @@ namespace kavro::ui {
 
 UpdateAction::UpdateAction(QMenu* menu, QToolBar* toolBar, UpdateWindow window)
     : QObject(menu), window_(std::move(window)) {
-    QAction* item = menu->addAction(QStringLiteral("Обнови резултатите..."));
+    QAction* item = menu->addAction(QStringLiteral("&Обнови резултатите..."));
     item->setObjectName(QStringLiteral("UpdateResultsItem"));
     connect(item, &QAction::triggered, this, &UpdateAction::updateResults);
 
@@ -41,16 +42,13 @@ void UpdateAction::updateResults() {
     const GameKind selected = window_.state.SelectedGame;
     UpdateOptions options;
     options.Source = QUrl(updateSource());
-    const QMessageBox::StandardButton which =
-        MessageBox::ask(window_.window, QStringLiteral("KAVRO"),
-                        QStringLiteral("Обновяване на резултатите от %1.\n\n„Да“: трите игри; „Не“: само %2.")
-                            .arg(options.Source.toString(), gameLabel(selected)),
-                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
-    if (which != QMessageBox::Yes && which != QMessageBox::No)
+    const std::optional<std::vector<GameKind>> chosen = GameChoiceDialog::ask(
+        window_.window, QStringLiteral("Обновяване на резултатите"),
+        QStringLiteral("Обновяване на резултатите от %1.\nЗа кои игри?").arg(options.Source.toString()),
+        selected);
+    if (!chosen)
         return;
-    const std::vector<GameKind> games = which == QMessageBox::Yes
-                                            ? std::vector<GameKind>(AllGames.begin(), AllGames.end())
-                                            : std::vector<GameKind>{selected};
+    const std::vector<GameKind>& games = *chosen;
 
     UpdateOutcome outcome;
     window_.command([&] {

@@ -20,7 +20,9 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPrinter>
+#include <QValueAxis>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPushButton>
@@ -155,8 +157,8 @@ private slots:
         QVERIFY(find<QWidget>("TicketPanel")->isHidden());
     }
 
-    // A file whose check would write more lines than the window shows without asking: "No" keeps the
-    // output as it was.
+    // A file whose check would write more lines than the window shows without asking: "No" shows the
+    // totals over all tickets in place of the long report, and the whole check can be saved as CSV.
     void longTicketCheckAsksFirst() {
         QStringList asked;
         ui::MessageBox::setAnswerer([&](QMessageBox::Icon, const QString&, const QString& text) {
@@ -170,11 +172,52 @@ private slots:
         writeFile(folder_.path(), QStringLiteral("many.txt"), tickets);
         fileAnswer_ = folder_.filePath(QStringLiteral("many.txt"));
         trigger("CheckTicketAction");
-        const QString before = output();
         click("TicketFileButton");
         QCOMPARE(asked.size(), 1);
         QVERIFY2(asked.first().contains(QStringLiteral("104001 реда")), qPrintable(asked.first()));
-        QCOMPARE(output(), before);
+        const QStringList shown = output().split(u'\n');
+        QVERIFY2(shown.size() < 20, qPrintable(output()));
+        QVERIFY2(shown.contains(QStringLiteral("Общо за всички фишове:")), qPrintable(output()));
+
+        QTemporaryDir out;
+        saveAnswer_ = out.filePath(QStringLiteral("проверка.csv"));
+        const auto noSave = qScopeGuard([this] { saveAnswer_.clear(); });
+        QAction* saveCsv = find<QAction>("SaveCsvItem");
+        QVERIFY(saveCsv->isEnabled());
+        saveCsv->trigger();
+        const QList<QByteArray> rows = readFile(out.path(), QStringLiteral("проверка.csv")).split('\n');
+        QCOMPARE(rows.first(), QByteArray("ticket,slot,year,draw,drawing,hits"));
+        QVERIFY(rows.size() > 8000);
+    }
+
+    // An analysis with a table can be saved as CSV from the window; other output cannot.
+    void analysesAreSavedAsCsv_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QByteArray>("header"); // the CSV's first line; empty: no CSV offered
+        QTest::newRow("recent") << "RecentAction" << QByteArray("number,count");
+        QTest::newRow("overdue") << "OverdueAction" << QByteArray("number,since,longest,drawn");
+        QTest::newRow("pairs") << "PairsAction" << QByteArray("a,b,count");
+        QTest::newRow("triplets") << "TripletsAction" << QByteArray("a,b,c,count");
+        QTest::newRow("odds") << "OddsAction" << QByteArray("hits,ways,one_in");
+        QTest::newRow("fairness") << "FairnessAction" << QByteArray("from,to,drawings,statistic,df,p_value");
+        QTest::newRow("patterns") << "PatternsAction" << QByteArray("pattern,value,observed,expected");
+        QTest::newRow("a report of the original menu") << "N9" << QByteArray();
+    }
+
+    void analysesAreSavedAsCsv() {
+        QFETCH(QString, action);
+        QFETCH(QByteArray, header);
+        click("ToolButton1");
+        trigger(qPrintable(action));
+        QAction* saveCsv = find<QAction>("SaveCsvItem");
+        QCOMPARE(saveCsv->isEnabled(), !header.isEmpty());
+        if (header.isEmpty())
+            return;
+        QTemporaryDir out;
+        saveAnswer_ = out.filePath(QStringLiteral("анализ.csv"));
+        const auto noSave = qScopeGuard([this] { saveAnswer_.clear(); });
+        saveCsv->trigger();
+        QCOMPARE(readFile(out.path(), QStringLiteral("анализ.csv")).split('\n').first(), header);
     }
 
     void sharedPanel() {
@@ -357,6 +400,110 @@ private slots:
         click(chart, "ChartPrint");
         QVERIFY(QFileInfo(pdf).size() > 1000);
         chart->close();
+    }
+
+    // Every view writes numbers on its value axis, and so does its saved picture.
+    void chartValueAxisHasNumbers_data() {
+        QTest::addColumn<int>("view");
+        for (int view = int(ChartWindow::View::AllDrawings); view <= int(ChartWindow::View::HotNumbers); ++view)
+            QTest::newRow(qPrintable(QStringLiteral("view %1").arg(view))) << view;
+    }
+
+    void chartValueAxisHasNumbers() {
+        QFETCH(int, view);
+        click("ToolButton1");
+        trigger("ChartAction");
+        auto* chart = window_->findChild<ChartWindow*>(QStringLiteral("ChartWindow"));
+        QVERIFY(QTest::qWaitForWindowExposed(chart));
+        chart->setView(ChartWindow::View(view));
+        const QList<QAbstractAxis*> axes = chart->chart()->axes(Qt::Vertical);
+        QCOMPARE(axes.size(), 1);
+        // Without its title, line and ticks, what stands left of the plot is the labels alone.
+        axes.first()->setTitleVisible(false);
+        axes.first()->setLineVisible(false);
+        axes.first()->setGridLineVisible(false);
+        auto* area = findControl<QChartView>(chart, "ChartArea");
+        // The chart draws its new axes from posted events and timers: the picture counts once it stays.
+        QImage picture;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                const QImage now = area->grab().toImage();
+                const bool settled = now == picture;
+                picture = now;
+                return settled;
+            }(),
+            3000);
+        // Dark text on the light chart, whose backgrounds are all light.
+        const QRectF plot = chart->chart()->plotArea();
+        const qreal ratio = picture.devicePixelRatio();
+        int ink = 0;
+        for (int y = int(plot.top() * ratio); y < int(plot.bottom() * ratio); ++y) {
+            for (int x = 0; x < int((plot.left() - 1) * ratio); ++x)
+                ink += picture.pixelColor(x, y).lightness() < 128;
+        }
+        QVERIFY2(ink > 20, qPrintable(QStringLiteral("%1 pixels of labels").arg(ink)));
+        chart->setView(ChartWindow::View::AllDrawings);
+        chart->close();
+    }
+
+    // Escape closes the chart window; each view and game saves under a name of its own; print puts the
+    // whole chart on the page, title and legend too.
+    void chartClosesOnEscapeNamesItsSavesAndPrintsWhole() {
+        click("ToolButton1");
+        trigger("ChartAction");
+        auto* chart = window_->findChild<ChartWindow*>(QStringLiteral("ChartWindow"));
+        QVERIFY(QTest::qWaitForWindowExposed(chart));
+        const struct {
+            ChartWindow::View view;
+            const char* game;
+            QString name;
+        } saves[] = {
+            {ChartWindow::View::AllDrawings, "ToolButton1", QStringLiteral("kavro-честота-6-49.png")},
+            {ChartWindow::View::Fairness, "ToolButton1", QStringLiteral("kavro-честност-6-49.png")},
+            {ChartWindow::View::PatternSum, "ToolButton2", QStringLiteral("kavro-сума-6-42.png")},
+            {ChartWindow::View::HotNumbers, "ToolButton3", QStringLiteral("kavro-стратегия-5-35.png")},
+        };
+        for (const auto& save : saves) {
+            click(save.game);
+            chart->setView(save.view);
+            chart->refresh();
+            QCOMPARE(chart->suggestedFileName(), save.name);
+        }
+        click("ToolButton1");
+        chart->refresh();
+
+        // On a page of the view's own size the print is the picture a save writes, title and legend
+        // with it; on a wider page it keeps its proportions, the right of the page left blank.
+        auto* area = findControl<QChartView>(chart, "ChartArea");
+        const QImage shown = area->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QImage page(area->size() * 2, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        {
+            QPainter painter(&page);
+            chart->paintFitted(painter, QRect(QPoint(), page.size()));
+        }
+        const QImage fitted = page.scaled(area->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        int differing = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor a = shown.pixelColor(x, y), b = fitted.pixelColor(x, y);
+                differing += std::abs(a.lightness() - b.lightness()) > 60;
+            }
+        }
+        QVERIFY2(differing < shown.width() * shown.height() / 20, qPrintable(QString::number(differing)));
+        QImage wide(area->width() * 3, area->height(), QImage::Format_RGB32);
+        wide.fill(Qt::red);
+        {
+            QPainter painter(&wide);
+            chart->paintFitted(painter, wide.rect());
+        }
+        QCOMPARE(wide.pixelColor(wide.width() - 1, wide.height() / 2), QColor(Qt::red));
+        QVERIFY(wide.pixelColor(area->width() / 2, wide.height() / 2) != QColor(Qt::red));
+
+        chart->setView(ChartWindow::View::AllDrawings);
+        chart->activateWindow();
+        QTest::keyClick(chart, Qt::Key_Escape);
+        QVERIFY(!chart->isVisible());
     }
 
     // Bars all far above 0 start the axis near the lowest, and the chart says so; small ones start at 0.

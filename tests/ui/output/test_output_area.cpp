@@ -177,6 +177,41 @@ private slots:
         QVERIFY(view_->hasFocus());
     }
 
+    // A match far down comes to the middle of the view, with the lines around it in sight.
+    void findShowsTheMatchInTheMiddle() {
+        view_->setLines(ui::writtenLines(writeNumbered, 2000));
+        QTest::keySequence(view_, QKeySequence::Find);
+        type(findControl<QLineEdit>(window_.get(), "FindField"), QStringLiteral(" 1500"));
+        QCOMPARE(view_->selectionStart().line, 1500);
+        const int shown = view_->viewport()->height() / QFontMetrics(view_->font()).height();
+        QVERIFY(shown > 4);
+        const int middle = view_->verticalScrollBar()->value() + shown / 2;
+        QVERIFY2(std::abs(middle - 1500) <= 1, qPrintable(QString::number(middle)));
+    }
+
+    // A printed line wider than the page goes on over the next lines, after a blank where there is one.
+    void printWrapsLongLines_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("columns"); // the page's width in characters
+        QTest::addColumn<QStringList>("pieces");
+        QTest::newRow("fits") << "ред 1" << 10 << QStringList{"ред 1"};
+        QTest::newRow("empty") << "" << 10 << QStringList{""};
+        QTest::newRow("at a blank") << "1234 6789 abcd" << 10 << QStringList{"1234 6789 ", "abcd"};
+        QTest::newRow("no blank") << "1234567890abcdefghij12" << 10
+                                  << QStringList{"1234567890", "abcdefghij", "12"};
+        QTest::newRow("a blank too early") << "1 34567890abcd" << 10 << QStringList{"1 34567890", "abcd"};
+    }
+
+    void printWrapsLongLines() {
+        QFETCH(QString, line);
+        QFETCH(int, columns);
+        QFETCH(QStringList, pieces);
+        QFont fixed(QStringLiteral("DejaVu Sans Mono"));
+        fixed.setStyleHint(QFont::Monospace);
+        const QFontMetrics metrics(fixed);
+        QCOMPARE(LineView::wrapped(line, metrics, metrics.horizontalAdvance(QString(columns, u'0'))), pieces);
+    }
+
     void longOutputScrollsBothWays() {
         view_->setLines(ui::writtenLines(writeNumbered, 20000));
         view_->appendLine(QString(300, u'ж'));
@@ -211,14 +246,15 @@ private slots:
             QVERIFY(menu);
             for (QAction* action : menu->actions()) {
                 if (!action->isSeparator())
-                    items << action->text() + (action->isEnabled() ? "" : " (off)");
+                    items << QString(action->text()).remove(u'&') + (action->isEnabled() ? "" : " (off)");
             }
             menu->close();
         });
         QContextMenuEvent event(QContextMenuEvent::Mouse, at(0, 1), view_->viewport()->mapToGlobal(at(0, 1)));
         QApplication::sendEvent(view_->viewport(), &event);
-        const QStringList expected = {"Копирай",  "Избери всичко", "Копирай всичко", "Запиши като текст...",
-                                      "Печат...", "Търси...",      "Търси следващо", "Търси предишно"};
+        const QStringList expected = {
+            "Копирай",  "Избери всичко", "Копирай всичко", "Запиши като текст...", "Запиши като CSV... (off)",
+            "Печат...", "Търси...",      "Търси следващо", "Търси предишно"};
         QCOMPARE(items, expected);
     }
 };

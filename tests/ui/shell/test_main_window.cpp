@@ -3,11 +3,12 @@
 #include "support/archive_fixture.h"
 #include "support/find_control.h"
 #include "ui/dialogs/error_report.h"
-#include "ui/dialogs/message_box.h"
-#include "ui/panels/spinner_box.h"
-#include "ui/settings/window_settings.h"
 #include "ui/shell/kavro_application.h"
 #include "ui/shell/main_window.h"
+#include "ui/dialogs/message_box.h"
+#include "ui/panels/spinner_box.h"
+#include "ui/shell/web_links.h"
+#include "ui/settings/window_settings.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -21,6 +22,9 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTextBrowser>
+#include <QApplication>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -175,20 +179,21 @@ private slots:
         for (QAction* menu : window_->menuBar()->actions()) {
             if (menu->objectName() == QLatin1String("OutputMenu"))
                 continue; // the commands on the output's text, with their own shortcuts
-            menus << menu->objectName() + u' ' + menu->text();
+            menus << menu->objectName() + u' ' + QString(menu->text()).remove(u'&');
             for (QAction* item : menu->menu()->actions()) {
                 if (!item->isSeparator())
-                    items << item->objectName() + u' ' + item->text();
+                    items << item->objectName() + u' ' + QString(item->text()).remove(u'&');
             }
         }
         QCOMPARE(menus, (QStringList{"N8 Функции", "N1 Проверка", "N4 Редактор", "AnalysisMenu Анализ",
-                                     "N6 Автор"}));
+                                     "HelpMenu Помощ", "N6 Автор"}));
         QCOMPARE(items, (QStringList{"N9 Статистика на числата",
                                      "N10 Статистика на числата сортирана",
                                      "N11 Статистика Обща",
                                      "N12 Търсене на Тегления",
                                      "N13 Търсене на повтарящи се тегления",
                                      "N14 Покажи тегленията",
+                                     "QuitAction Изход",
                                      "N2 Проверка на числата",
                                      "N3 Архив на стари тиражи",
                                      "N5 Редактор на архива",
@@ -210,14 +215,88 @@ private slots:
                                      "SystemsAction Системи...",
                                      "GeneratorAction Генератор...",
                                      "MyTicketsAction Моите фишове...",
+                                     "ManualAction Ръководство",
                                      "N7 за Автора"}));
         const QList<QAction*> outputItems = find<QMenu>("OutputMenu")->actions();
         QAction* goToDraw = find<QAction>("GoToDrawAction");
         QCOMPARE(goToDraw->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
+        QCOMPARE(find<QAction>("QuitAction")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+        QCOMPARE(find<QAction>("ManualAction")->shortcut(), QKeySequence(Qt::Key_F1));
+        const QList<QAction*> shortcutItems = {goToDraw, find<QAction>("QuitAction"), find<QAction>("ManualAction")};
         for (QAction* item : window_->findChildren<QAction*>()) {
-            if (!outputItems.contains(item) && item != goToDraw)
+            if (!outputItems.contains(item) && !shortcutItems.contains(item))
                 QVERIFY2(item->shortcut().isEmpty(), qPrintable(item->objectName()));
         }
+    }
+
+    // Every menu and item has an access key, none twice in one menu; Alt alone and F10 open the first
+    // menu; every tool bar button says what it does.
+    void everyCommandIsReachedByKeyboard() {
+        showWindow();
+        QList<QMenu*> menus;
+        QSet<QChar> barKeys;
+        for (QAction* menu : window_->menuBar()->actions()) {
+            const QString text = menu->text();
+            const qsizetype amp = text.indexOf(u'&');
+            QVERIFY2(amp >= 0 && amp + 1 < text.size(), qPrintable(text));
+            QVERIFY2(!barKeys.contains(text[amp + 1].toLower()), qPrintable(text));
+            barKeys << text[amp + 1].toLower();
+            menus << menu->menu();
+        }
+        for (QMenu* menu : menus) {
+            QSet<QChar> keys;
+            for (QAction* item : menu->actions()) {
+                if (item->isSeparator())
+                    continue;
+                const QString text = item->text();
+                const qsizetype amp = text.indexOf(u'&');
+                QVERIFY2(amp >= 0 && amp + 1 < text.size(), qPrintable(text));
+                QVERIFY2(!keys.contains(text[amp + 1].toLower()), qPrintable(text));
+                keys << text[amp + 1].toLower();
+            }
+        }
+
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        // F10 opens the first menu; Alt alone puts the keys on the menu bar, where Down opens it.
+        QWidget* focus = find<QWidget>("Memo1");
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_F10);
+        QTRY_COMPARE(QApplication::activePopupWidget(), find<QMenu>("N8"));
+        QApplication::activePopupWidget()->close();
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QTest::keyClick(window_.get(), Qt::Key_Escape);
+        focus->setFocus();
+        // A modifier key's own event tells the state after it: Alt is down once pressed, up once let go.
+        QTest::keyPress(focus, Qt::Key_Alt);
+        QTest::keyRelease(focus, Qt::Key_Alt, Qt::AltModifier);
+        QTRY_VERIFY(QApplication::activePopupWidget() || window_->menuBar()->activeAction());
+        if (!QApplication::activePopupWidget())
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTRY_COMPARE(QApplication::activePopupWidget(), find<QMenu>("N8"));
+        QApplication::activePopupWidget()->close();
+
+        for (QToolButton* button : find<QWidget>("ToolBar1")->findChildren<QToolButton*>()) {
+            if (!button->text().isEmpty())
+                QVERIFY2(!button->toolTip().isEmpty(), qPrintable(button->objectName()));
+        }
+    }
+
+    // F1 opens the manual that ships with the program; it explains the words the results use.
+    void manualIsShownAndQuitCloses() {
+        showWindow();
+        trigger("ManualAction");
+        auto* help = find<QWidget>("HelpWindow");
+        QVERIFY(help->isVisible());
+        const QString text = findControl<QTextBrowser>(help, "HelpText")->toPlainText();
+        for (const char* word : {"4 ако 5", "χ²", "σ", "Изоставащи числа", "Обнови резултатите", "Системи",
+                                 "Ctrl+Q"})
+            QVERIFY2(text.contains(QString::fromUtf8(word)), word);
+        QTest::keyClick(help, Qt::Key_Escape);
+        QVERIFY(!help->isVisible());
+
+        trigger("QuitAction");
+        QVERIFY(!window_->isVisible());
     }
 
     void startUpCountsTheArchives() {
@@ -493,6 +572,19 @@ private slots:
         QCOMPARE(window_->state().SelectedGame, GameKind::Game642);
         QCOMPARE(window_->state().StatusTexts, stateBefore.StatusTexts);
         QVERIFY(shown("Panel2") && !shown("Panel1") && !shown("Panel3"));
+    }
+
+    // Where no browser opens the page, a message says so and gives its address; one that opens says nothing.
+    void noBrowserIsToldInAMessage() {
+        const QUrl page(QStringLiteral("https://www.toto.bg/"));
+        ui::openInBrowser(window_.get(), page, [](const QUrl&) { return true; });
+        QVERIFY(boxes_.isEmpty());
+        ui::openInBrowser(window_.get(), page, [](const QUrl&) { return false; });
+        QCOMPARE(boxes_.size(), 1);
+        QCOMPARE(boxes_[0].icon, QMessageBox::Information);
+        QVERIFY2(boxes_[0].text.startsWith(QStringLiteral("Страницата не можа да бъде отворена: няма браузър")),
+                 qPrintable(boxes_[0].text));
+        QVERIFY(boxes_[0].text.endsWith(page.toString()));
     }
 
     void unhandledFailureIsReportedAndTheProgramGoesOn() {

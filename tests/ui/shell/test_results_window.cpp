@@ -3,6 +3,8 @@
 #include "support/archive_fixture.h"
 #include "support/find_control.h"
 #include "support/local_http_server.h"
+#include "ui/dialogs/file_dialog.h"
+#include "ui/dialogs/game_choice_dialog.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/settings/window_settings.h"
 #include "ui/shell/kavro_application.h"
@@ -10,10 +12,14 @@
 #include "ui/shell/update_action.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QMimeData>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -78,37 +84,49 @@ private slots:
     }
 
     void init() {
+        ui::GameChoiceDialog::setAnswerer(
+            [](GameKind selected) { return std::optional(std::vector<GameKind>{selected}); });
         answers_.clear();
         questions_.clear();
         QFile::remove(ui::windowSettingsFile());
     }
 
-    // Dropped files go to the game their names say, the selected one otherwise, after the import's
-    // question; "No" stores nothing.
+    // Dropped files and files chosen in the menu's import alike go to the game their names say, the
+    // selected one otherwise, after the import's question; "No" stores nothing. A drop asks only once
+    // the drop has ended.
     void droppedFilesAreImported_data() {
+        QTest::addColumn<bool>("dropped"); // else chosen through "Импорт на резултати..."
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QMessageBox::StandardButton>("answer");
         QTest::addColumn<QString>("question"); // how the question starts
         QTest::addColumn<int>("panel");        // the status panel of the game imported into
-        QTest::newRow("a 6/49 file") << "649_2018.txt" << Lines2018 << QMessageBox::Yes
-                                     << "Да бъдат ли добавени 2 нови тегления в 6/49?" << 0;
-        QTest::newRow("a file with no game in its name")
-            << "results.txt" << Lines2018 << QMessageBox::Yes
-            << "Да бъдат ли добавени 2 нови тегления в 6/49?" << 0;
-        QTest::newRow("a 6/42 file on 6/49")
-            << "642_2012.txt" << QByteArray("1,1,2,3,4,5,6\n") << QMessageBox::Yes
-            << "Файлът 642_2012.txt е за игра 6/42, а избраната игра е 6/49: тегленията се внасят в 6/42.\n\n"
-               "Да бъдат ли добавени 1 нови тегления в 6/42?"
-            << 1;
-        QTest::newRow("this program's 5/35 CSV")
-            << "535.csv" << QByteArray("year,draw,drawing,n1,n2,n3,n4,n5\n2020,1,1,1,2,3,4,5\n")
-            << QMessageBox::Yes << "Файлът 535.csv е за игра 5/35" << 2;
-        QTest::newRow("answered no") << "642_2012.txt" << QByteArray("1,1,2,3,4,5,6\n") << QMessageBox::No
-                                     << "Файлът 642_2012.txt е за игра 6/42" << 1;
+        for (const bool dropped : {true, false}) {
+            const auto row = [dropped](const char* name) -> QTestData& {
+                return QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(
+                           QLatin1String(name),
+                           dropped ? QStringLiteral("dropped") : QStringLiteral("menu"))))
+                       << dropped;
+            };
+            row("a 6/49 file") << "649_2018.txt" << Lines2018 << QMessageBox::Yes
+                               << "Да бъдат ли добавени 2 нови тегления в 6/49?" << 0;
+            row("a file with no game in its name") << "results.txt" << Lines2018 << QMessageBox::Yes
+                                                   << "Да бъдат ли добавени 2 нови тегления в 6/49?" << 0;
+            row("a 6/42 file on 6/49") << "642_2012.txt" << QByteArray("1,1,2,3,4,5,6\n") << QMessageBox::Yes
+                                       << "Файлът 642_2012.txt е за игра 6/42, а избраната игра е 6/49: "
+                                          "тегленията се внасят в 6/42.\n\n"
+                                          "Да бъдат ли добавени 1 нови тегления в 6/42?"
+                                       << 1;
+            row("this program's 5/35 CSV")
+                << "535.csv" << QByteArray("year,draw,drawing,n1,n2,n3,n4,n5\n2020,1,1,1,2,3,4,5\n")
+                << QMessageBox::Yes << "Файлът 535.csv е за игра 5/35" << 2;
+            row("answered no") << "642_2012.txt" << QByteArray("1,1,2,3,4,5,6\n") << QMessageBox::No
+                               << "Файлът 642_2012.txt е за игра 6/42" << 1;
+        }
     }
 
     void droppedFilesAreImported() {
+        QFETCH(bool, dropped);
         QFETCH(QString, name);
         QFETCH(QByteArray, bytes);
         QFETCH(QMessageBox::StandardButton, answer);
@@ -121,8 +139,17 @@ private slots:
         window.FormShow();
         answers_ = {answer};
 
-        QVERIFY(dropFiles(window, {files.filePath(name)}));
-        QCOMPARE(questions_.size(), 1);
+        if (dropped) {
+            QVERIFY(dropFiles(window, {files.filePath(name)}));
+            QVERIFY(questions_.isEmpty()); // the file manager is not held while the user answers
+            QTRY_COMPARE(questions_.size(), 1);
+        } else {
+            ui::FileDialog::setAnswerer(
+                [&](ui::FileDialog::Kind, const QString&) { return QStringList{files.filePath(name)}; });
+            const auto noMoreFiles = qScopeGuard([] { ui::FileDialog::setAnswerer({}); });
+            findControl<QAction>(&window, "ImportResultsItem")->trigger();
+            QCOMPARE(questions_.size(), 1);
+        }
         QVERIFY2(questions_[0].startsWith(question), qPrintable(questions_[0]));
         const int stored =
             answer == QMessageBox::Yes ? int(bytes.count('\n')) - (name.endsWith(".csv") ? 1 : 0) : 0;
@@ -132,6 +159,25 @@ private slots:
         QVERIFY(status(window, 0).endsWith(
             QStringLiteral("   %1 записа").arg(panel == 0 ? before + stored : 10)));
         QCOMPARE(window.state().SelectedGame, GameKind::Game649);
+    }
+
+    // A dropped file of numbers alone is offered to the ticket check; "No" takes it as results.
+    void droppedTicketListIsOfferedToTheCheck() {
+        QTemporaryDir folder, files;
+        writeFile(folder.path(), QStringLiteral("649.dat"), imageOf(occupiedRange(0, 9)));
+        writeFile(files.path(), QStringLiteral("моите фишове.txt"), "1 2 3 4 5 6\n7 8 9 10 11 12\n");
+        TForm1 window(QDir(folder.path()));
+        window.FormShow();
+        answers_ = {QMessageBox::Yes};
+        QVERIFY(dropFiles(window, {files.filePath(QStringLiteral("моите фишове.txt"))}));
+        QTRY_COMPARE(questions_.size(), 1);
+        QVERIFY2(
+            questions_[0].startsWith(QStringLiteral("Файлът моите фишове.txt съдържа само редове от числа")),
+            qPrintable(questions_[0]));
+        QVERIFY2(memoText(&window).startsWith(QStringLiteral("Проверка на фишове в 6/49")),
+                 qPrintable(memoText(&window)));
+        QVERIFY(memoText(&window).contains(QStringLiteral("Фиш 2: 7,8,9,10,11,12")));
+        QVERIFY(!findControl<QWidget>(&window, "TicketPanel")->isHidden());
     }
 
     // Only local files are taken; a dragged text is left to the control under the pointer.
@@ -160,17 +206,49 @@ private slots:
         TForm1 window(QDir(folder.path()));
         window.FormShow();
         findControl<QToolButton>(&window, "UpdateResultsButton");
-        answers_ = {QMessageBox::No};
+        std::optional<GameKind> offered;
+        ui::GameChoiceDialog::setAnswerer([&](GameKind selected) {
+            offered = selected;
+            return std::optional(std::vector<GameKind>{selected});
+        });
 
         findControl<QAction>(&window, "UpdateResultsItem")->trigger();
-        QCOMPARE(questions_.size(), 1);
-        QVERIFY(questions_[0].startsWith(QStringLiteral("Обновяване на резултатите от ") +
-                                         server.url().toString()));
+        QCOMPARE(offered, std::optional(GameKind::Game649));
+        QVERIFY(questions_.isEmpty());
         QCOMPARE(status(window, 0), QStringLiteral("6/49   2 записа"));
         QCOMPARE(status(window, 1), QStringLiteral("6/42   3 записа"));
         const QStringList output = memoText(&window).split(u'\n');
         QVERIFY(output.contains(QStringLiteral("6/49: нови тегления: 2 (2025: тиражи 1; 2026: тиражи 1)")));
+        // The new drawings themselves, each with its numbers.
+        QVERIFY2(output.contains(QStringLiteral("  2026 година 1 тираж 1 теглене  4,10,16,27,29,34")),
+                 qPrintable(output.join(u'\n')));
         QVERIFY(!server.requested().contains(QStringLiteral("/statistika/6x42")));
+    }
+
+    // The games to update are check boxes, the selected game ticked; OK waits for a tick.
+    void gamesAreChosenByCheckBoxes() {
+        ui::GameChoiceDialog::setAnswerer({});
+        bool checked = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            QVERIFY(dialog);
+            QCOMPARE(dialog->objectName(), QStringLiteral("GameChoiceDialog"));
+            const QList<QCheckBox*> boxes = dialog->findChildren<QCheckBox*>();
+            QCOMPARE(boxes.size(), 3);
+            QVERIFY(!boxes[0]->isChecked() && boxes[1]->isChecked() && !boxes[2]->isChecked());
+            QPushButton* ok = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+            boxes[1]->setChecked(false);
+            QVERIFY(!ok->isEnabled());
+            boxes[0]->setChecked(true);
+            boxes[2]->setChecked(true);
+            QVERIFY(ok->isEnabled());
+            checked = true;
+            ok->click();
+        });
+        const std::optional<std::vector<GameKind>> chosen = ui::GameChoiceDialog::ask(
+            nullptr, QStringLiteral("Обновяване"), QStringLiteral("За кои игри?"), GameKind::Game642);
+        QVERIFY(checked);
+        QCOMPARE(chosen, std::optional(std::vector<GameKind>{GameKind::Game649, GameKind::Game535}));
     }
 
     // An answer that is not results: the statistics page is offered in the browser.
@@ -185,11 +263,11 @@ private slots:
         TForm1 window(QDir(folder.path()));
         QList<QUrl> opened;
         window.setUrlOpener([&](const QUrl& url) { opened << url; });
-        answers_ = {QMessageBox::No, QMessageBox::Yes};
+        answers_ = {QMessageBox::Yes};
 
         findControl<QAction>(&window, "UpdateResultsItem")->trigger();
-        QCOMPARE(questions_.size(), 2);
-        QVERIFY(questions_[1].startsWith(QStringLiteral("Сайтът не даде резултати на 6/49.")));
+        QCOMPARE(questions_.size(), 1);
+        QVERIFY(questions_[0].startsWith(QStringLiteral("Сайтът не даде резултати на 6/49.")));
         QCOMPARE(opened, QList<QUrl>{server.url().resolved(QUrl(QStringLiteral("/statistika/6x49")))});
         QVERIFY(memoText(&window).contains(QStringLiteral("Спряно, нищо не е записано: ")));
         QVERIFY(!QFileInfo::exists(QDir(folder.path()).filePath(QStringLiteral("649.dat"))));
@@ -206,7 +284,8 @@ private slots:
         TForm1 window(QDir(folder.path()));
         window.FormShow();
         const QByteArray before = readFile(folder.path(), QStringLiteral("649.dat"));
-        answers_ = {QMessageBox::Yes};
+        ui::GameChoiceDialog::setAnswerer(
+            [](GameKind) { return std::optional(std::vector<GameKind>(AllGames.begin(), AllGames.end())); });
         // Runs once the update waits for the site, in its event loop.
         QTimer::singleShot(0, &window, [&] {
             findControl<QProgressDialog>(&window, "UpdateProgress")->findChild<QPushButton*>()->click();

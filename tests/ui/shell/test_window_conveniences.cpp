@@ -13,6 +13,7 @@
 #include "ui/shell/kavro_application.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/start_options.h"
+#include "ui/shell/welcome_text.h"
 
 #include <QAction>
 #include <QApplication>
@@ -264,6 +265,26 @@ private slots:
         QTEST(output().first(), "firstLine");
     }
 
+    // A store leaves the focus in the first number field; in the year view Tab reaches the commands
+    // before the "X".
+    void focusFollowsTheWorkInThePanels() {
+        trigger("N5");
+        click("NextRecordButton");
+        for (const char* name : {"Edit8", "Edit9", "Edit10", "Edit11", "Edit12", "Edit13"})
+            field(name)->setText(QString::number(QByteArray(name).mid(4).toInt()));
+        click("Button7");
+        QCOMPARE(output().first(), QStringLiteral("Записът беше добавен"));
+        QCOMPARE(QApplication::focusWidget(), field("Edit8"));
+
+        trigger("N14");
+        QStringList order;
+        for (int i = 0; i < 3; ++i) {
+            press(Qt::Key_Tab);
+            order << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(order, (QStringList{"Button4", "Button5", "Button3"}));
+    }
+
     void enterOnAFocusedButtonPressesIt() {
         trigger("N12");
         trigger("N14");
@@ -298,12 +319,15 @@ private slots:
         click("Button8");
         QCOMPARE(questions_.size(), 2);
         QVERIFY(file649() != original);
+        // After the delete, as after a store or an undo, the next record is typed at once.
+        QCOMPARE(QApplication::focusWidget(), field("Edit8"));
         QVERIFY(find<QPushButton>("Button7")->isEnabled());
         QVERIFY(find<QPushButton>("UndoDeleteButton")->isEnabled());
 
         slot->setFocus();
         press(Qt::Key_Up); // the user moves on before undoing
         click("UndoDeleteButton");
+        QCOMPARE(QApplication::focusWidget(), field("Edit8"));
         QCOMPARE(file649(), original);
         QCOMPARE(output(), QStringList{QStringLiteral("Изтритият запис беше възстановен")});
         QCOMPARE(slot->value(), 94);
@@ -499,6 +523,25 @@ private slots:
             }
         }
         QVERIFY(find<ui::LineView>("Memo1")->height() > 0);
+    }
+
+    // A first start shows the welcome text whole; however many panels are open, the window asks for no
+    // more width than the screen has.
+    void windowFitsTheWelcomeTextAndTheScreen() {
+        auto* memo = find<ui::LineView>("Memo1");
+        const QFontMetrics metrics(memo->font());
+        int widest = 0;
+        for (const QString& line : ui::welcomeText())
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        QVERIFY2(memo->viewport()->width() >= widest + 2 * ui::LineView::Margin,
+                 qPrintable(QString::number(memo->viewport()->width())));
+        QVERIFY(memo->viewport()->height() >= int(ui::welcomeText().size()) * metrics.height());
+
+        for (const char* item : {"N12", "N14", "N5", "CheckTicketAction", "SharedAction", "StrategyAction"})
+            trigger(item);
+        const int room = window_->screen()->availableGeometry().width();
+        QVERIFY2(window_->minimumSizeHint().width() <= room,
+                 qPrintable(QStringLiteral("%1 > %2").arg(window_->minimumSizeHint().width()).arg(room)));
     }
 
     void qtTextsAreInBulgarian() {

@@ -1,0 +1,34 @@
+// Which games a command is for: a check box for each game, the selected game ticked. Behind a seam so
+// that a test can answer it instead of a person.
+#pragma once
+
+#include "archive/game_info.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QWidget;
+
+namespace kavro::ui {
+
+class GameChoiceDialog {
+public:
+    // Given the selected game; the games chosen, or nullopt for a cancel.
+    using Answerer = std::function<std::optional<std::vector<GameKind>>(GameKind selected)>;
+
+    // The ticked games in the order of AllGames, at least one (OK waits for a tick), or nullopt when the
+    // user cancels. `text` stands above the boxes.
+    static std::optional<std::vector<GameKind>> ask(QWidget* parent, const QString& title,
+                                                    const QString& text, GameKind selected);
+
+    // While set, no dialog is shown: the answerer answers.
+    static void setAnswerer(Answerer answerer);
+
+private:
+    static Answerer answerer_;
+};
+
+} // namespace kavro::ui
