@@ -1,5 +1,7 @@
 // The request's bounds are enforced as the bytes come in: a response is dropped the moment it passes
-// the size limit, the time limit or a redirect off the host.
+// the size limit, the time limit or a redirect off the host. A plain response is read through a small
+// buffer, so that the network thread waits for this one rather than hold what it could not pass on;
+// a packed one is unpacked by Qt, whose own check stops one that unpacks far beyond its size.
 #include "update/page_fetcher.h"
 
 #include <QEventLoop>
@@ -7,10 +9,41 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace kavro {
+
+namespace {
+
+// What the network thread may hold of a plain response before this side has taken it.
+constexpr qint64 ReadBufferBytes = 256 * 1024;
+
+constexpr int MaxRedirects = 5;
+
+double megabytes(qint64 bytes) { return double(bytes) / 1048576.0; }
+
+bool isPacked(const QNetworkReply* reply) {
+    const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+    return !encoding.isEmpty() && encoding != "identity";
+}
+
+// Qt's refusal of a response that unpacks far beyond its size gives no reason after its colon.
+bool unpacksBeyondLimit(const QNetworkReply* reply) {
+    const QString text = reply->errorString().trimmed();
+    return isPacked(reply) && reply->error() == QNetworkReply::UnknownContentError &&
+           (text.endsWith(u':') || text.contains(QLatin1String("decompressedSafetyCheckThreshold")));
+}
+
+} // namespace
 
 PageFetcher::PageFetcher(FetchLimits limits, QObject* parent) : QObject(parent), limits_(limits) {
     manager_.setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
+    startBudget();
+}
+
+void PageFetcher::startBudget() {
+    bytesLeft_ = limits_.BudgetBytes;
+    requestsLeft_ = limits_.BudgetRequests;
 }
 
 void PageFetcher::cancel() {
@@ -32,11 +65,23 @@ Fetched PageFetcher::fetch(const QUrl& address) {
         fetched.Error = QStringLiteral("%1: не е адрес в мрежата").arg(where);
         return fetched;
     }
+    const QString outOfRequests =
+        QStringLiteral("%1: не е поискан: обновяването на играта стигна границата от %2 заявки към сайта")
+            .arg(where)
+            .arg(limits_.BudgetRequests);
+    if (requestsLeft_ <= 0) {
+        fetched.Error = outOfRequests;
+        return fetched;
+    }
+    --requestsLeft_;
+    // The answer may take what is left of the budget, up to the limit of one answer.
+    const qint64 limit = std::max<qint64>(0, std::min(limits_.MaxBytes, bytesLeft_));
     QNetworkRequest request(address);
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setMaximumRedirectsAllowed(5);
+    request.setMaximumRedirectsAllowed(MaxRedirects);
+    request.setDecompressedSafetyCheckThreshold(limit);
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("KAVRO"));
 
     QNetworkReply* reply = manager_.get(request);
@@ -47,29 +92,44 @@ Fetched PageFetcher::fetch(const QUrl& address) {
             stopped = why;
         reply->abort();
     };
+    const auto tooLarge = [&] {
+        if (limit < limits_.MaxBytes)
+            return QStringLiteral("%1: обновяването на играта стигна границата от %2 MB от сайта")
+                .arg(where)
+                .arg(megabytes(limits_.BudgetBytes));
+        return (isPacked(reply) ? QStringLiteral("%1: отговорът се разархивира до повече от %2 MB")
+                                : QStringLiteral("%1: отговорът е по-голям от %2 MB"))
+            .arg(where)
+            .arg(megabytes(limit));
+    };
+    qint64 received = 0; // unpacked, every byte taken from the reply
     connect(reply, &QNetworkReply::redirected, reply, [&, reply](const QUrl& to) {
         const QUrl target = reply->url().resolved(to);
         // The same host only; https never falls back to http.
-        if (target.host() == address.host() &&
-            (target.scheme() == address.scheme() || target.scheme() == QLatin1String("https")))
+        if (requestsLeft_ <= 0)
+            stop(outOfRequests);
+        else if (target.host() == address.host() &&
+                 (target.scheme() == address.scheme() || target.scheme() == QLatin1String("https"))) {
+            --requestsLeft_;
             emit reply->redirectAllowed();
-        else
+        } else
             stop(QStringLiteral("%1: пренасочване към друг адрес (%2)").arg(where, target.toString()));
     });
     connect(reply, &QNetworkReply::metaDataChanged, reply, [&, reply] {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > limits_.MaxBytes)
-            stop(QStringLiteral("%1: отговорът е по-голям от %2 MB")
-                     .arg(where)
-                     .arg(limits_.MaxBytes / 1048576.0));
+        if (length.isValid() && length.toLongLong() > limit)
+            stop(tooLarge());
+        else if (!isPacked(reply))
+            reply->setReadBufferSize(ReadBufferBytes);
     });
-    connect(reply, &QNetworkReply::readyRead, reply, [&, reply] {
-        fetched.Body += reply->readAll();
-        if (fetched.Body.size() > limits_.MaxBytes)
-            stop(QStringLiteral("%1: отговорът е по-голям от %2 MB")
-                     .arg(where)
-                     .arg(limits_.MaxBytes / 1048576.0));
-    });
+    const auto take = [&, reply] {
+        const QByteArray part = reply->readAll();
+        received += part.size();
+        fetched.Body += part;
+        if (fetched.Body.size() > limit)
+            stop(tooLarge());
+    };
+    connect(reply, &QNetworkReply::readyRead, reply, take);
     QTimer timer;
     timer.setSingleShot(true);
     connect(&timer, &QTimer::timeout, reply, [&] {
@@ -84,7 +144,8 @@ Fetched PageFetcher::fetch(const QUrl& address) {
     current_ = nullptr;
 
     if (stopped.isEmpty() && !cancelled_)
-        fetched.Body += reply->readAll();
+        take();
+    bytesLeft_ -= received;
     fetched.Status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     fetched.ContentType = reply->header(QNetworkRequest::ContentTypeHeader).toString();
     const QNetworkReply::NetworkError error = reply->error();
@@ -93,9 +154,12 @@ Fetched PageFetcher::fetch(const QUrl& address) {
         fetched.Error = QStringLiteral("прекъснато");
     } else if (!stopped.isEmpty()) {
         fetched.Error = stopped;
-    } else if (fetched.Body.size() > limits_.MaxBytes) {
-        fetched.Error =
-            QStringLiteral("%1: отговорът е по-голям от %2 MB").arg(where).arg(limits_.MaxBytes / 1048576.0);
+    } else if (unpacksBeyondLimit(reply)) {
+        fetched.Error = tooLarge();
+    } else if (error == QNetworkReply::TooManyRedirectsError) {
+        fetched.Error = QStringLiteral("%1: сайтът пренасочва в кръг (повече от %2 пренасочвания)")
+                            .arg(where)
+                            .arg(MaxRedirects);
     } else if (fetched.Status != 0 && (fetched.Status < 200 || fetched.Status > 299)) {
         fetched.Error = QStringLiteral("%1: сайтът отговори с %2").arg(where).arg(fetched.Status);
     } else if (error != QNetworkReply::NoError) {

@@ -19,6 +19,13 @@ QString decodeEntities(QString text) {
 
 namespace {
 
+// Tag names kept to be shared between the tags that bear them; a page of more names allocates the rest.
+constexpr qsizetype MaxKeptNames = 256;
+
+QString decoded(QStringView text) {
+    return text.contains(u'&') ? decodeEntities(text.toString()) : text.toString();
+}
+
 bool isAsciiLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 
 bool isSpace(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f'; }
@@ -35,18 +42,38 @@ bool isRawTextElement(const QString& name) {
     return name == QLatin1String("script") || name == QLatin1String("style");
 }
 
-bool isSideBar(const Element& element) {
-    if (element.Name == QLatin1String("aside") || element.Name == QLatin1String("nav") ||
-        element.Name == QLatin1String("footer"))
-        return true;
-    return std::any_of(element.Classes.begin(), element.Classes.end(), [](const QString& name) {
+bool isSideBarName(const QString& name) {
+    return name == QLatin1String("aside") || name == QLatin1String("nav") || name == QLatin1String("footer");
+}
+
+bool namesSideBar(const QStringList& classes) {
+    return std::any_of(classes.begin(), classes.end(), [](const QString& name) {
         return name.contains(QLatin1String("side"), Qt::CaseInsensitive);
     });
 }
 
+// What a tag's name says of it, found once per name.
+struct NameRole {
+    QString Name;
+    bool Void = false;
+    bool RawText = false;
+    bool SideBar = false;
+};
+
+NameRole roleOf(QString name) {
+    NameRole role;
+    role.Void = isVoidElement(name);
+    role.RawText = isRawTextElement(name);
+    role.SideBar = isSideBarName(name);
+    role.Name = std::move(name);
+    return role;
+}
+
 class Scanner {
 public:
-    Scanner(const QString& html, const PageWalk& walk) : page_(html), walk_(walk) {}
+    Scanner(const QString& html, const PageWalk& walk) : page_(html), walk_(walk) {
+        stack_.reserve(MaxPageNesting);
+    }
 
     void run() {
         const qsizetype end = page_.size();
@@ -90,13 +117,35 @@ private:
         return from;
     }
 
-    QString nameAt(qsizetype from, qsizetype to) const {
-        QString name = page_.mid(from, to - from).toString();
-        for (QChar& c : name) {
-            if (c >= u'A' && c <= u'Z')
-                c = QChar(c.unicode() + (u'a' - u'A'));
+    // The name at [from, to) in lower case, into `name_`, which is never shared: no allocation.
+    void readName(qsizetype from, qsizetype to) {
+        name_.resize(to - from);
+        QChar* out = name_.data();
+        for (qsizetype at = from; at < to; ++at) {
+            const QChar c = page_[at];
+            *out++ = c >= u'A' && c <= u'Z' ? QChar(c.unicode() + (u'a' - u'A')) : c;
         }
-        return name;
+    }
+
+    // `name_` as a string of its own and its role, kept for the later tags of that name where there
+    // were few names before it.
+    NameRole role() {
+        if (const auto found = roles_.constFind(name_); found != roles_.cend())
+            return *found;
+        NameRole role = roleOf(QString(name_.constData(), name_.size()));
+        if (roles_.size() < MaxKeptNames)
+            roles_.insert(role.Name, role);
+        return role;
+    }
+
+    // The classes of a class attribute; the last list is reused for the same text.
+    void setClasses(Element& element, QStringView text) {
+        if (text != lastClassText_) {
+            lastClassText_ = text.toString();
+            lastClasses_ = decoded(text).split(u' ', Qt::SkipEmptyParts);
+            lastClassesSide_ = namesSideBar(lastClasses_);
+        }
+        element.Classes = lastClasses_;
     }
 
     // A comment, a doctype, a processing instruction or "</>": passed over.
@@ -115,16 +164,13 @@ private:
     void endTag(qsizetype lt) {
         emitText(lt);
         const qsizetype nameEnd = endOfName(lt + 2);
-        const QString name = nameAt(lt + 2, nameEnd);
+        readName(lt + 2, nameEnd);
         const qsizetype close = page_.indexOf(u'>', nameEnd);
         resumeAt(close < 0 ? close : close + 1);
-        if (close < 0)
-            return; // a tag cut off by the page's end is no tag
-        const auto open = openCount_.find(name);
-        if (open == openCount_.end() || *open == 0)
-            return; // a stray end tag
+        if (close < 0 || !openCount_.contains(name_))
+            return; // a tag cut off by the page's end is no tag; a stray end tag closes nothing
         while (!stack_.empty()) {
-            const bool found = stack_.back().Name == name;
+            const bool found = stack_.back().Name == name_;
             pop();
             if (found)
                 break;
@@ -135,8 +181,10 @@ private:
         emitText(lt);
         const qsizetype nameEnd = endOfName(lt + 1);
         Element element;
-        element.Name = nameAt(lt + 1, nameEnd);
-        QString classes;
+        readName(lt + 1, nameEnd);
+        const NameRole name = role();
+        element.Name = name.Name;
+        QStringView classes;
         bool hasClass = false;
         bool hasHref = false;
         bool selfClosing = false;
@@ -187,22 +235,24 @@ private:
             // The first of a name counts, as in browsers.
             if (!hasClass && attribute.compare(QLatin1String("class"), Qt::CaseInsensitive) == 0) {
                 hasClass = true;
-                classes = decodeEntities(value.toString());
+                classes = value;
             } else if (!hasHref && attribute.compare(QLatin1String("href"), Qt::CaseInsensitive) == 0) {
                 hasHref = true;
-                element.Href = decodeEntities(value.toString());
+                element.Href = decoded(value);
             }
         }
         resumeAt(at + 1);
-        if (isRawTextElement(element.Name)) {
+        if (name.RawText) {
             skipRawText(element.Name);
             return;
         }
-        element.Classes = classes.split(u' ', Qt::SkipEmptyParts);
-        const bool kept = !selfClosing && !isVoidElement(element.Name);
+        if (!classes.isEmpty())
+            setClasses(element, classes);
+        const bool kept = !selfClosing && !name.Void;
         if (kept && stack_.size() >= MaxPageNesting)
             pop();
-        element.Side = (!stack_.empty() && stack_.back().Side) || isSideBar(element);
+        element.Side = (!stack_.empty() && stack_.back().Side) || name.SideBar ||
+                       (!classes.isEmpty() && lastClassesSide_);
         if (walk_.open)
             walk_.open(element, stack_);
         if (kept) {
@@ -234,7 +284,9 @@ private:
     void pop() {
         if (walk_.close)
             walk_.close(stack_.back(), stack_.size() - 1);
-        --openCount_[stack_.back().Name];
+        const auto open = openCount_.find(stack_.back().Name);
+        if (--*open == 0)
+            openCount_.erase(open);
         stack_.pop_back();
     }
 
@@ -243,7 +295,12 @@ private:
     qsizetype at_ = 0;       // where the scan goes on
     qsizetype textFrom_ = 0; // where the text not yet given starts
     std::vector<Element> stack_;
-    QHash<QString, int> openCount_; // open elements by name, so that a stray end tag costs one look-up
+    QHash<QString, int> openCount_;  // the open elements by name, so that a stray end tag costs one look-up
+    QString name_;                   // the name of the tag being read
+    QHash<QString, NameRole> roles_; // of the first names seen
+    QString lastClassText_;
+    QStringList lastClasses_;
+    bool lastClassesSide_ = false;
 };
 
 } // namespace

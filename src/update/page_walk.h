@@ -13,7 +13,7 @@
 namespace kavro {
 
 // Elements open at once, at most; one opened deeper closes the deepest first, as browsers do.
-inline constexpr std::size_t MaxPageNesting = 256;
+inline constexpr std::size_t MaxPageNesting = 512;
 
 struct Element {
     QString Name; // in lower case

@@ -8,6 +8,8 @@
 #include "exchange/result_file.h"
 #include "update/result_pages.h"
 
+#include <QDate>
+
 #include <map>
 
 namespace kavro {
@@ -48,6 +50,7 @@ public:
 
     GameUpdate run() {
         update_.Lines << QStringLiteral("Обновяване на ") + gameLabel(game_);
+        fetcher_.startBudget(); // each game has the whole budget
         if (fetchAll())
             store();
         else
@@ -110,8 +113,8 @@ private:
             return false;
         }
         for (const YearFileLink& link : links) {
-            if (link.Year < lastYear)
-                continue;
+            if (link.Year < lastYear || link.Year > QDate::currentDate().year())
+                continue; // held already, or a year to come
             if (!get(link.Address, body))
                 return false;
             const QString where = link.Address.toString();
