@@ -80,7 +80,8 @@ Fetched PageFetcher::fetch(const QUrl& address) {
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setMaximumRedirectsAllowed(MaxRedirects);
+    // Twice what is followed, since Qt counts a step it takes again: the chain is cut here instead.
+    request.setMaximumRedirectsAllowed(2 * MaxRedirects + 1);
     request.setDecompressedSafetyCheckThreshold(limit);
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("KAVRO"));
 
@@ -102,15 +103,33 @@ Fetched PageFetcher::fetch(const QUrl& address) {
             .arg(where)
             .arg(megabytes(limit));
     };
+    const QString tooManyRedirects =
+        QStringLiteral("%1: сайтът пренасочва повече от %2 пъти").arg(where).arg(MaxRedirects);
+    // Where the redirects led, to see the site send the player round; Qt may ask again for a step it
+    // took, which is no new step.
+    QList<std::pair<QUrl, QUrl>> steps;
     qint64 received = 0; // unpacked, every byte taken from the reply
     connect(reply, &QNetworkReply::redirected, reply, [&, reply](const QUrl& to) {
-        const QUrl target = reply->url().resolved(to);
+        const std::pair<QUrl, QUrl> step{reply->url(), reply->url().resolved(to)};
+        const QUrl& target = step.second;
+        const bool again = steps.contains(step);
+        const bool round =
+            !again && (target == address || std::any_of(steps.begin(), steps.end(),
+                                                        [&](const auto& s) { return s.second == target; }));
         // The same host only; https never falls back to http.
-        if (requestsLeft_ <= 0)
+        if (round)
+            stop(
+                QStringLiteral("%1: сайтът пренасочва в кръг, обратно към %2").arg(where, target.toString()));
+        else if (!again && steps.size() >= MaxRedirects)
+            stop(tooManyRedirects);
+        else if (!again && requestsLeft_ <= 0)
             stop(outOfRequests);
         else if (target.host() == address.host() &&
                  (target.scheme() == address.scheme() || target.scheme() == QLatin1String("https"))) {
-            --requestsLeft_;
+            if (!again) {
+                --requestsLeft_;
+                steps << step;
+            }
             emit reply->redirectAllowed();
         } else
             stop(QStringLiteral("%1: пренасочване към друг адрес (%2)").arg(where, target.toString()));
@@ -157,9 +176,10 @@ Fetched PageFetcher::fetch(const QUrl& address) {
     } else if (unpacksBeyondLimit(reply)) {
         fetched.Error = tooLarge();
     } else if (error == QNetworkReply::TooManyRedirectsError) {
-        fetched.Error = QStringLiteral("%1: сайтът пренасочва в кръг (повече от %2 пренасочвания)")
-                            .arg(where)
-                            .arg(MaxRedirects);
+        fetched.Error = tooManyRedirects;
+    } else if (!steps.empty() && (fetched.Status < 200 || fetched.Status / 100 == 3)) {
+        // Qt may end a chain of redirects with no error and a status that is no answer.
+        fetched.Error = QStringLiteral("%1: пренасочванията на сайта не доведоха до отговор").arg(where);
     } else if (fetched.Status != 0 && (fetched.Status < 200 || fetched.Status > 299)) {
         fetched.Error = QStringLiteral("%1: сайтът отговори с %2").arg(where).arg(fetched.Status);
     } else if (error != QNetworkReply::NoError) {

@@ -330,7 +330,7 @@ private slots:
             << "/files/649_2023.txt" << packedAnswer(gzipped(scatteredNumbers(40000)))
             << "/files/649_2023.txt: отговорът се разархивира до повече от 0.0625 MB" << false;
         QTest::newRow("a redirect loop") << "/files/649_2024.txt" << redirectTo("/files/649_2024.txt")
-                                         << "/files/649_2024.txt: сайтът пренасочва в кръг" << false;
+                                         << "/files/649_2024.txt: сайтът пренасочва в кръг, обратно към " << false;
         QTest::newRow("a redirect to another host")
             << "/files/649_2024.txt" << redirectTo("http://localhost:1/files/649_2024.txt")
             << "/files/649_2024.txt: пренасочване към друг адрес" << false;
@@ -367,7 +367,7 @@ private slots:
 
     // An answer with no end is dropped at its limit: the site gets to send little more than that, and
     // the program does not grow.
-    void endlessAnswer() {
+    void answerWithoutEnd() {
         LocalHttpServer server;
         server.set(QStringLiteral("/endless"), endlessAnswer(qint64(1) << 30));
         PageFetcher fetcher({20000, 1024 * 1024});
