@@ -216,6 +216,29 @@ private slots:
             << "";
         QTest::newRow("five numbers for 6/49")
             << GameKind::Game649 << QString::fromUtf8(resultsHtml(2026, 7, 1, 5)) << "";
+        // Pages a browser would tolerate, and pages that end where a tag, a script or a comment does not.
+        const QString block =
+            "<div class=\"tir_result\">Тираж 5 - 01.02.2026" + ballsOf({3, 9, 17, 28, 33, 41}) + "</div>";
+        const QString found = "2026/5: 1 3,9,17,28,33,41";
+        QTest::newRow("blocks in a script and a comment are none")
+            << GameKind::Game649
+            << "<script>var s = '<div class=\"tir_result\">Тираж 1 - 01.01.2026" +
+                   ballsOf({1, 2, 3, 4, 5, 6}) +
+                   "</div>';</script><!-- <div class=\"tir_result\">Тираж 2 - 01.01.2026</div> -->" + block
+            << found;
+        QTest::newRow("a quoted '>' and stray end tags")
+            << GameKind::Game649
+            << "<div class=\"tir_result\" data-note=\"a>b\">Тираж 5 - 01.02.2026</span></p>" +
+                   ballsOf({3, 9, 17, 28, 33, 41}) + "</td></div>"
+            << found;
+        QTest::newRow("400 elements left open before the block")
+            << GameKind::Game649 << QString("<div>").repeated(400) + block << found;
+        QTest::newRow("the page ends in a tag after the block")
+            << GameKind::Game649 << block + "<a href=\"x" << found;
+        QTest::newRow("the page ends in a script before the block")
+            << GameKind::Game649 << "<script>" + block << "";
+        QTest::newRow("the page ends in a comment before the block")
+            << GameKind::Game649 << "<!--" + block << "";
         QTest::newRow("a number out of range")
             << GameKind::Game642
             << "<div class=\"tir_result\">Тираж 5 - 01.02.2026" + ballsOf({1, 2, 3, 4, 5, 43}) + "</div>"
@@ -329,8 +352,9 @@ private slots:
         QTest::newRow("packed, unpacking beyond the limit")
             << "/files/649_2023.txt" << packedAnswer(gzipped(scatteredNumbers(40000)))
             << "/files/649_2023.txt: отговорът се разархивира до повече от 0.0625 MB" << false;
-        QTest::newRow("a redirect loop") << "/files/649_2024.txt" << redirectTo("/files/649_2024.txt")
-                                         << "/files/649_2024.txt: сайтът пренасочва в кръг, обратно към " << false;
+        QTest::newRow("a redirect loop")
+            << "/files/649_2024.txt" << redirectTo("/files/649_2024.txt")
+            << "/files/649_2024.txt: сайтът пренасочва в кръг, обратно към " << false;
         QTest::newRow("a redirect to another host")
             << "/files/649_2024.txt" << redirectTo("http://localhost:1/files/649_2024.txt")
             << "/files/649_2024.txt: пренасочване към друг адрес" << false;
