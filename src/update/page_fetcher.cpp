@@ -1,8 +1,10 @@
 // The request's bounds are enforced as the bytes come in: a response is dropped the moment it passes
-// the size limit, the time limit or a redirect off the host. A plain response is read through a small
-// buffer, so that the network thread waits for this one rather than hold what it could not pass on;
-// a packed one is unpacked by Qt, whose own check stops one that unpacks far beyond its size.
+// the size limit, the time limit or a redirect off the host. Every response is read through a small
+// buffer, so that the network thread waits for this one rather than hold what it could not pass on,
+// and a packed one is unpacked here, as it comes, only up to the limit: Qt would unpack all of it first.
 #include "update/page_fetcher.h"
+
+#include "update/body_unpacker.h"
 
 #include <QEventLoop>
 #include <QNetworkReply>
@@ -22,16 +24,9 @@ constexpr int MaxRedirects = 5;
 
 double megabytes(qint64 bytes) { return double(bytes) / 1048576.0; }
 
-bool isPacked(const QNetworkReply* reply) {
+QByteArray encodingOf(const QNetworkReply* reply) {
     const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
-    return !encoding.isEmpty() && encoding != "identity";
-}
-
-// Qt's refusal of a response that unpacks far beyond its size gives no reason after its colon.
-bool unpacksBeyondLimit(const QNetworkReply* reply) {
-    const QString text = reply->errorString().trimmed();
-    return isPacked(reply) && reply->error() == QNetworkReply::UnknownContentError &&
-           (text.endsWith(u':') || text.contains(QLatin1String("decompressedSafetyCheckThreshold")));
+    return encoding == "identity" ? QByteArray() : encoding;
 }
 
 } // namespace
@@ -82,11 +77,14 @@ Fetched PageFetcher::fetch(const QUrl& address) {
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     // Twice what is followed, since Qt counts a step it takes again: the chain is cut here instead.
     request.setMaximumRedirectsAllowed(2 * MaxRedirects + 1);
-    request.setDecompressedSafetyCheckThreshold(limit);
+    // Only what is unpacked here; set by hand, it also keeps Qt from unpacking.
+    request.setRawHeader("Accept-Encoding", "gzip, deflate");
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("KAVRO"));
 
     QNetworkReply* reply = manager_.get(request);
+    reply->setReadBufferSize(ReadBufferBytes);
     current_ = reply;
+    std::unique_ptr<BodyUnpacker> unpacker;
     QString stopped; // why the reply was aborted by this side
     const auto stop = [&](const QString& why) {
         if (stopped.isEmpty())
@@ -98,8 +96,8 @@ Fetched PageFetcher::fetch(const QUrl& address) {
             return QStringLiteral("%1: обновяването на играта стигна границата от %2 MB от сайта")
                 .arg(where)
                 .arg(megabytes(limits_.BudgetBytes));
-        return (isPacked(reply) ? QStringLiteral("%1: отговорът се разархивира до повече от %2 MB")
-                                : QStringLiteral("%1: отговорът е по-голям от %2 MB"))
+        return (unpacker ? QStringLiteral("%1: отговорът се разархивира до повече от %2 MB")
+                         : QStringLiteral("%1: отговорът е по-голям от %2 MB"))
             .arg(where)
             .arg(megabytes(limit));
     };
@@ -134,19 +132,30 @@ Fetched PageFetcher::fetch(const QUrl& address) {
         } else
             stop(QStringLiteral("%1: пренасочване към друг адрес (%2)").arg(where, target.toString()));
     });
+    const QString damaged = QStringLiteral("%1: отговорът е повреден и не може да се разархивира").arg(where);
     connect(reply, &QNetworkReply::metaDataChanged, reply, [&, reply] {
+        const QByteArray encoding = encodingOf(reply);
+        unpacker = encoding.isEmpty() ? nullptr : BodyUnpacker::forEncoding(encoding, limit);
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > limit)
+        if (!encoding.isEmpty() && !unpacker)
+            stop(QStringLiteral("%1: отговорът е пакетиран по непознат начин (%2)")
+                     .arg(where, QString::fromLatin1(encoding)));
+        else if (length.isValid() && length.toLongLong() > limit)
             stop(tooLarge());
-        else if (!isPacked(reply))
-            reply->setReadBufferSize(ReadBufferBytes);
     });
     const auto take = [&, reply] {
         const QByteArray part = reply->readAll();
-        received += part.size();
-        fetched.Body += part;
+        const qint64 before = fetched.Body.size();
+        BodyUnpacker::Step step = BodyUnpacker::Step::Going;
+        if (unpacker)
+            step = unpacker->feed(part, fetched.Body);
+        else
+            fetched.Body += part;
+        received += fetched.Body.size() - before;
         if (fetched.Body.size() > limit)
             stop(tooLarge());
+        else if (step == BodyUnpacker::Step::Damaged)
+            stop(damaged);
     };
     connect(reply, &QNetworkReply::readyRead, reply, take);
     QTimer timer;
@@ -173,8 +182,8 @@ Fetched PageFetcher::fetch(const QUrl& address) {
         fetched.Error = QStringLiteral("прекъснато");
     } else if (!stopped.isEmpty()) {
         fetched.Error = stopped;
-    } else if (unpacksBeyondLimit(reply)) {
-        fetched.Error = tooLarge();
+    } else if (error == QNetworkReply::NoError && unpacker && !unpacker->ended()) {
+        fetched.Error = damaged; // cut off before the end of its packing
     } else if (error == QNetworkReply::TooManyRedirectsError) {
         fetched.Error = tooManyRedirects;
     } else if (!steps.empty() && (fetched.Status < 200 || fetched.Status / 100 == 3)) {

@@ -352,6 +352,9 @@ private slots:
         QTest::newRow("packed, unpacking beyond the limit")
             << "/files/649_2023.txt" << packedAnswer(gzipped(scatteredNumbers(40000)))
             << "/files/649_2023.txt: отговорът се разархивира до повече от 0.0625 MB" << false;
+        QTest::newRow("packed, damaged")
+            << "/files/649_2023.txt" << packedAnswer("\x1f\x8b no gzip after all")
+            << "/files/649_2023.txt: отговорът е повреден и не може да се разархивира" << false;
         QTest::newRow("a redirect loop")
             << "/files/649_2024.txt" << redirectTo("/files/649_2024.txt")
             << "/files/649_2024.txt: сайтът пренасочва в кръг, обратно към " << false;
