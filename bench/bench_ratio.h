@@ -19,8 +19,10 @@ public:
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration)
+            if (run.run_type == Run::RT_Iteration) {
                 realTimes_[run.benchmark_name()] = run.GetAdjustedRealTime();
+                cpuTimes_[run.benchmark_name()] = run.GetAdjustedCPUTime();
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -37,8 +39,18 @@ public:
         }
     }
 
+    // The real and the CPU time of one run in its own unit, 0 where it did not run.
+    double realTime(const std::string& name) const { return timeOf(realTimes_, name); }
+    double cpuTime(const std::string& name) const { return timeOf(cpuTimes_, name); }
+
 private:
+    static double timeOf(const std::map<std::string, double>& times, const std::string& name) {
+        const auto found = times.find(name);
+        return found == times.end() ? 0 : found->second;
+    }
+
     std::map<std::string, double> realTimes_;
+    std::map<std::string, double> cpuTimes_;
 };
 
 inline int runWithRatios(int argc, char** argv,

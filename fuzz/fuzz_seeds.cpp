@@ -1,6 +1,6 @@
 // Writes the fuzz targets' hand-made seeds into a folder: sound and hostile Word documents, their
-// bodies, and short text files of each layout and of each fault; the operator's sample files are
-// handed to the fuzzers beside these.
+// bodies, short text files of each layout and of each fault, and the site's pages, sound and broken;
+// the operator's sample files are handed to the file fuzzers beside these.
 #include "exchange/zip_entry.h"
 #include "support/zip_fixture.h"
 
@@ -31,13 +31,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QDir root(QString::fromLocal8Bit(argv[1]));
-    for (const char* target : {"docx", "word_xml", "result_text"}) {
+    for (const char* target : {"docx", "word_xml", "result_text", "result_pages"}) {
         if (!root.mkpath(QLatin1String(target)))
             return 1;
     }
     const QDir docx(root.filePath(QStringLiteral("docx")));
     const QDir xml(root.filePath(QStringLiteral("word_xml")));
     const QDir text(root.filePath(QStringLiteral("result_text")));
+    const QDir pages(root.filePath(QStringLiteral("result_pages")));
 
     QList<HostileFile> documents = hostileWordDocuments();
     const QByteArray body = wordXml(TwoResultParagraphs + paragraph("1\t2<w:tab/>3<w:br/>4"));
@@ -66,5 +67,28 @@ int main(int argc, char** argv) {
         written = written && write(text, QStringLiteral("seed-%1").arg(++number), line);
     for (const HostileFile& file : hostileTextFiles())
         written = written && write(text, QStringLiteral("seed-%1").arg(++number), file.Bytes.left(4096));
+
+    const QByteArray balls = "<span class=\"ball-white\">5</span><span class='ball-white'>12</span>"
+                             "<span class=ball-white>19</span><span class=\"ball-white\">23</span>"
+                             "<span class=\"ball-white\">31</span><span class=\"ball-white\">40</span>";
+    const QByteArray block = "<div class=\"tir_result\"><h3>Тираж 55 - 16.07.2026</h3>" + balls + "</div>";
+    const QList<QByteArray> pageSeeds = {
+        "<!DOCTYPE html><html><body><aside class=\"sidebar\">" + block + "</aside><main>" + block +
+            "<table><tr><td><span class=\"ball-white\">6</span></td></tr></table></main></body></html>",
+        "<div class=\"tir_result\">Тираж 7 - 01.02.2026<div class=\"teglene_title\">1</div>" + balls +
+            "<div class=\"teglene_title\">2</div>" + balls + "</div>",
+        "<html><body><ul><li><a href=\"/f/649_2024.txt\">2024</a><li><a href='649_2025.docx'> 2025 "
+        "</a><li><a href=/content/files/2026/01/05/0123456789abcdef0123456789abcdef.txt>2026</a></ul>"
+        "<nav><a href=\"https://elsewhere.test/649_2023.txt\">2023</a></nav></body></html>",
+        "<script>var s = '" + block + "';</script><!-- " + block + " -->" + block,
+        "<div class=\"tir_result\" data-x=\"a>b\">Тираж&nbsp;5&nbsp;-&nbsp;01.02.2026</span></p><b>" + balls,
+        QByteArray("<div>").repeated(600) + block + QByteArray("</span>").repeated(600),
+        "<div" + QByteArray(" a=1").repeated(2000) + " class=\"tir_result\">" + balls,
+        block + "<script>" + block,
+        block + "<!--" + block,
+        block + "<a href=\"" + block,
+    };
+    for (const QByteArray& page : pageSeeds)
+        written = written && write(pages, QStringLiteral("seed-%1").arg(++number), page);
     return written ? 0 : 1;
 }

@@ -1,7 +1,10 @@
 // The request's bounds are enforced as the bytes come in: a response is dropped the moment it passes
-// the size limit, the time limit or a redirect off the host.
+// the size limit, the time limit or a redirect off the host. Every response is read through a small
+// buffer, so that the network thread waits for this one rather than hold what it could not pass on,
+// and a packed one is unpacked here, as it comes, only up to the limit: Qt would unpack all of it first.
 #include "update/page_fetcher.h"
 
+#include "update/body_unpacker.h"
 #include "update/network_errors.h"
 
 #include <QEventLoop>
@@ -9,10 +12,34 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace kavro {
+
+namespace {
+
+// What the network thread may hold of a plain response before this side has taken it.
+constexpr qint64 ReadBufferBytes = 256 * 1024;
+
+constexpr int MaxRedirects = 5;
+
+double megabytes(qint64 bytes) { return double(bytes) / 1048576.0; }
+
+QByteArray encodingOf(const QNetworkReply* reply) {
+    const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+    return encoding == "identity" ? QByteArray() : encoding;
+}
+
+} // namespace
 
 PageFetcher::PageFetcher(FetchLimits limits, QObject* parent) : QObject(parent), limits_(limits) {
     manager_.setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
+    startBudget();
+}
+
+void PageFetcher::startBudget() {
+    bytesLeft_ = limits_.BudgetBytes;
+    requestsLeft_ = limits_.BudgetRequests;
 }
 
 void PageFetcher::cancel() {
@@ -34,48 +61,105 @@ Fetched PageFetcher::fetch(const QUrl& address) {
         fetched.Error = QStringLiteral("%1: не е адрес в мрежата").arg(where);
         return fetched;
     }
+    const QString outOfRequests =
+        QStringLiteral("%1: не е поискан: обновяването на играта стигна границата от %2 заявки към сайта")
+            .arg(where)
+            .arg(limits_.BudgetRequests);
+    if (requestsLeft_ <= 0) {
+        fetched.Error = outOfRequests;
+        return fetched;
+    }
+    --requestsLeft_;
+    // The answer may take what is left of the budget, up to the limit of one answer.
+    const qint64 limit = std::max<qint64>(0, std::min(limits_.MaxBytes, bytesLeft_));
     QNetworkRequest request(address);
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setMaximumRedirectsAllowed(5);
+    // Twice what is followed, since Qt counts a step it takes again: the chain is cut here instead.
+    request.setMaximumRedirectsAllowed(2 * MaxRedirects + 1);
+    // Only what is unpacked here; set by hand, it also keeps Qt from unpacking.
+    request.setRawHeader("Accept-Encoding", "gzip, deflate");
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("KAVRO"));
-    // Qt would offer every encoding it can unpack, brotli and zstd among them; the answers are small
-    // text, taken as sent, with no unpacking at all.
-    request.setRawHeader("Accept-Encoding", "identity");
 
     QNetworkReply* reply = manager_.get(request);
+    reply->setReadBufferSize(ReadBufferBytes);
     current_ = reply;
+    std::unique_ptr<BodyUnpacker> unpacker;
     QString stopped; // why the reply was aborted by this side
     const auto stop = [&](const QString& why) {
         if (stopped.isEmpty())
             stopped = why;
         reply->abort();
     };
+    const auto tooLarge = [&] {
+        if (limit < limits_.MaxBytes)
+            return QStringLiteral("%1: обновяването на играта стигна границата от %2 MB от сайта")
+                .arg(where)
+                .arg(megabytes(limits_.BudgetBytes));
+        return (unpacker ? QStringLiteral("%1: отговорът се разархивира до повече от %2 MB")
+                         : QStringLiteral("%1: отговорът е по-голям от %2 MB"))
+            .arg(where)
+            .arg(megabytes(limit));
+    };
+    const QString tooManyRedirects =
+        QStringLiteral("%1: сайтът пренасочва повече от %2 пъти").arg(where).arg(MaxRedirects);
+    // Where the redirects led, to see the site send the player round; Qt may ask again for a step it
+    // took, which is no new step.
+    QList<std::pair<QUrl, QUrl>> steps;
+    qint64 received = 0; // unpacked, every byte taken from the reply
     connect(reply, &QNetworkReply::redirected, reply, [&, reply](const QUrl& to) {
-        const QUrl target = reply->url().resolved(to);
+        const std::pair<QUrl, QUrl> step{reply->url(), reply->url().resolved(to)};
+        const int defaultPort = address.scheme() == QLatin1String("https") ? 443 : 80;
+        const QUrl& target = step.second;
+        const bool again = steps.contains(step);
+        const bool round =
+            !again && (target == address || std::any_of(steps.begin(), steps.end(),
+                                                        [&](const auto& s) { return s.second == target; }));
         // The same origin only: scheme, host and port.
-        if (target.scheme() == address.scheme() && target.host() == address.host() &&
-            target.port(address.scheme() == QLatin1String("https") ? 443 : 80) ==
-                address.port(address.scheme() == QLatin1String("https") ? 443 : 80))
+        if (round)
+            stop(
+                QStringLiteral("%1: сайтът пренасочва в кръг, обратно към %2").arg(where, target.toString()));
+        else if (!again && steps.size() >= MaxRedirects)
+            stop(tooManyRedirects);
+        else if (!again && requestsLeft_ <= 0)
+            stop(outOfRequests);
+        else if (target.scheme() == address.scheme() && target.host() == address.host() &&
+                 target.port(defaultPort) == address.port(defaultPort)) {
+            if (!again) {
+                --requestsLeft_;
+                steps << step;
+            }
             emit reply->redirectAllowed();
-        else
+        } else
             stop(QStringLiteral("%1: пренасочване към друг адрес (%2)").arg(where, target.toString()));
     });
+    const QString damaged = QStringLiteral("%1: отговорът е повреден и не може да се разархивира").arg(where);
     connect(reply, &QNetworkReply::metaDataChanged, reply, [&, reply] {
+        const QByteArray encoding = encodingOf(reply);
+        unpacker = encoding.isEmpty() ? nullptr : BodyUnpacker::forEncoding(encoding, limit);
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > limits_.MaxBytes)
-            stop(QStringLiteral("%1: отговорът е по-голям от %2 MB")
-                     .arg(where)
-                     .arg(limits_.MaxBytes / 1048576.0));
+        if (!encoding.isEmpty() && !unpacker)
+            stop(QStringLiteral("%1: отговорът е пакетиран по непознат начин (%2)")
+                     .arg(where, QString::fromLatin1(encoding)));
+        else if (length.isValid() && length.toLongLong() > limit)
+            stop(tooLarge());
     });
-    connect(reply, &QNetworkReply::readyRead, reply, [&, reply] {
-        fetched.Body += reply->readAll();
-        if (fetched.Body.size() > limits_.MaxBytes)
-            stop(QStringLiteral("%1: отговорът е по-голям от %2 MB")
-                     .arg(where)
-                     .arg(limits_.MaxBytes / 1048576.0));
-    });
+    const auto take = [&, reply] {
+        const QByteArray part = reply->readAll();
+        const qint64 before = fetched.Body.size();
+        BodyUnpacker::Step step = BodyUnpacker::Step::Going;
+        if (unpacker)
+            step = unpacker->feed(part, fetched.Body);
+        else
+            fetched.Body += part;
+        received += fetched.Body.size() - before;
+        if (fetched.Body.size() > limit)
+            stop(tooLarge());
+        else if (step == BodyUnpacker::Step::Damaged)
+            stop(damaged);
+    };
+    connect(reply, &QNetworkReply::readyRead, reply, take);
     QTimer timer;
     timer.setSingleShot(true);
     connect(&timer, &QTimer::timeout, reply, [&] {
@@ -90,7 +174,8 @@ Fetched PageFetcher::fetch(const QUrl& address) {
     current_ = nullptr;
 
     if (stopped.isEmpty() && !cancelled_)
-        fetched.Body += reply->readAll();
+        take();
+    bytesLeft_ -= received;
     fetched.Status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     fetched.ContentType = reply->header(QNetworkRequest::ContentTypeHeader).toString();
     const QNetworkReply::NetworkError error = reply->error();
@@ -99,9 +184,13 @@ Fetched PageFetcher::fetch(const QUrl& address) {
         fetched.Error = QStringLiteral("прекъснато");
     } else if (!stopped.isEmpty()) {
         fetched.Error = stopped;
-    } else if (fetched.Body.size() > limits_.MaxBytes) {
-        fetched.Error =
-            QStringLiteral("%1: отговорът е по-голям от %2 MB").arg(where).arg(limits_.MaxBytes / 1048576.0);
+    } else if (error == QNetworkReply::NoError && unpacker && !unpacker->ended()) {
+        fetched.Error = damaged; // cut off before the end of its packing
+    } else if (error == QNetworkReply::TooManyRedirectsError) {
+        fetched.Error = tooManyRedirects;
+    } else if (!steps.empty() && (fetched.Status < 200 || fetched.Status / 100 == 3)) {
+        // Qt may end a chain of redirects with no error and a status that is no answer.
+        fetched.Error = QStringLiteral("%1: пренасочванията на сайта не доведоха до отговор").arg(where);
     } else if (fetched.Status != 0 && (fetched.Status < 200 || fetched.Status > 299)) {
         fetched.Error = QStringLiteral("%1: сайтът отговори с %2").arg(where).arg(fetched.Status);
     } else if (error != QNetworkReply::NoError) {

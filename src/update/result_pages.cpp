@@ -1,10 +1,8 @@
-// A small tag scanner over the operator's pages: elements opened and closed, their classes, and the
-// text between them. It tolerates what browsers tolerate (unclosed elements, stray end tags).
+// The readers of the operator's pages, over the tag scanner's events.
 #include "update/result_pages.h"
 
-#include "update/page_walk.h"
-
 #include "exchange/result_file.h"
+#include "update/page_walk.h"
 
 #include <QRegularExpression>
 
@@ -15,86 +13,6 @@
 namespace kavro {
 
 QString siteGameName(GameKind game) { return gameLabel(game).replace(u'/', u'x'); }
-
-QString decodeEntities(QString text) {
-    text.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
-    text.replace(QLatin1String("&lt;"), QLatin1String("<"));
-    text.replace(QLatin1String("&gt;"), QLatin1String(">"));
-    text.replace(QLatin1String("&quot;"), QLatin1String("\""));
-    text.replace(QLatin1String("&amp;"), QLatin1String("&"));
-    return text;
-}
-
-namespace {
-
-QString attribute(const QString& attributes, QLatin1String name) {
-    static const QRegularExpression pattern(
-        QStringLiteral("(?:^|\\s)([a-zA-Z-]+)\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s\"'>]+))"));
-    for (auto it = pattern.globalMatch(attributes); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        if (match.captured(1).compare(name, Qt::CaseInsensitive) == 0)
-            return decodeEntities(match.captured(2) + match.captured(3) + match.captured(4));
-    }
-    return {};
-}
-
-bool isVoidElement(const QString& name) {
-    static const QStringList names = {
-        QStringLiteral("br"),   QStringLiteral("img"), QStringLiteral("input"),  QStringLiteral("meta"),
-        QStringLiteral("link"), QStringLiteral("hr"),  QStringLiteral("source"), QStringLiteral("wbr")};
-    return names.contains(name);
-}
-
-bool isSideBar(const Element& element) {
-    if (element.Name == QLatin1String("aside") || element.Name == QLatin1String("nav") ||
-        element.Name == QLatin1String("footer"))
-        return true;
-    return std::any_of(element.Classes.begin(), element.Classes.end(), [](const QString& name) {
-        return name.contains(QLatin1String("side"), Qt::CaseInsensitive);
-    });
-}
-
-} // namespace
-
-void walkPage(const QString& html, const PageWalk& walk) {
-    static const QRegularExpression tag(
-        QStringLiteral(
-            "<!--.*?-->|<(script|style)\\b[^>]*>.*?</\\1\\s*>|<(/?)([a-zA-Z][a-zA-Z0-9]*)([^>]*)>"),
-        QRegularExpression::DotMatchesEverythingOption | QRegularExpression::CaseInsensitiveOption);
-    std::vector<Element> stack;
-    qsizetype at = 0;
-    for (auto it = tag.globalMatch(html); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        if (match.capturedStart() > at)
-            walk.text(QStringView(html).mid(at, match.capturedStart() - at), stack);
-        at = match.capturedEnd();
-        if (match.capturedLength(3) == 0)
-            continue; // a comment, a script or a style
-        Element element;
-        element.Name = match.captured(3).toLower();
-        if (match.capturedLength(2) > 0) {
-            const auto open = std::find_if(stack.rbegin(), stack.rend(),
-                                           [&](const Element& e) { return e.Name == element.Name; });
-            if (open == stack.rend())
-                continue;
-            const std::size_t keep = std::size_t(stack.rend() - open) - 1;
-            while (stack.size() > keep) {
-                walk.close(stack.back(), stack.size() - 1);
-                stack.pop_back();
-            }
-            continue;
-        }
-        const QString attributes = match.captured(4);
-        element.Classes = attribute(attributes, QLatin1String("class")).split(u' ', Qt::SkipEmptyParts);
-        element.Href = attribute(attributes, QLatin1String("href"));
-        element.Side = (!stack.empty() && stack.back().Side) || isSideBar(element);
-        walk.open(element, stack);
-        if (!isVoidElement(element.Name) && !attributes.trimmed().endsWith(u'/'))
-            stack.push_back(std::move(element));
-    }
-    if (at < html.size())
-        walk.text(QStringView(html).mid(at), stack);
-}
 
 std::optional<int> yearInText(const QString& text) {
     static const QRegularExpression year(QStringLiteral("(?<!\\d)(19[5-9]\\d|20\\d\\d)(?!\\d)"));
@@ -230,6 +148,7 @@ std::optional<PageDraw> resultsPageDraw(GameKind game, const QString& html) {
         else if (!numbersDepth)
             title += part;
     };
+    walk.done = [&] { return state == State::Done; };
     walkPage(html, walk);
 
     // One div.tir_numbers a drawing, each of the game's count of numbers, no more drawings than the

@@ -12,6 +12,7 @@
 #include "update/result_pages.h"
 #include "update/result_prizes.h"
 
+#include <QDate>
 #include <QMultiHash>
 #include <QSet>
 
@@ -87,6 +88,7 @@ public:
 
     GameUpdate run() {
         update_.Lines << QStringLiteral("Обновяване на ") + gameLabel(game_);
+        fetcher_.startBudget(); // each game has the whole budget
         if (fetchAll())
             store();
         else
@@ -147,8 +149,10 @@ private:
         }
         std::set<int> yearsRead;
         for (const YearFileLink& link : links) {
-            // A file put up in year U holds year U at the latest.
-            if ((link.Year != 0 && (link.Year < lastYear || yearsRead.count(link.Year))) ||
+            // Held already, read already, or a year to come; a file put up in year U holds year U at the
+            // latest.
+            if ((link.Year != 0 && (link.Year < lastYear || yearsRead.count(link.Year) ||
+                                    link.Year > QDate::currentDate().year())) ||
                 (link.Year == 0 && link.UploadYear != 0 && link.UploadYear < lastYear))
                 continue;
             if (!get(link.Address, body))

@@ -2,6 +2,7 @@
 // so that a test may block (a process, a nested event loop) while it serves.
 #pragma once
 
+#include <QAtomicInteger>
 #include <QByteArray>
 #include <QHostAddress>
 #include <QMetaObject>
@@ -13,8 +14,10 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <initializer_list>
 #include <map>
+#include <memory>
 
 namespace kavro::test {
 
@@ -26,8 +29,10 @@ struct HttpAnswer {
     QByteArray Body;
     QByteArray ContentType;
     QByteArray Location;   // for a redirect
+    QByteArray Encoding;   // Content-Encoding, for a packed body
     bool Silent = false;   // never answers
     bool NoLength = false; // no Content-Length: the body ends with the connection
+    qint64 Stream = 0;     // a chunked body of this many bytes after Body, written as the reader takes it
 };
 
 inline HttpAnswer silentAnswer() {
@@ -39,6 +44,19 @@ inline HttpAnswer silentAnswer() {
 inline HttpAnswer answerWithoutLength(QByteArray body) {
     HttpAnswer answer(200, std::move(body), "text/plain");
     answer.NoLength = true;
+    return answer;
+}
+
+// A chunked answer of `bytes` bytes that has no end a reader could wait for.
+inline HttpAnswer endlessAnswer(qint64 bytes) {
+    HttpAnswer answer(200, {}, "text/plain");
+    answer.Stream = bytes;
+    return answer;
+}
+
+inline HttpAnswer packedAnswer(QByteArray gzip) {
+    HttpAnswer answer(200, std::move(gzip), "text/plain");
+    answer.Encoding = "gzip";
     return answer;
 }
 
@@ -93,6 +111,8 @@ public:
         QMutexLocker lock(&mutex_);
         return heads_;
     }
+    // The bytes of streamed bodies handed to the system so far.
+    qint64 streamed() const { return streamed_.loadRelaxed(); }
 
 private:
     void serve(QTcpSocket* socket) {
@@ -119,13 +139,45 @@ private:
                 return;
             QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.Status) +
                               " X\r\nContent-Type: " + answer.ContentType + "\r\nConnection: close\r\n";
-            if (!answer.NoLength)
+            if (answer.Stream > 0)
+                head += "Transfer-Encoding: chunked\r\n";
+            else if (!answer.NoLength)
                 head += "Content-Length: " + QByteArray::number(answer.Body.size()) + "\r\n";
             if (!answer.Location.isEmpty())
                 head += "Location: " + answer.Location + "\r\n";
+            if (!answer.Encoding.isEmpty())
+                head += "Content-Encoding: " + answer.Encoding + "\r\n";
+            if (answer.Stream > 0) {
+                socket->write(head + "\r\n");
+                stream(socket, answer.Stream);
+                return;
+            }
             socket->write(head + "\r\n" + answer.Body);
             socket->disconnectFromHost();
         });
+    }
+
+    // Chunks of 64 KB, a few at a time: as many as the reader takes, and no more.
+    void stream(QTcpSocket* socket, qint64 bytes) {
+        auto left = std::make_shared<qint64>(bytes);
+        const auto more = [socket, left] {
+            constexpr qint64 Chunk = 64 * 1024;
+            while (*left > 0 && socket->bytesToWrite() < 4 * Chunk) {
+                const qint64 size = std::min(Chunk, *left);
+                socket->write(QByteArray::number(size, 16) + "\r\n" + QByteArray(size, 'x') + "\r\n");
+                *left -= size;
+            }
+            if (*left == 0) {
+                socket->write("0\r\n\r\n");
+                socket->disconnectFromHost();
+                *left = -1;
+            }
+        };
+        QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [this, more](qint64 written) {
+            streamed_.fetchAndAddRelaxed(written);
+            more();
+        });
+        more();
     }
 
     QThread thread_;
@@ -136,6 +188,7 @@ private:
     std::map<QString, HttpAnswer> answers_;
     QStringList requested_;
     QList<QByteArray> heads_;
+    QAtomicInteger<qint64> streamed_ = 0;
 };
 
 // The draw block of a results page: its title and one drawing, a span.ball-white per number in its

@@ -9,8 +9,12 @@
 #include "update/result_pages.h"
 #include "update/results_update.h"
 
+#include <QDate>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <zlib.h>
 
 using namespace kavro;
 using namespace kavro::test;
@@ -83,6 +87,48 @@ QByteArray resultsHtml(int year, int draw, int drawings = 1, int count = 6) {
     return resultsPage(year, draw, balls);
 }
 
+QByteArray gzipped(const QByteArray& bytes) {
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, MAX_WBITS + 16, 9, Z_DEFAULT_STRATEGY);
+    QByteArray out(qsizetype(deflateBound(&stream, uLong(bytes.size()))), Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.constData()));
+    stream.avail_in = uInt(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = uInt(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return out;
+}
+
+// Numbers one a line, from a simple generator: text that packs only a few times smaller.
+QByteArray scatteredNumbers(int lines) {
+    QByteArray text;
+    quint32 x = 1;
+    for (int i = 0; i < lines; ++i) {
+        x = x * 1103515245u + 12345u;
+        text += QByteArray::number((x >> 1) % 50) + '\n';
+    }
+    return text;
+}
+
+// The peak resident size of this process since `resetPeakMemory`, and the size now, in MB.
+qint64 memoryFigure(const char* name) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(name))
+            return line.mid(qsizetype(qstrlen(name))).trimmed().split(' ').value(0).toLongLong() / 1024;
+    }
+    return -1;
+}
+
+bool resetPeakMemory() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
 const QByteArray BotCheck("<!DOCTYPE html><html><head><title>Проверка</title></head><body>"
                           "<p>Моля, потвърдете, че не сте робот.</p></body></html>");
 
@@ -91,10 +137,12 @@ const QByteArray BotCheck("<!DOCTYPE html><html><head><title>Проверка</t
 constexpr int LatestDraw = 30;
 
 void serveSite(LocalHttpServer& server) {
-    server.set(QStringLiteral("/statistika/6x49"), {200, statisticsHtml({{2022, "/files/649_2022.txt"},
-                                                                         {2023, "/files/649_2023.txt"},
-                                                                         {2024, "/files/649_2024.txt"},
-                                                                         {2025, "/files/649_2025.docx"}})});
+    server.set(QStringLiteral("/statistika/6x49"),
+               {200, statisticsHtml({{2022, "/files/649_2022.txt"},
+                                     {2023, "/files/649_2023.txt"},
+                                     {2024, "/files/649_2024.txt"},
+                                     {2025, "/files/649_2025.docx"},
+                                     {QDate::currentDate().year() + 1, "/files/649_next.txt"}})});
     QString y2022, y2023, y2024;
     QStringList y2025;
     for (int draw = 1; draw <= 3; ++draw) {
@@ -246,6 +294,29 @@ private slots:
             << "";
         QTest::newRow("five numbers for 6/49")
             << GameKind::Game649 << QString::fromUtf8(resultsHtml(2026, 7, 1, 5)) << "";
+        // Pages a browser would tolerate, and pages that end where a tag, a script or a comment does not.
+        const QString block =
+            "<div class=\"tir_result\">Тираж 5 - 01.02.2026" + ballsOf({3, 9, 17, 28, 33, 41}) + "</div>";
+        const QString found = "2026/5: 1 3,9,17,28,33,41";
+        QTest::newRow("blocks in a script and a comment are none")
+            << GameKind::Game649
+            << "<script>var s = '<div class=\"tir_result\">Тираж 1 - 01.01.2026" +
+                   ballsOf({1, 2, 3, 4, 5, 6}) +
+                   "</div>';</script><!-- <div class=\"tir_result\">Тираж 2 - 01.01.2026</div> -->" + block
+            << found;
+        QTest::newRow("a quoted '>' and stray end tags")
+            << GameKind::Game649
+            << "<div class=\"tir_result\" data-note=\"a>b\">Тираж 5 - 01.02.2026</span></p>" +
+                   ballsOf({3, 9, 17, 28, 33, 41}) + "</td></div>"
+            << found;
+        QTest::newRow("400 elements left open before the block")
+            << GameKind::Game649 << QString("<div>").repeated(400) + block << found;
+        QTest::newRow("the page ends in a tag after the block")
+            << GameKind::Game649 << block + "<a href=\"x" << found;
+        QTest::newRow("the page ends in a script before the block")
+            << GameKind::Game649 << "<script>" + block << "";
+        QTest::newRow("the page ends in a comment before the block")
+            << GameKind::Game649 << "<!--" + block << "";
         QTest::newRow("a number out of range")
             << GameKind::Game642
             << "<div class=\"tir_result\">Тираж 5 - 01.02.2026<div class=\"tir_numbers\">" +
@@ -330,6 +401,7 @@ private slots:
         // Years before the last one held, and draws the site does not offer, were not asked for.
         const QStringList asked = server.requested();
         QVERIFY(!asked.contains(QStringLiteral("/files/649_2022.txt")));
+        QVERIFY(!asked.contains(QStringLiteral("/files/649_next.txt"))); // a year to come
         QVERIFY(!asked.contains(QStringLiteral("/results/6x49/2026-4")));
         QVERIFY(asked.contains(QStringLiteral("/results/6x49/2026-5")));
 
@@ -369,6 +441,18 @@ private slots:
             << "/files/649_2023.txt: отговорът е по-голям от" << false;
         QTest::newRow("oversized, as it comes") << "/files/649_2023.txt" << answerWithoutLength(large)
                                                 << "/files/649_2023.txt: отговорът е по-голям от" << false;
+        QTest::newRow("packed, unpacking far beyond the limit")
+            << "/files/649_2023.txt" << packedAnswer(gzipped(QByteArray(4 * 1024 * 1024, '\0')))
+            << "/files/649_2023.txt: отговорът се разархивира до повече от 0.0625 MB" << false;
+        QTest::newRow("packed, unpacking beyond the limit")
+            << "/files/649_2023.txt" << packedAnswer(gzipped(scatteredNumbers(40000)))
+            << "/files/649_2023.txt: отговорът се разархивира до повече от 0.0625 MB" << false;
+        QTest::newRow("packed, damaged")
+            << "/files/649_2023.txt" << packedAnswer("\x1f\x8b no gzip after all")
+            << "/files/649_2023.txt: отговорът е повреден и не може да се разархивира" << false;
+        QTest::newRow("a redirect loop")
+            << "/files/649_2024.txt" << redirectTo("/files/649_2024.txt")
+            << "/files/649_2024.txt: сайтът пренасочва в кръг, обратно към " << false;
         QTest::newRow("a redirect to another host")
             << "/files/649_2024.txt" << redirectTo("http://localhost:1/files/649_2024.txt")
             << "/files/649_2024.txt: пренасочване към друг адрес" << false;
@@ -584,8 +668,8 @@ private slots:
         QCOMPARE(readFile(other.path(), QStringLiteral("649.dat")), before);
     }
 
-    // No encoding is asked for that is not read as sent: no brotli, no compression at all.
-    void asksForNoCompression() {
+    // Only the encodings the fetcher unpacks itself are asked for: no brotli, no zstd.
+    void asksOnlyForEncodingsItUnpacks() {
         LocalHttpServer server;
         serveSite(server);
         QTemporaryDir folder;
@@ -594,7 +678,7 @@ private slots:
         const QList<QByteArray> heads = server.requestHeads();
         QVERIFY(!heads.isEmpty());
         for (const QByteArray& head : heads)
-            QVERIFY2(head.toLower().contains("\r\naccept-encoding: identity"), head.constData());
+            QVERIFY2(head.toLower().contains("\r\naccept-encoding: gzip, deflate\r\n"), head.constData());
     }
 
     // A TLS failure is named in Bulgarian: https to a server that answers in plain HTTP at once.
@@ -618,6 +702,83 @@ private slots:
                                QStringLiteral("/statistika/6x49: защитената връзка (TLS) със сайта 127.0.0.1 "
                                               "не може да бъде установена")),
             qPrintable(lines.join(u'\n')));
+    }
+
+    // An answer with no end is dropped at its limit: the site gets to send little more than that, and
+    // the program does not grow.
+    void answerWithoutEnd() {
+        LocalHttpServer server;
+        server.set(QStringLiteral("/endless"), endlessAnswer(qint64(1) << 30));
+        PageFetcher fetcher({20000, 1024 * 1024});
+        const qint64 before = memoryFigure("VmRSS:");
+        QVERIFY(resetPeakMemory());
+        const Fetched fetched = fetcher.fetch(server.url().resolved(QUrl(QStringLiteral("/endless"))));
+        const qint64 peak = memoryFigure("VmHWM:");
+        QVERIFY(fetched.Error.endsWith(QStringLiteral("/endless: отговорът е по-голям от 1 MB")));
+        QVERIFY(fetched.Body.isEmpty());
+        QVERIFY2(server.streamed() < 32 * 1024 * 1024, qPrintable(QString::number(server.streamed())));
+        QVERIFY2(peak - before < 100, qPrintable(QStringLiteral("%1 MB, then %2 MB").arg(before).arg(peak)));
+    }
+
+    // A game's update asks for so many answers of so many bytes in all, and stops with nothing stored
+    // when it would need more.
+    void budgets_data() {
+        QTest::addColumn<int>("requests");
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("requests") << 10 << qint64(64 * 1024 * 1024)
+                                  << ": не е поискан: обновяването на играта стигна границата от 10 "
+                                     "заявки към сайта";
+        QTest::newRow("bytes") << 200 << qint64(128 * 1024)
+                               << ": обновяването на играта стигна границата от 0.125 MB от сайта";
+    }
+
+    void budgets() {
+        QFETCH(int, requests);
+        QFETCH(qint64, bytes);
+        QFETCH(QString, expected);
+        LocalHttpServer server;
+        serveSite(server);
+        const QByteArray padding = "<!--" + QByteArray(40 * 1024, '-') + "-->";
+        server.set(QStringLiteral("/results/6x49"), {200, resultsHtml(2026, LatestDraw) + padding});
+        for (int draw = 1; draw < LatestDraw; ++draw)
+            server.set(QStringLiteral("/results/6x49/2026-%1").arg(draw),
+                       {200, resultsHtml(2026, draw) + padding});
+        QTemporaryDir folder;
+        writeHeldArchive(folder.path());
+        const QByteArray before = readFile(folder.path(), QStringLiteral("649.dat"));
+
+        const UpdateOutcome outcome =
+            update(server.url(), folder.path(), false, {5000, 64 * 1024, bytes, requests});
+        const QStringList lines = updateLines(outcome);
+        QVERIFY(!outcome.succeeded());
+        QVERIFY(outcome.Games.at(0).Stopped);
+        QVERIFY2(std::any_of(lines.begin(), lines.end(),
+                             [&](const QString& line) {
+                                 return line.startsWith(QStringLiteral("Спряно, нищо не е записано: ")) &&
+                                        line.endsWith(expected);
+                             }),
+                 qPrintable(lines.join(u'\n')));
+        QVERIFY(server.requested().size() <= requests);
+        QCOMPARE(readFile(folder.path(), QStringLiteral("649.dat")), before);
+    }
+
+    // The budget is each game's: two games that each keep within it are both updated.
+    void eachGameHasItsBudget() {
+        LocalHttpServer server;
+        serveSite(server); // 30 requests from the archive held
+        serveSmallSite(server, QStringLiteral("6x42"), QStringLiteral("642_2026.txt"),
+                       "Тираж 1/2026, Теглене 1: 1 2 3 4 5 6\n", QStringLiteral("Тираж 2 - 05.01.2026"),
+                       {7, 8, 9, 10, 11, 12});
+        QTemporaryDir folder;
+        writeHeldArchive(folder.path());
+        PageFetcher fetcher({5000, 64 * 1024, 64 * 1024 * 1024, 30});
+        UpdateOptions options;
+        options.Source = server.url();
+        const UpdateOutcome outcome =
+            UpdateResults({GameKind::Game649, GameKind::Game642}, folder.path(), fetcher, options);
+        QVERIFY2(outcome.succeeded(), qPrintable(updateLines(outcome).join(u'\n')));
+        QCOMPARE(outcome.Games.at(1).NewCount, 2);
     }
 
     // Nothing listening: one line, no game updated.
