@@ -1,4 +1,5 @@
 // kavro-cli: argument handling, exit statuses, and the status and search commands end to end.
+#include "archive/system_error.h"
 #include "cli/cli.h"
 #include "editor/editor_state.h"
 #include "support/archive_fixture.h"
@@ -440,17 +441,17 @@ private slots:
         QTest::addColumn<QString>("reason");
 
         QTest::newRow("file too large") << false << 0644 << false << int(ArchiveImageSize) << 102400 << 1
-                                        << QString::fromLocal8Bit(strerror(EFBIG));
+                                        << systemErrorText(EFBIG);
         QTest::newRow("unreadable file")
-            << true << 0200 << false << int(ArchiveImageSize) << 0 << 1 << "cannot be opened";
+            << true << 0200 << false << int(ArchiveImageSize) << 0 << 1 << "не може да се отвори";
         QTest::newRow("read-only file")
-            << true << 0444 << false << int(ArchiveImageSize) << 0 << 1 << "read-only";
+            << true << 0444 << false << int(ArchiveImageSize) << 0 << 1 << "само за четене";
         QTest::newRow("read-only folder, in place")
             << true << 0644 << true << int(ArchiveImageSize) << 0 << 0 << "";
         QTest::newRow("read-only folder, short file, in place")
             << true << 0644 << true << 100 << 0 << 0 << "";
         QTest::newRow("read-only folder, short file, too large")
-            << true << 0644 << true << 100 << 102400 << 1 << QString::fromLocal8Bit(strerror(EFBIG));
+            << true << 0644 << true << 100 << 102400 << 1 << systemErrorText(EFBIG);
     }
 
     void systemRefusalsAreReported() {
