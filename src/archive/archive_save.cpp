@@ -34,7 +34,7 @@ QString systemError(int error) { return systemErrorText(error); }
 const QString LeftAsItIs = QStringLiteral("; не е променен");
 
 SaveResult failed(const QString& path, const QString& why) {
-    return {false, false, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), why)};
+    return {false, false, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), why), why};
 }
 
 // Closes the descriptor it holds when it goes out of scope.
@@ -357,7 +357,7 @@ SaveResult replaceWhole(const QString& path, const CurrentFile& file, const QByt
         return failed(path, systemError(error));
     }
     syncFolder(folderOf(file.target));
-    return {true, false, {}};
+    return {true, false, {}, {}};
 }
 
 // Changes the file in place, where it cannot be replaced: the folder allows no new file, or the file
@@ -395,7 +395,7 @@ SaveResult changeInPlace(const QString& path, const CurrentFile& file, const QBy
     if (!WriteAll(fd, image.constData() + first, last - first, first) ||
         (whole && ::ftruncate(fd, size) != 0) || ::fdatasync(fd) != 0)
         return failed(path, systemError(errno));
-    return {true, false, {}};
+    return {true, false, {}, {}};
 }
 
 } // namespace
@@ -486,7 +486,7 @@ SaveResult saveFile(const QString& path, const SaveKind& kind, const FileChange&
     QByteArray image;
     const QString declined = change(file.leading, image);
     if (!declined.isEmpty())
-        return {false, true, declined};
+        return {false, true, declined, declined};
 
     if (!locked)
         return changeInPlace(path, file, image, !kind.archive, NoNewFile);

@@ -16,7 +16,8 @@ namespace kavro {
 struct SaveResult {
     bool Saved = false;
     bool Declined = false; // the change itself declined, on the file's current image
-    QString Error;         // why the file was left as it was, when not saved
+    QString Error;         // why the file was left as it was, when not saved: its path, ": " and Reason
+    QString Reason;        // the same without the path
 
     explicit operator bool() const { return Saved; }
 };

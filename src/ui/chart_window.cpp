@@ -4,6 +4,7 @@
 #include "ui/chart_window.h"
 
 #include "analysis/counted_words.h"
+#include "archive/archive_save.h"
 #include "analysis/number_figures.h"
 #include "ui/chart_plot.h"
 #include "ui/error_report.h"
@@ -12,6 +13,7 @@
 #include "ui/observed_expected_chart.h"
 
 #include <QBarSeries>
+#include <QBuffer>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
@@ -276,10 +278,17 @@ void ChartWindow::savePng() {
                                               QStringLiteral("kavro-графика.png"), QStringLiteral("PNG (*.png)"));
     if (path.isEmpty())
         return;
-    if (!chartView_->grab().save(path, "PNG")) {
+    // Made in memory first, then written by the save routine of every file the user names.
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    const QString problem = chartView_->grab().save(&buffer, "PNG")
+                                ? SaveUserFile(path, png).Reason
+                                : QStringLiteral("картината не можа да бъде направена");
+    if (!problem.isEmpty()) {
         MessageBox::critical(this, QString::fromLatin1(ApplicationTitle),
-                             errorReportText(QStringLiteral("Файлът %1 не можа да бъде записан")
-                                                 .arg(QDir::toNativeSeparators(path))));
+                             errorReportText(QStringLiteral("Файлът %1 не можа да бъде записан: %2")
+                                                 .arg(QDir::toNativeSeparators(path), problem)));
     }
 }
 

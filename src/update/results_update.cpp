@@ -194,6 +194,8 @@ private:
         update_.Lines << summary.Lines.mid(1);
         update_.AllTaken = summary.AllTaken;
         update_.NewCount = summary.NewCount;
+        if (!summary.SaveProblem.isEmpty())
+            return; // "Нищо не е записано" and why said it all
         update_.Lines << (summary.Added.empty()
                               ? QStringLiteral("%1: няма нови тегления").arg(gameLabel(game_))
                               : QStringLiteral("%1: нови тегления: %2 (%3)")

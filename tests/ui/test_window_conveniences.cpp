@@ -454,6 +454,13 @@ private slots:
         file.close();
         reopenWindow();
         QCOMPARE(window_->state().SelectedGame, GameKind::Game649);
+        // Said once, and the file is kept as it was: the player's settings are not lost.
+        const QString said = QStringLiteral("Настройките на прозореца няма да бъдат запазени: %1: по-голям от 64 KB")
+                                 .arg(QDir::toNativeSeparators(path));
+        QCOMPARE(memoText(window_.get()).count(said), 1);
+        click("ToolButton2");
+        window_->close();
+        QCOMPARE(readFile(QFileInfo(path).path(), QFileInfo(path).fileName()), bytes);
     }
 
     // A remembered size below the window's minimum is not taken; a place on no screen is not either
