@@ -391,7 +391,7 @@ private slots:
         const GameArchive archive = loadArchive(game, source.path());
         QVERIFY(archive.RecordCount > 5000);
         const QString csv = target.filePath(csvFileName(game));
-        QCOMPARE(saveCsvExport(game, archive, csv, source.path()), QString());
+        QCOMPARE(saveCsvExport(game, archive, csv), QString());
         QVERIFY(readFile(target.path(), csvFileName(game)).startsWith(csvHeader(game).toLatin1() + '\n'));
 
         const ImportSummary summary = ImportResultFiles(game, target.path(), {csv});
