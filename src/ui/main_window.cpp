@@ -305,7 +305,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
         QMainWindow::closeEvent(event);
         return;
     }
-    WindowSettings settings{saveGeometry(), state_.SelectedGame, {}};
+    WindowSettings settings{saveGeometry(), state_.SelectedGame, {}, {}};
     for (const QFrame* panel : originalPanels()) {
         if (!panel->isHidden())
             settings.OpenPanels << panel->objectName();

@@ -366,6 +366,15 @@ private slots:
         QCOMPARE(errors_.size(), 1);
         QVERIFY2(errors_[0].startsWith(QStringLiteral("Файлът %1 не можа да бъде записан: ").arg(unwritable)),
                  qPrintable(errors_[0]));
+        // Nor is a text saved over an archive, of any folder.
+        const QString archive = target.filePath(QStringLiteral("642.dat"));
+        ui::FileDialog::setAnswerer([&](ui::FileDialog::Kind, const QString&) { return QStringList{archive}; });
+        trigger("SaveTextItem");
+        QCOMPARE(errors_.size(), 2);
+        QVERIFY2(errors_[1].startsWith(QStringLiteral("Файлът %1 не можа да бъде записан: файл на архив на KAVRO")
+                                           .arg(archive)),
+                 qPrintable(errors_[1]));
+        QVERIFY(!QFileInfo::exists(archive));
 
         const QString pdf = target.filePath(QStringLiteral("report.pdf"));
         actions->setPrinterSetup([&](QPrinter& printer, QWidget*) {
