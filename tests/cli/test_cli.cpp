@@ -5,6 +5,7 @@
 #include "support/archive_fixture.h"
 #include "support/cli_run.h"
 #include "support/local_http_server.h"
+#include "support/other_user.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -82,9 +83,6 @@ RawRun runRawCli(const QByteArrayList& arguments, const RawSetting& setting = {}
     std::fclose(err);
     return run;
 }
-
-// The user a test switches to where it runs as root and permissions would not bite otherwise.
-constexpr uid_t Nobody = 65534;
 
 } // namespace
 
@@ -531,6 +529,11 @@ private slots:
             setting.user = Nobody;
             QCOMPARE(chown(dir.constData(), Nobody, Nobody), 0);
             QCOMPARE(chown(file.constData(), Nobody, Nobody), 0);
+            // A clone under a folder closed to other users (mktemp -d) keeps kavro-cli from nobody.
+            const std::pair<QByteArray, int> needs[] = {{KAVRO_CLI_PATH, X_OK}, {file, R_OK | W_OK}};
+            for (const auto& [needed, wanted] : needs)
+                if (!userCanReach(Nobody, needed.constData(), wanted))
+                    QSKIP(nobodyCannotReach(needed).constData());
         }
         QCOMPARE(chmod(file.constData(), mode_t(mode)), 0);
         if (readOnlyFolder)
