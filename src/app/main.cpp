@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
         return options.Error.isEmpty() ? 0 : 2;
     }
     kavro::ui::TForm1 Form1(options.ArchiveFolder);
+    Form1.setOffersShippedHistory(true);
     Form1.show();
     return application.exec();
 }

@@ -1,4 +1,4 @@
-// init writes the shipped history into a new folder, import reads result files, export writes CSV.
+// init writes the shipped history into a folder, import reads result files, export writes CSV.
 #include "cli/exchange_commands.h"
 
 #include "archive/decimal_text.h"
@@ -14,7 +14,7 @@ namespace kavro::cli {
 namespace {
 
 int init(Invocation& call) {
-    const InitOutcome outcome = WriteBundledHistory(call.folder);
+    const InitOutcome outcome = WriteBundledHistory(call.folder, ExistingArchive::Merge);
     const int printed = printLines(call, outcome.Lines);
     return outcome.Failed ? Refused : printed;
 }
@@ -65,7 +65,7 @@ int exportCsvFile(Invocation& call) {
 }
 
 const Command Commands[] = {
-    {"init", "", false, 0, 0, "write the shipped history into each archive file not yet there", init},
+    {"init", "", false, 0, 0, "write the shipped history; existing files take the drawings they lack", init},
     {"import", "GAME FILE... [--dry-run] [--year YYYY]", true, 1, INT_MAX,
      "bring in the operator's result files or CSV", import},
     {"export", "GAME [FILE]", true, 0, 1, "the archive as CSV, to FILE or standard output", exportCsvFile},

@@ -2,6 +2,7 @@
 // flag named in a command's list takes the next argument as its value.
 #include "cli/system_commands.h"
 
+#include "analysis/counted_words.h"
 #include "analysis/ticket_check.h"
 #include "archive/decimal_text.h"
 #include "systems/system_lines.h"
@@ -16,8 +17,8 @@ namespace kavro::cli {
 
 namespace {
 
-// Enough for 30 numbers and every flag.
-constexpr int ManyArguments = 64;
+// Enough for every number of a game, one an argument, and every flag.
+constexpr int ManyArguments = 80;
 // The most tickets one run of the generator prints.
 constexpr int MostGeneratedTickets = 100000;
 constexpr double DefaultSeconds = 5;
@@ -114,6 +115,37 @@ Read<Guarantee> guarantee(Invocation& call, const Options& options) {
     return {Guarantee{*t.value, *p.value, *chosen.value}};
 }
 
+// "--seconds S" if given: more than 0 and at most MostSeconds; `fallback` otherwise.
+Read<double> seconds(Invocation& call, const Options& options, double fallback) {
+    if (!options.values.contains(QStringLiteral("--seconds")))
+        return {fallback};
+    bool ok = false;
+    const double value = options.values.value(QStringLiteral("--seconds")).toDouble(&ok);
+    if (!ok)
+        return {std::nullopt, usageError(call.err, QStringLiteral("--seconds must be a number"))};
+    if (!(value > 0 && value <= MostSeconds))
+        return {std::nullopt,
+                refuse(call, QStringLiteral("--seconds must be more than 0 and at most %1").arg(MostSeconds))};
+    return {value};
+}
+
+// A line on standard error a second, once a run has taken a second.
+class ProgressLines {
+public:
+    explicit ProgressLines(QTextStream& err) : err_(err) {}
+    void report(double elapsed, const QString& line) {
+        if (elapsed < next_)
+            return;
+        next_ = elapsed + 1;
+        err_ << line << '\n';
+        err_.flush();
+    }
+
+private:
+    QTextStream& err_;
+    double next_ = 1;
+};
+
 int wheel(Invocation& call) {
     const std::optional<Options> options = readOptions(call, {"--seconds"});
     if (!options)
@@ -129,28 +161,33 @@ int wheel(Invocation& call) {
     const QString error = wheelShapeError(shape);
     if (!error.isEmpty())
         return refuse(call, error);
-    SearchLimits limits{DefaultSeconds, 0};
-    if (options->values.contains(QStringLiteral("--seconds"))) {
-        bool ok = false;
-        limits.seconds = options->values.value(QStringLiteral("--seconds")).toDouble(&ok);
-        if (!ok)
-            return usageError(call.err, QStringLiteral("--seconds must be a number"));
-        if (!(limits.seconds > 0 && limits.seconds <= MostSeconds))
-            return refuse(call,
-                          QStringLiteral("--seconds must be more than 0 and at most %1").arg(MostSeconds));
-    }
-    const Wheel made = MakeWheel(chosen, ticketSize, shape.guarantee, shape.drawn, limits);
+    const Read<double> bound = seconds(call, *options, DefaultSeconds);
+    if (!bound.value)
+        return bound.status;
+    const SearchLimits limits{*bound.value, 0};
+    ProgressLines lines(call.err);
+    const Wheel made = MakeWheel(chosen, ticketSize, shape.guarantee, shape.drawn, limits,
+                                 [&](const SearchProgress& progress) {
+                                     lines.report(progress.elapsed,
+                                                  QStringLiteral("най-малко досега: %1; %2 от %3 с")
+                                                      .arg(countedWord(progress.bestSize, QStringLiteral("фиш"),
+                                                                       QStringLiteral("фиша")))
+                                                      .arg(int(progress.elapsed))
+                                                      .arg(progress.seconds));
+                                     return true;
+                                 });
     return printForm(
         call, options->csv, [&](LineWriter& out) { WriteWheelLines(out, made, shape); },
         [&](LineWriter& out) { WriteTicketsCsv(out, made.tickets, ticketSize); });
 }
 
 int cover(Invocation& call) {
-    const std::optional<Options> options = readOptions(call, {"--tickets"});
+    const std::optional<Options> options = readOptions(call, {"--tickets", "--seconds"});
     if (!options)
         return UsageError;
     if (options->positional.size() < 3 || !options->values.contains(QStringLiteral("--tickets")))
-        return usageError(call.err, QStringLiteral("cover takes GAME T P --tickets FILE N1 ... Nv [--csv]"));
+        return usageError(call.err,
+                          QStringLiteral("cover takes GAME T P --tickets FILE N1 ... Nv [--seconds S] [--csv]"));
     const Read<Guarantee> promise = guarantee(call, *options);
     if (!promise.value)
         return promise.status;
@@ -163,15 +200,25 @@ int cover(Invocation& call) {
         return refuse(call, QStringLiteral("the guarantee needs 1 <= T <= P <= %1").arg(ticketSize));
     if (v < p)
         return refuse(call, QStringLiteral("P must not exceed the %1 numbers given").arg(v));
+    const Read<double> bound = seconds(call, *options, 0);
+    if (!bound.value)
+        return bound.status;
     const TicketFileReading file =
         ReadTicketFile(options->values.value(QStringLiteral("--tickets")), call.game);
     if (!file.error.isEmpty())
         return refuse(call, file.error);
-    const CoveringCheck check = CheckCovering(file.tickets, chosen, t, p);
+    ProgressLines lines(call.err);
+    const CoveringCheck check =
+        CheckCovering(file.tickets, chosen, t, p, *bound.value, [&](const CheckProgress& progress) {
+            lines.report(progress.elapsed, QStringLiteral("проверени %1 от %2 комбинации")
+                                               .arg(progress.checked)
+                                               .arg(progress.subsets));
+            return true;
+        });
     return printForm(
         call, options->csv, [&](LineWriter& out) { WriteCoveringCheckLines(out, check, t, p, v); },
         [&](LineWriter& out) {
-            out.text("holds,subsets,met,unmet");
+            out.text("holds,subsets,met,unmet,checked,unmet_count");
             out.endLine();
             out.text(check.holds() ? "yes," : "no,");
             out.decimal(quint32(check.subsets));
@@ -179,11 +226,15 @@ int cover(Invocation& call) {
             out.decimal(quint32(check.met));
             out.text(',');
             const char* separator = "";
-            for (int number : maskNumbers(check.unmet)) {
+            for (int number : maskNumbers(check.unmet.empty() ? 0 : check.unmet.front())) {
                 out.text(separator);
                 out.decimal(quint32(number));
                 separator = " ";
             }
+            out.text(',');
+            out.decimal(quint32(check.checked));
+            out.text(',');
+            out.decimal(quint32(check.unmetCount()));
             out.endLine();
         });
 }
@@ -268,7 +319,7 @@ int generate(Invocation& call) {
 const Command SystemTable[] = {
     {"wheel", "GAME T P N1 ... Nv [--seconds S] [--csv]", true, 3, ManyArguments,
      "few tickets on v numbers, one of which holds T whenever P of them are drawn", wheel},
-    {"cover", "GAME T P --tickets FILE N1 ... Nv [--csv]", true, 5, ManyArguments,
+    {"cover", "GAME T P --tickets FILE N1 ... Nv [--seconds S] [--csv]", true, 5, ManyArguments,
      "whether a ticket file keeps the guarantee 'T if P' on the numbers", cover},
     {"generate",
      "GAME COUNT [--odd A-B] [--low A-B] [--sum A-B] [--consecutive A-B] [--include N,...] "

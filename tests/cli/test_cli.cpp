@@ -203,6 +203,16 @@ private slots:
             QCOMPARE(result.status, run.status);
             QCOMPARE(result.out.trimmed().split(u'\n').last(), QString::fromUtf8(run.lastLine));
         }
+
+        // init again brings nothing: the imported drawing stays, 5/35's missing file is written.
+        QVERIFY(QFile::remove(folder.filePath(QStringLiteral("535.dat"))));
+        const QByteArray held = readFile(folder.path(), QStringLiteral("649.dat"));
+        const Run again = runCli({"--dir", folder.path(), "init"});
+        QCOMPARE(again.status, 0);
+        QVERIFY2(again.out.contains(QStringLiteral("649.dat: Няма нови тегления: 649.dat не е променен\n")) &&
+                     again.out.contains(QStringLiteral("535.dat: записани 7216 тегления, 1989–2022\n")),
+                 qPrintable(again.out));
+        QCOMPARE(readFile(folder.path(), QStringLiteral("649.dat")), held);
     }
 
     // "@" stands for the fixture's folder: 42 equal "6/49" records, no "6/42" record.

@@ -35,10 +35,11 @@ public slots:
     // Asks for a file of tickets and checks each.
     void checkFile();
 
-private:
+public:
     // Checks the tickets and writes the lines, after asking when they are many.
     void check(std::span<const NumberMask> tickets);
 
+private:
     const RunState& state_;
     Output output_;
     QLineEdit* numbers_ = nullptr;

@@ -7,6 +7,7 @@
 #include "ui/dialogs/generator_dialog.h"
 #include "ui/dialogs/number_dialog.h"
 #include "ui/dialogs/systems_dialog.h"
+#include "ui/output/output_actions.h"
 #include "ui/panels/shared_numbers_panel.h"
 #include "ui/panels/strategy_panel.h"
 #include "ui/panels/ticket_check_panel.h"
@@ -64,7 +65,13 @@ AnalysisMenu::AnalysisMenu(QMainWindow* window, const RunState& state, Output ou
 }
 
 // Each opens a dialog of its own on the selected game; closed, it is gone.
-void AnalysisMenu::openSystems() { (new SystemsDialog(state_.SelectedGame, output_, window_))->show(); }
+void AnalysisMenu::openSystems() {
+    const auto checkInArchive = [this](std::span<const NumberMask> tickets) {
+        openTicketPanel();
+        ticketPanel_->check(tickets);
+    };
+    (new SystemsDialog(state_.SelectedGame, output_, checkInArchive, &OutputActions::saveText, window_))->show();
+}
 
 void AnalysisMenu::openGenerator() { (new GeneratorDialog(state_.SelectedGame, output_, window_))->show(); }
 

@@ -21,6 +21,7 @@
 #include "ui/shell/command_bar.h"
 #include "ui/shell/drop_import.h"
 #include "ui/shell/exchange_actions.h"
+#include "ui/shell/history_offer.h"
 #include "ui/shell/icons.h"
 #include "ui/shell/update_action.h"
 #include "ui/shell/web_links.h"
@@ -181,10 +182,16 @@ void TForm1::FormShow() {
     command([&] {
         // A new user's empty folder gets the shipped history first, and one line says what came in.
         const std::optional<QString> filled = FillNewArchiveFolder(archiveFolder_);
+        // An archive made by an earlier version may lack drawings the program now ships.
+        const std::optional<QStringList> merged =
+            filled || !offersShippedHistory_ ? std::nullopt : offerShippedHistory(this, archiveFolder_);
         RunStartUp(state_, archiveFolder_);
         showArchiveFolder();
         if (filled)
             Memo1->appendLine(*filled);
+        if (merged)
+            for (const QString& line : *merged)
+                Memo1->appendLine(line);
     });
 }
 

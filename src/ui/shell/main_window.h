@@ -40,6 +40,10 @@ public:
     // Where the web links go; by default the desktop's browser.
     void setUrlOpener(UrlOpener opener);
 
+    // Whether the first show offers the shipped drawings an existing archive lacks: the program's window
+    // does; a window made for a test of something else does not ask.
+    void setOffersShippedHistory(bool offers) { offersShippedHistory_ = offers; }
+
     const RunState& state() const { return state_; }
 
 public slots:
@@ -115,6 +119,7 @@ private:
     QDir archiveFolder_;
     UrlOpener openUrl_;
     bool started_ = false;
+    bool offersShippedHistory_ = false;
     WindowSettings lastRun_;
     std::optional<GameKind> outputGame_;
     bool gameNoteShown_ = false;

@@ -1,8 +1,10 @@
 // "Системи..." and "Генератор..." of the "Анализ" menu: the grid, the guarantee and the stop button of
-// the wheel dialog, and the generator's filters, each ending in Memo1.
+// the wheel dialog, its result with the check of its guarantee and its saved text, and the
+// generator's filters, each ending in Memo1.
 #include "support/analysis_fixture.h"
 #include "support/find_control.h"
 #include "systems/covering_check.h"
+#include "ui/dialogs/file_dialog.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/shell/main_window.h"
 
@@ -10,6 +12,9 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -90,16 +95,17 @@ private slots:
         dialog->close();
     }
 
-    // The grid takes no more than 30 numbers; the stop button keeps the best set found so far.
+    // "Изчисти" and "Случайни N" pick the numbers; "Спри" keeps the best set found so far and says the
+    // search stopped early, the bar staying where it was.
     void stopKeepsTheBest() {
         QDialog* dialog = openDialog("SystemsAction", "SystemsDialog");
-        for (int n = 1; n <= 30; ++n)
+        find<QSpinBox>("SystemsRandomCount")->setValue(20);
+        click(find<QPushButton>("SystemsRandom"));
+        QCOMPARE(find<QLabel>("SystemsChoice")->text(), QStringLiteral("Избрани: 20 числа"));
+        click(find<QPushButton>("SystemsClear"));
+        QCOMPARE(find<QLabel>("SystemsChoice")->text(), QStringLiteral("Избрани: 0 числа"));
+        for (int n = 1; n <= 15; ++n)
             click(number(n));
-        QVERIFY(!number(31)->isEnabled());
-        click(number(30));
-        QVERIFY(number(31)->isEnabled());
-        for (int n = 16; n <= 29; ++n)
-            click(number(n)); // 1..15 stay
         find<QSpinBox>("GuaranteeBox")->setValue(4);
         find<QSpinBox>("DrawnBox")->setValue(4);
         find<QSpinBox>("SecondsBox")->setValue(600);
@@ -108,6 +114,43 @@ private slots:
         click(find<QPushButton>("SystemsStop"));
         QTRY_VERIFY(memoText(window_.get()).contains(QStringLiteral("# Гаранция: 4 ако 4 от 15 числа")));
         QVERIFY(CheckCovering(memoTickets(), ((NumberMask(1) << 15) - 1) << 1, 4, 4).holds());
+        QVERIFY(find<QLabel>("SystemsStatus")->text().startsWith(QStringLiteral("Спряно преди края")));
+        QVERIFY(find<QProgressBar>("SystemsProgress")->value() < 100);
+        dialog->close();
+    }
+
+    // The result in the dialog: the promise in words, the count and share, the numbered tickets; the
+    // check of the guarantee; the saved text is a ticket file.
+    void resultIsUsable() {
+        QDialog* dialog = openDialog("SystemsAction", "SystemsDialog");
+        for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10})
+            click(number(n));
+        find<QSpinBox>("GuaranteeBox")->setValue(3);
+        find<QSpinBox>("DrawnBox")->setValue(4);
+        find<QSpinBox>("SecondsBox")->setValue(1);
+        QVERIFY(!find<QPushButton>("SystemsCheck")->isEnabled());
+        QVERIFY(find<QPushButton>("SystemsAddToBook")->isHidden());
+        click(find<QPushButton>("SystemsStart"));
+        QTRY_VERIFY_WITH_TIMEOUT(find<QPushButton>("SystemsCheck")->isEnabled(), 20000);
+        const QStringList lines = find<QPlainTextEdit>("SystemsResult")->toPlainText().split(u'\n');
+        QCOMPARE(lines[0], QStringLiteral("Ако 4 от изтеглените числа са сред вашите 10, поне един фиш има 3 от тях."));
+        QVERIFY2(lines[1].contains(QStringLiteral("% от пълната система от 210 фиша.")), qPrintable(lines[1]));
+        QVERIFY2(QRegularExpression(QStringLiteral("^ *1\\.( +\\d{1,2}){6}$")).match(lines[3]).hasMatch(),
+                 qPrintable(lines[3]));
+        for (qsizetype i = 3; i < lines.size(); ++i)
+            QCOMPARE(lines[i].size(), lines[3].size()); // in columns
+
+        click(find<QPushButton>("SystemsCheck"));
+        QTRY_VERIFY(find<QPlainTextEdit>("SystemsResult")->toPlainText().contains(
+            QStringLiteral("Гаранция 3 ако 4 от 10 числа: изпълнена")));
+
+        const QString path = folder_.filePath("wheel.txt");
+        ui::FileDialog::setAnswerer([&](ui::FileDialog::Kind, const QString&) { return QStringList{path}; });
+        click(find<QPushButton>("SystemsSaveText"));
+        ui::FileDialog::setAnswerer({});
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(saved.readAll()).contains(QStringLiteral("# Гаранция: 3 ако 4 от 10 числа")));
         dialog->close();
     }
 
@@ -127,7 +170,7 @@ private slots:
         click(find<QPushButton>("GeneratorStart"));
         QTRY_VERIFY(dialog->isHidden());
         const QString text = memoText(window_.get());
-        QVERIFY2(text.contains(QStringLiteral("# Минават филтрите: 22 от 13983816 комбинации (0.00%)")),
+        QVERIFY2(text.contains(QStringLiteral("# Минават филтрите: 22 от 13983816 комбинации (0,00%)")),
                  qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("1 към 13983816")));
         const std::vector<NumberMask> tickets = memoTickets();

@@ -1,5 +1,6 @@
 // The window's part in bringing results in and out: the first start in an empty folder, the import and
 // export items of the "Редактор" menu. Dialogs are answered by the test.
+#include "exchange/bundled_history.h"
 #include "support/archive_fixture.h"
 #include "support/find_control.h"
 #include "ui/dialogs/file_dialog.h"
@@ -97,6 +98,44 @@ private slots:
             QCOMPARE(output(window), welcome);
             QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("535.dat")});
         }
+    }
+
+    // At start, an archive that lacks drawings the program ships is offered them once: "Не" is
+    // remembered for this version of the program, "Да" brings them and shows the summary.
+    void startOffersTheShippedHistory() {
+        QTemporaryDir shipped, folder;
+        QVERIFY(!WriteBundledHistory(shipped.path()).Failed);
+        const QByteArray full = readFile(shipped.path(), QStringLiteral("649.dat"));
+        QByteArray older = full;
+        older.replace(18 * 10082, 18 * 10, QByteArray(18 * 10, '\0'));
+        writeFile(folder.path(), QStringLiteral("649.dat"), older);
+        QFile::remove(ui::windowSettingsFile());
+        const QString question = QStringLiteral(
+            "Програмата съдържа тегления до 84/2026 за 6/49, които липсват в архива. Да се добавят ли?");
+
+        answer_ = QMessageBox::No;
+        for (int run = 0; run < 2; ++run) {
+            TForm1 window(QDir(folder.path()));
+            window.setOffersShippedHistory(true);
+            window.FormShow();
+            QCOMPARE(status(window, 0), QStringLiteral("6/49   10082 записа"));
+        }
+        QCOMPARE(questions_, QStringList{question});
+        QCOMPARE(readFile(folder.path(), QStringLiteral("649.dat")), older);
+
+        QFile::remove(ui::windowSettingsFile());
+        questions_.clear();
+        answer_ = QMessageBox::Yes;
+        TForm1 window(QDir(folder.path()));
+        window.setOffersShippedHistory(true);
+        window.FormShow();
+        QCOMPARE(questions_, QStringList{question});
+        QCOMPARE(status(window, 0), QStringLiteral("6/49   10092 записа"));
+        QVERIFY2(output(window).contains(
+                     QStringLiteral("649.dat: Записани 10 тегления в 649.dat, записи 10082–10091")),
+                 qPrintable(output(window).join(u'\n')));
+        QCOMPARE(readFile(folder.path(), QStringLiteral("649.dat")), full);
+        QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("642.dat"))));
     }
 
     // The import asks first with what a dry run found; a "No" leaves the file and the window alone.
