@@ -62,6 +62,38 @@ void WriteTicketCheckCsv(LineWriter& out, const GameArchive& archive, const Anal
     }
 }
 
+qint64 TicketCheckCsvBytes(const GameArchive& archive, const AnalysisDrawings& drawings,
+                          const std::vector<TicketCheck>& checks) {
+    LineByteCounter counted;
+    header(counted, "ticket,slot,year,draw,drawing,hits");
+    qint64 total = counted.total();
+    std::vector<qint32> columnBytes(size_t(drawings.size()), -1);
+    Utf8Text columns;
+    for (size_t t = 0; t < checks.size(); ++t) {
+        columns.clear();
+        columns.decimal(quint32(t + 1));
+        // The ticket's column and comma, ",hits" and the line's end.
+        const qint64 perRow = columns.bytes().size() + 1 + 2 + 1;
+        total += perRow * qint64(checks[t].listed.size());
+        for (const TicketHit& hit : checks[t].listed) {
+            qint32& bytes = columnBytes[size_t(hit.drawing)];
+            if (bytes < 0) {
+                const int slot = drawings.slotOf[size_t(hit.drawing)];
+                const DrawRecord& record = archive.Slots[size_t(slot)];
+                columns.clear();
+                columns.decimal(quint32(slot));
+                for (quint32 value : {quint32(record.Year), quint32(record.DrawNo), quint32(record.DrawingNo)}) {
+                    columns.text(',');
+                    columns.decimal(value);
+                }
+                bytes = qint32(columns.bytes().size());
+            }
+            total += bytes;
+        }
+    }
+    return total;
+}
+
 void WriteRecentCsv(LineWriter& out, const RecentFrequencies& figures) {
     header(out, "number,count");
     for (size_t number = 1; number < figures.recent.size(); ++number)

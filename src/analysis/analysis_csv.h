@@ -17,6 +17,9 @@ namespace kavro {
 // drawings in slot order.
 void WriteTicketCheckCsv(LineWriter& out, const GameArchive& archive, const AnalysisDrawings& drawings,
                          const std::vector<TicketCheck>& checks);
+// How many bytes WriteTicketCheckCsv writes for `checks`, each drawing's columns measured once.
+qint64 TicketCheckCsvBytes(const GameArchive& archive, const AnalysisDrawings& drawings,
+                          const std::vector<TicketCheck>& checks);
 // number,count: the counts over the last drawings.
 void WriteRecentCsv(LineWriter& out, const RecentFrequencies& figures);
 void WriteOverdueCsv(LineWriter& out, const std::vector<OverdueFigure>& figures);

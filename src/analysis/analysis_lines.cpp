@@ -127,35 +127,52 @@ void writeTitle(LineWriter& out, QByteArrayView title, GameKind game, int drawin
     out.endLine();
 }
 
+namespace {
+
+const Columns CountColumns{"Познати", "Тегления"};
+const Columns ListedColumns{"Познати", "Теглене"};
+
+// A ticket's lines but its listed drawings: a blank line, the ticket, its counts by hits and a
+// system's prizes.
+void writeTicketTotals(LineWriter& out, size_t index, const TicketCheck& check, GameKind game) {
+    out.endLine();
+    out.text("Фиш ");
+    out.decimal(quint32(index + 1));
+    out.text(": ");
+    writeJoined(out, check.ticket);
+    out.endLine();
+    CountColumns.heading(out);
+    out.endLine();
+    for (int hits = LeastListedHits; hits <= gameInfo(game).NumbersPerDrawing; ++hits) {
+        CountColumns.row(out, {hits, check.drawingsByHits[size_t(hits)]});
+        out.endLine();
+    }
+    writeSystemPrizes(out, check, game);
+}
+
+} // namespace
+
+void WriteTicketCheckTotals(LineWriter& out, const AnalysisDrawings& drawings,
+                            const std::vector<TicketCheck>& checks) {
+    writeTitle(out, "Проверка на фишове в ", drawings.game, drawings.size());
+    for (size_t t = 0; t < checks.size(); ++t)
+        writeTicketTotals(out, t, checks[t], drawings.game);
+}
+
 void WriteTicketCheckLines(LineWriter& out, const GameArchive& archive, const AnalysisDrawings& drawings,
                            const std::vector<TicketCheck>& checks) {
-    const int most = gameInfo(drawings.game).NumbersPerDrawing;
     writeTitle(out, "Проверка на фишове в ", drawings.game, drawings.size());
-    const Columns counts{"Познати", "Тегления"};
-    const Columns listed{"Познати", "Теглене"};
     DrawingLines drawingLines(archive, drawings);
     constexpr qsizetype StartBlock = 16;
     Utf8Text start;
     start.reserve(2 * StartBlock); // a block's copy reads all of it
     for (size_t t = 0; t < checks.size(); ++t) {
         const TicketCheck& check = checks[t];
-        out.endLine();
-        out.text("Фиш ");
-        out.decimal(quint32(t + 1));
-        out.text(": ");
-        writeJoined(out, check.ticket);
-        out.endLine();
-        counts.heading(out);
-        out.endLine();
-        for (int hits = LeastListedHits; hits <= most; ++hits) {
-            counts.row(out, {hits, check.drawingsByHits[size_t(hits)]});
-            out.endLine();
-        }
-        writeSystemPrizes(out, check, drawings.game);
+        writeTicketTotals(out, t, check, drawings.game);
         if (check.listed.empty())
             continue;
         out.endLine();
-        listed.heading(out);
+        ListedColumns.heading(out);
         out.endLine();
         // Most hits first, in slot order within each count, as the check lists them; every line of a
         // count starts the same, with the count under its heading.
@@ -163,7 +180,7 @@ void WriteTicketCheckLines(LineWriter& out, const GameArchive& archive, const An
         for (size_t i = 0; i < hits.size(); ++i) {
             if (i == 0 || hits[i].hits != hits[i - 1].hits) {
                 start.clear();
-                listed.row(start, {hits[i].hits});
+                ListedColumns.row(start, {hits[i].hits});
                 start.text("  ");
             }
             if (i + DrawingLines::Ahead < hits.size())
@@ -177,6 +194,41 @@ void WriteTicketCheckLines(LineWriter& out, const GameArchive& archive, const An
             out.endLine();
         }
     }
+}
+
+qint64 TicketCheckLineBytes(const GameArchive& archive, const AnalysisDrawings& drawings,
+                            const std::vector<TicketCheck>& checks) {
+    LineByteCounter counted;
+    WriteTicketCheckTotals(counted, drawings, checks);
+    qint64 total = counted.total();
+    // A listed line is its count's start and its drawing's line; each is measured once.
+    LineByteCounter heading;
+    heading.endLine();
+    ListedColumns.heading(heading);
+    heading.endLine();
+    std::array<qint64, NumberFieldCount + 1> starts{};
+    for (int hits = 0; hits <= NumberFieldCount; ++hits) {
+        LineByteCounter start;
+        ListedColumns.row(start, {hits});
+        starts[size_t(hits)] = start.total() + 2 + 1; // two blanks before the drawing, the line's end
+    }
+    std::vector<qint32> lineBytes(size_t(drawings.size()), -1);
+    Utf8Text line;
+    for (const TicketCheck& check : checks) {
+        if (check.listed.empty())
+            continue;
+        total += heading.total();
+        for (const TicketHit& hit : check.listed) {
+            qint32& bytes = lineBytes[size_t(hit.drawing)];
+            if (bytes < 0) {
+                line.clear();
+                WriteDrawingLine(line, archive.Slots[size_t(drawings.slotOf[size_t(hit.drawing)])], drawings.game);
+                bytes = qint32(line.bytes().size());
+            }
+            total += starts[size_t(hit.hits)] + bytes;
+        }
+    }
+    return total;
 }
 
 qint64 TicketCheckLineCount(GameKind game, const std::vector<TicketCheck>& checks) {

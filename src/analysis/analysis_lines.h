@@ -31,6 +31,14 @@ void WriteTripletLines(LineWriter& out, GameKind game, int drawings,
 void WriteSharedLines(LineWriter& out, const GameArchive& archive, const AnalysisDrawings& drawings,
                       int atLeast, const std::vector<SharedPair>& pairs);
 
+// The check's title and each ticket's counts by hits (and a system's prizes), without the drawings
+// listed: what is always shown of a check too large to show whole.
+void WriteTicketCheckTotals(LineWriter& out, const AnalysisDrawings& drawings,
+                            const std::vector<TicketCheck>& checks);
+// How many bytes WriteTicketCheckLines writes for `checks`, each drawing's line measured once.
+qint64 TicketCheckLineBytes(const GameArchive& archive, const AnalysisDrawings& drawings,
+                            const std::vector<TicketCheck>& checks);
+
 // How many lines WriteTicketCheckLines writes for `checks`, counted without writing them.
 qint64 TicketCheckLineCount(GameKind game, const std::vector<TicketCheck>& checks);
 QStringList TicketCheckLines(const GameArchive& archive, const AnalysisDrawings& drawings,

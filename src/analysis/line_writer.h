@@ -35,6 +35,20 @@ private:
     QStringList lines_;
 };
 
+// Counts the bytes of the lines written, keeping none of them.
+class LineByteCounter final : public LineWriter {
+public:
+    qint64 total() const { return total_ + bytes().size(); }
+
+private:
+    void lineEnded() override {
+        total_ += bytes().size();
+        clear();
+    }
+
+    qint64 total_ = 0;
+};
+
 // What `write(LineWriter&, arguments...)` writes, as lines.
 template <typename... Arguments>
 QStringList collectLines(void (*write)(LineWriter&, Arguments...),

@@ -16,7 +16,8 @@ namespace kavro {
 struct SaveResult {
     bool Saved = false;
     bool Declined = false; // the change itself declined, on the file's current image
-    QString Error;         // why the file was left as it was, when not saved
+    QString Error;         // why the file was left as it was, when not saved: its path, ": " and Reason
+    QString Reason;        // the same without the path
 
     explicit operator bool() const { return Saved; }
 };
@@ -35,18 +36,39 @@ inline constexpr int SaveLockWaitMs = 10000;
 // the file with the result in one step, keeping its owner, group and mode and the bytes it held beyond
 // the image. A file that exists but cannot be read, is read-only (for root too) or is not a regular file
 // (through a link too) is never replaced. A link to a regular file is written through only where no
-// other user could have planted it. In a folder that allows no new file, a writable file is changed in
-// place under its own lock, but only where the space for it is known to be there. A lock that cannot be
-// taken refuses the save.
+// other user could have planted it. In a folder that allows no new file, or for a file with more than
+// one name (so that every name sees the change), a writable file is changed in place under its own
+// exclusive lock, but only where the space for it is known to be there. A lock that cannot be taken
+// refuses the save.
 SaveResult SaveArchiveChange(GameKind game, const QDir& folder, const ArchiveChange& change);
 
 // Replaces the game's file with the archive's whole image, by the same routine.
 SaveResult SaveArchive(const GameArchive& archive, GameKind game, const QDir& folder);
 
-// Replaces the file at `path` (or makes it) with `contents` by the same routine: links followed only as
-// an archive save follows them, anything but a regular file left alone, the lock taken, owner and mode
-// kept, the replace made in one step. A folder that allows no new file refuses it.
+// Every other file KAVRO writes goes through the same routine, under the same rules: a link followed
+// only where no other user could have planted it; only a regular file replaced (a pipe, a device or a
+// folder under the name is refused); another user's file in a shared sticky folder (/tmp), or a file
+// with a second name in a folder another user can write, refused; the lock taken; owner and mode
+// kept; the replace made in one step. A file with more than one name is changed in place under its
+// lock instead, so that every name sees the change. A folder that allows no new file refuses it. Every
+// refusal is one line in Bulgarian that names the file and the reason.
+
+// A change to a whole file: `current` is the file as it stands under the lock (empty when missing),
+// `next` the contents to write. It returns an empty text to go on, or why it declines.
+using FileChange = std::function<QString(const QByteArray& current, QByteArray& next)>;
+
+// For the program's own files (the settings, files kept beside the archives in their folder): the
+// file is read afresh under the lock and `change` gives its new contents. A file longer than `largest`
+// is none of the program's and is refused, never replaced.
+SaveResult SaveFileChange(const QString& path, qint64 largest, const FileChange& change);
+
+// Replaces the file at `path` (or makes it) with `contents`, whatever it held.
 SaveResult SaveWholeFile(const QString& path, const QByteArray& contents);
+
+// The same for a file the user chose to write to (an export, a saved text or picture): also refuses
+// to write over an archive of KAVRO: a file named 649.dat, 642.dat or 535.dat, or a ".dat" file of at
+// least an archive's size, by its own name or a link's.
+SaveResult SaveUserFile(const QString& path, const QByteArray& contents);
 
 // The name a save gives its temporary file before the replace: the archive's name, ".kavro-" and six
 // letters or digits. A save removes such files left by a save that was killed.

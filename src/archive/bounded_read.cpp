@@ -2,6 +2,8 @@
 // again through the descriptor, so that a name swapped in between changes nothing.
 #include "archive/bounded_read.h"
 
+#include "archive/system_error.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -16,7 +18,7 @@ namespace kavro {
 namespace {
 
 QString systemReason(int error) {
-    return QStringLiteral("не може да се прочете (%1)").arg(QString::fromLocal8Bit(std::strerror(error)));
+    return QStringLiteral("не може да се прочете (%1)").arg(systemErrorText(error));
 }
 
 } // namespace

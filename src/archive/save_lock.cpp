@@ -1,23 +1,25 @@
-// The save locks: open or create the lock file, flock() it, and make sure that the file locked is
-// still the one under the name, since a save that ends removes the name.
+// The save locks: open or create the lock file, lock it, and make sure that the file locked is still
+// the one under the name, since a save that ends removes the name.
 #include "archive/save_lock.h"
 
 #include <QThread>
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace kavro {
 
-LockOutcome lockOpenFile(int fd, QDeadlineTimer deadline, int& error) {
+LockOutcome lockOpenFile(int fd, QDeadlineTimer deadline, int& error, bool exclusive) {
+    struct flock whole {};
+    whole.l_type = exclusive ? F_WRLCK : F_RDLCK;
+    whole.l_whence = SEEK_SET; // from the start to the end, however long the file grows
     for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        if (::fcntl(fd, F_OFD_SETLK, &whole) == 0)
             return LockOutcome::Locked;
         error = errno;
-        if (error != EWOULDBLOCK && error != EINTR)
+        if (error != EAGAIN && error != EACCES && error != EINTR)
             return LockOutcome::Failed;
         if (deadline.hasExpired())
             return LockOutcome::TimedOut;
@@ -25,7 +27,12 @@ LockOutcome lockOpenFile(int fd, QDeadlineTimer deadline, int& error) {
     }
 }
 
-SaveLock::SaveLock(QByteArray lockName) : name_(std::move(lockName)) {}
+mode_t lockFileMode(mode_t fileMode) {
+    const mode_t writers = fileMode & 0222;
+    return writers | (writers << 1);
+}
+
+SaveLock::SaveLock(QByteArray lockName, mode_t mode) : name_(std::move(lockName)), mode_(mode) {}
 
 SaveLock::~SaveLock() {
     if (fd_ < 0)
@@ -38,7 +45,7 @@ SaveLock::~SaveLock() {
 
 SaveLock::Outcome SaveLock::lock(QDeadlineTimer deadline) {
     for (;;) {
-        const int fd = ::open(name_.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+        const int fd = ::open(name_.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, mode_);
         if (fd < 0) {
             error_ = errno;
             return error_ == EACCES || error_ == EROFS || error_ == EPERM ? Outcome::NoLockFile

@@ -75,7 +75,16 @@ std::optional<int> readNumber(Invocation& call, const QString& text, const char*
 
 const GameArchive& archiveOf(const Invocation& call) { return call.state.archive(call.game); }
 
+// A check's report larger than this is written only when --force asks for it.
+constexpr qint64 LargestCheckReport = qint64(1) << 30;
+
+QString gigabytes(qint64 bytes) {
+    return QString::number(double(bytes) / double(LargestCheckReport), 'f', 2).replace(u'.', u',') +
+           QStringLiteral(" GB");
+}
+
 int check(Invocation& call) {
+    const bool force = call.arguments.removeAll(QStringLiteral("--force")) > 0;
     const std::optional<Options> options = readOptions(call, true, false);
     if (!options)
         return UsageError;
@@ -96,6 +105,18 @@ int check(Invocation& call) {
     }
     const AnalysisDrawings drawings = collectDrawings(archiveOf(call), call.game);
     const std::vector<TicketCheck> checks = CheckTickets(drawings, tickets);
+    const qint64 bytes = options->csv ? TicketCheckCsvBytes(archiveOf(call), drawings, checks)
+                                      : TicketCheckLineBytes(archiveOf(call), drawings, checks);
+    if (bytes > LargestCheckReport && !force) {
+        const int printed = printWritten(call, [&](LineWriter& out) { WriteTicketCheckTotals(out, drawings, checks); });
+        if (printed != Ran)
+            return printed;
+        return refuse(call, QStringLiteral("отчетът на проверката би бил %1 (%2 байта), над %3; показани са "
+                                           "само общите суми. С --force се извежда целият.")
+                                .arg(gigabytes(bytes))
+                                .arg(bytes)
+                                .arg(gigabytes(LargestCheckReport)));
+    }
     return printForm(
         call, options->csv,
         [&](LineWriter& out) { WriteTicketCheckLines(out, archiveOf(call), drawings, checks); },
@@ -245,7 +266,7 @@ int backtest(Invocation& call) {
 }
 
 const Command AnalysisTable[] = {
-    {"check", "GAME (N... | --tickets FILE) [--csv]", true, 1, ManyArguments,
+    {"check", "GAME (N... | --tickets FILE) [--csv] [--force]", true, 1, ManyArguments,
      "how often a ticket would have hit 3, 4, 5, 6", check},
     {"recent", "GAME N [--csv]", true, 1, ManyArguments,
      "how often each number came out in the last N drawings", recent},

@@ -60,7 +60,7 @@ int exportCsvFile(Invocation& call) {
     const GameArchive& archive = call.state.archive(call.game);
     if (call.arguments.isEmpty())
         return printWritten(call, [&](LineWriter& out) { WriteCsvExport(out, call.game, archive); });
-    const QString problem = saveCsvExport(call.game, archive, call.arguments.first(), call.folder);
+    const QString problem = saveCsvExport(call.game, archive, call.arguments.first());
     if (!problem.isEmpty())
         return refuse(call, problem);
     return printLines(call, {exportedLine(call.game, archive, call.arguments.first())});

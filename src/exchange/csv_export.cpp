@@ -3,8 +3,6 @@
 
 #include "archive/archive_files.h"
 
-#include <QFileInfo>
-#include <QSaveFile>
 
 namespace kavro {
 
@@ -31,14 +29,6 @@ namespace {
 class WholeText final : public LineWriter {
     void lineEnded() override {}
 };
-
-// The same file, whether or not it exists yet and however the path is spelt.
-bool samePath(const QString& a, const QString& b) {
-    const QFileInfo left(a), right(b);
-    if (left.exists() && right.exists())
-        return left.canonicalFilePath() == right.canonicalFilePath();
-    return QDir::cleanPath(left.absoluteFilePath()) == QDir::cleanPath(right.absoluteFilePath());
-}
 
 } // namespace
 
@@ -77,23 +67,8 @@ int occupiedSlotCount(const GameArchive& archive) {
     return count;
 }
 
-QString saveCsvExport(GameKind game, const GameArchive& archive, const QString& path,
-                      const QDir& archiveFolder) {
-    for (GameKind any : AllGames) {
-        if (samePath(path, archiveFilePath(any, archiveFolder)))
-            return QStringLiteral("%1 е файл на архива; изберете друг файл")
-                .arg(QDir::toNativeSeparators(path));
-    }
-    QSaveFile file(path);
-    const QByteArray bytes = exportCsv(game, archive);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), error);
-    }
-    if (!file.commit())
-        return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
-    return {};
+QString saveCsvExport(GameKind game, const GameArchive& archive, const QString& path) {
+    return SaveUserFile(path, exportCsv(game, archive)).Error;
 }
 
 } // namespace kavro

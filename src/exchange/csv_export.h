@@ -25,10 +25,10 @@ void WriteCsvExport(LineWriter& out, GameKind game, const GameArchive& archive);
 // How many rows exportCsv gives: the occupied slots.
 int occupiedSlotCount(const GameArchive& archive);
 
-// Writes the export to `path` in one step. Refuses to write over an archive file of `archiveFolder`.
-// Returns why it could not, or an empty text.
-QString saveCsvExport(GameKind game, const GameArchive& archive, const QString& path,
-                      const QDir& archiveFolder);
+// Writes the export to `path` by the save routine of every file the user names (see SaveUserFile): in
+// one step, never over an archive file or through another user's link. Returns why it could not, or an
+// empty text.
+QString saveCsvExport(GameKind game, const GameArchive& archive, const QString& path);
 
 // The line that tells what an export wrote.
 QString exportedLine(GameKind game, const GameArchive& archive, const QString& path);

@@ -433,8 +433,11 @@ ImportSummary ImportResults(GameKind game, const QDir& folder, std::vector<Impor
     const QString fileName = QString::fromLatin1(gameInfo(game).FileName);
     summary.NewCount = fresh;
     summary.RenumberedCount = renumbered;
-    for (int slot : placed.NewSlots)
-        summary.Added.push_back(after.Slots[slot]);
+    summary.SaveProblem = saveProblem;
+    if (saveProblem.isEmpty()) {
+        for (int slot : placed.NewSlots)
+            summary.Added.push_back(after.Slots[slot]);
+    }
     if (saveProblem.isEmpty() && after.RecordCount > 0)
         summary.Latest = after.Slots[after.RecordCount - 1];
     if (!saveProblem.isEmpty()) {

@@ -26,6 +26,7 @@ struct ImportSummary {
     std::vector<DrawRecord> Added; // those drawings, in slot order
     DrawRecord Latest;             // the last record of the archive after the import, when it was read
     QStringList YearMissing;       // names of the files refused for want of a year, which Year would give
+    QString SaveProblem;           // why nothing was written, when the save failed
 };
 
 // Results already read, and the name they are reported under.

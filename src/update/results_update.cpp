@@ -303,6 +303,8 @@ private:
         update_.Lines << summary.Lines.mid(1);
         update_.AllTaken = summary.AllTaken;
         update_.NewCount = summary.NewCount;
+        if (!summary.SaveProblem.isEmpty())
+            return; // "Нищо не е записано" and why said it all
         if (!options_.DryRun)
             facts_.keep(folder_, update_.Lines);
         update_.Lines << (summary.Added.empty()

@@ -313,6 +313,20 @@ private slots:
         }
     }
 
+    // kavro-cli refuses a check whose report would be too large by these sizes: they must be the
+    // written bytes', in both forms, for plain and system tickets.
+    void ticketCheckByteCountsAreTheWrittenBytes() {
+        const GameArchive archive = analysisArchive();
+        const AnalysisDrawings all = drawings();
+        const std::vector<NumberMask> tickets = {maskOf({1, 2, 3, 4, 5, 6}), maskOf({40, 41, 42, 43, 44, 45}),
+                                                 maskOf({10, 11, 12, 20, 21, 1, 2, 3})};
+        const std::vector<TicketCheck> checks = CheckTickets(all, tickets);
+        QCOMPARE(TicketCheckLineBytes(archive, all, checks),
+                 qint64(TicketCheckLines(archive, all, checks).join(u'\n').toUtf8().size() + 1));
+        QCOMPARE(TicketCheckCsvBytes(archive, all, checks),
+                 qint64(TicketCheckCsv(archive, all, checks).join(u'\n').toUtf8().size() + 1));
+    }
+
     void yearNumbersCountOnlyThatYear() {
         const NumberTally counts = YearNumbers(analysisArchive(), GameKind::Game649, 2000);
         QCOMPARE(counts[1], 2);

@@ -1,9 +1,11 @@
 // Archive files: the record layout, loading damaged and foreign files, and saves that never tear a file.
 #include "archive/archive_files.h"
+#include "archive/system_error.h"
 #include "session/archive_store.h"
 #include "support/archive_fixture.h"
 #include "support/other_user.h"
 
+#include <QElapsedTimer>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QThread>
@@ -15,6 +17,8 @@
 #include <csignal>
 #include <cstring>
 #include <memory>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -227,7 +231,7 @@ private slots:
         }
         QVERIFY(!result);
         QVERIFY2(result.Error.contains(QStringLiteral("535.dat")) &&
-                     result.Error.contains(QString::fromLocal8Bit(std::strerror(EFBIG))),
+                     result.Error.contains(systemErrorText(EFBIG)),
                  qPrintable(result.Error));
         QCOMPARE(readFile(folder.path(), QStringLiteral("535.dat")), before);
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("535.dat")});
@@ -271,16 +275,16 @@ private slots:
             const char* made;
             const char* reason;
         } rows[] = {
-            {"link to a pipe", "@/pipe", "fifo", "not a regular file"},
-            {"link to a device", "/dev/null", "", "not a regular file"},
-            {"link to a full device", "/dev/full", "", "not a regular file"},
-            {"link to nothing", "@/gone", "", "does not exist"},
-            {"a folder", "", "folder", "not a regular file"},
-            {"a pipe", "", "fifo", "not a regular file"},
+            {"link to a pipe", "@/pipe", "fifo", "не е обикновен файл"},
+            {"link to a device", "/dev/null", "", "не е обикновен файл"},
+            {"link to a full device", "/dev/full", "", "не е обикновен файл"},
+            {"link to nothing", "@/gone", "", "не съществува"},
+            {"a folder", "", "folder", "не е обикновен файл"},
+            {"a pipe", "", "fifo", "не е обикновен файл"},
         };
         for (const auto& row : rows)
             QTest::newRow(row.name) << QString::fromLatin1(row.link) << QString::fromLatin1(row.made)
-                                    << QString::fromLatin1(row.reason);
+                                    << QString::fromUtf8(row.reason);
     }
 
     void saveRefusesWhatItCannotRead() {
@@ -405,14 +409,14 @@ private slots:
         QTest::newRow("own link") << -1 << -1 << 0700 << QString();
         QTest::newRow("root's link") << 0 << -1 << 0700 << QString();
         QTest::newRow("own link, sticky shared folder") << -1 << -1 << 01777 << QString();
-        QTest::newRow("another user's link") << 4321 << -1 << 0700 << QStringLiteral("belongs to another user");
+        QTest::newRow("another user's link") << 4321 << -1 << 0700 << QStringLiteral("връзка на друг потребител");
         QTest::newRow("another user's link, sticky shared folder")
-            << 4321 << -1 << 01777 << QStringLiteral("belongs to another user");
+            << 4321 << -1 << 01777 << QStringLiteral("връзка на друг потребител");
         QTest::newRow("own link, folder others can write")
-            << -1 << -1 << 0777 << QStringLiteral("another user can write");
-        QTest::newRow("own link, group can write") << -1 << -1 << 0770 << QStringLiteral("another user can write");
+            << -1 << -1 << 0777 << QStringLiteral("друг потребител може да пише");
+        QTest::newRow("own link, group can write") << -1 << -1 << 0770 << QStringLiteral("друг потребител може да пише");
         QTest::newRow("own link, another user's folder")
-            << -1 << 4321 << 0755 << QStringLiteral("another user can write");
+            << -1 << 4321 << 0755 << QStringLiteral("друг потребител може да пише");
     }
 
     void linksOthersControlAreNotFollowed() {
@@ -455,6 +459,174 @@ private slots:
         QVERIFY(QFileInfo(links.filePath(QStringLiteral("649.dat"))).isSymLink());
     }
 
+    // A reader may lock the archive however it likes with flock(); a save neither waits for it nor
+    // is refused.
+    void readersFlockHoldsNoSaveUp() {
+        QTemporaryDir folder;
+        const QDir dir(folder.path());
+        writeFile(dir, QStringLiteral("649.dat"), imageOf({}));
+        const int reader = open(QFile::encodeName(dir.filePath(QStringLiteral("649.dat"))).constData(), O_RDONLY);
+        QVERIFY(reader >= 0);
+        QCOMPARE(flock(reader, LOCK_EX | LOCK_NB), 0);
+        QElapsedTimer timer;
+        timer.start();
+        GameArchive archive;
+        archive.Slots[0] = record(2021, 1, 1, {1, 2, 3, 4, 5, 6});
+        const SaveResult result = SaveArchive(archive, GameKind::Game649, dir);
+        close(reader);
+        QVERIFY2(result, qPrintable(result.Error));
+        QVERIFY(timer.elapsed() < SaveLockWaitMs / 2);
+        QCOMPARE(readFile(dir, QStringLiteral("649.dat")), archiveImage(archive));
+    }
+
+    // A file with a second name is changed in itself, so both names see the change: an archive, a
+    // whole file shorter or longer than before.
+    void hardLinkedFileChangesUnderEveryName() {
+        QTemporaryDir folder;
+        const QDir a(folder.path());
+        QVERIFY(a.mkdir(QStringLiteral("b")));
+        const QDir b(a.filePath(QStringLiteral("b")));
+        const QByteArray tail("beyond the image");
+        writeFile(a, QStringLiteral("649.dat"), imageOf({}) + tail);
+        QCOMPARE(link(QFile::encodeName(a.filePath(QStringLiteral("649.dat"))).constData(),
+                      QFile::encodeName(b.filePath(QStringLiteral("649.dat"))).constData()),
+                 0);
+        GameArchive archive;
+        archive.Slots[3] = record(2021, 3, 1, {1, 2, 3, 4, 5, 6});
+        const SaveResult saved = SaveArchive(archive, GameKind::Game649, a);
+        QVERIFY2(saved, qPrintable(saved.Error));
+        QCOMPARE(readFile(b, QStringLiteral("649.dat")), archiveImage(archive) + tail);
+        struct stat first {}, second {};
+        QCOMPARE(stat(QFile::encodeName(a.filePath(QStringLiteral("649.dat"))).constData(), &first), 0);
+        QCOMPARE(stat(QFile::encodeName(b.filePath(QStringLiteral("649.dat"))).constData(), &second), 0);
+        QCOMPARE(first.st_ino, second.st_ino);
+
+        writeFile(a, QStringLiteral("kavro.conf"), QByteArray("[window]\ngame=6/49\n"));
+        QCOMPARE(link(QFile::encodeName(a.filePath(QStringLiteral("kavro.conf"))).constData(),
+                      QFile::encodeName(b.filePath(QStringLiteral("kavro.conf"))).constData()),
+                 0);
+        for (const QByteArray& next : {QByteArray("[window]\n"), QByteArray(5000, 'x'), QByteArray()}) {
+            const SaveResult result = SaveWholeFile(a.filePath(QStringLiteral("kavro.conf")), next);
+            QVERIFY2(result, qPrintable(result.Error));
+            QCOMPARE(readFile(b, QStringLiteral("kavro.conf")), next);
+        }
+    }
+
+    // What a file the user names to write to may not be; "@" is the folder. Rows that give a file or
+    // a link to another user need root.
+    void userFileRefusals_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("made"); // what stands under the name
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<QString>("reason");
+
+        const struct {
+            const char* row;
+            const char* name;
+            const char* made;
+            int folderMode;
+            const char* reason;
+        } rows[] = {
+            {"a pipe", "out.csv", "fifo", 0700, "не е обикновен файл"},
+            {"a folder", "out.csv", "folder", 0700, "не е обикновен файл"},
+            {"a link to a device", "out.csv", "link:/dev/null", 0700, "не е обикновен файл"},
+            {"an archive's name", "649.dat", "", 0700, "файл на архив на KAVRO"},
+            {"another folder's archive", "535.dat", "file:10", 0700, "файл на архив на KAVRO"},
+            {"a link to an archive", "out.csv", "link:@/642.dat", 0700, "файл на архив на KAVRO"},
+            {"a .dat of an archive's size", "old.DAT", "file:270018", 0700, "файл на архив на KAVRO"},
+            {"another user's link", "out.csv", "otherslink:@/target", 01777, "връзка на друг потребител"},
+            {"another user's file, shared sticky folder", "out.csv", "othersfile", 01777, "файл на друг потребител"},
+            {"a second name, shared folder", "out.csv", "hardlink", 0777, "повече от едно име"},
+        };
+        for (const auto& row : rows)
+            QTest::newRow(row.row) << QString::fromLatin1(row.name) << QString::fromLatin1(row.made)
+                                   << row.folderMode << QString::fromUtf8(row.reason);
+    }
+
+    void userFileRefusals() {
+        QFETCH(QString, name);
+        QFETCH(QString, made);
+        QFETCH(int, folderMode);
+        QFETCH(QString, reason);
+        if (made.startsWith(QLatin1String("others")) && geteuid() != 0)
+            QSKIP("giving a file or a link to another user takes root");
+
+        QTemporaryDir top;
+        const QDir outer(top.path());
+        const QByteArray before("the user's own bytes\n");
+        writeFile(outer, QStringLiteral("target"), before);
+        writeFile(outer, QStringLiteral("642.dat"), before);
+        QVERIFY(outer.mkdir(QStringLiteral("shared")));
+        const QDir dir(outer.filePath(QStringLiteral("shared")));
+        const QString path = dir.filePath(name);
+        const QByteArray pathName = QFile::encodeName(path);
+        const QString pointed = made.section(u':', 1).replace(u'@', top.path());
+        if (made == QLatin1String("fifo"))
+            QCOMPARE(mkfifo(pathName.constData(), 0600), 0);
+        else if (made == QLatin1String("folder"))
+            QVERIFY(dir.mkdir(name));
+        else if (made.startsWith(QLatin1String("file:")))
+            writeFile(dir, name, QByteArray(pointed.toInt(), 'x'));
+        else if (made.startsWith(QLatin1String("link:")) || made.startsWith(QLatin1String("otherslink:")))
+            QVERIFY(QFile::link(pointed, path));
+        else if (made == QLatin1String("othersfile"))
+            writeFile(dir, name, before);
+        else if (made == QLatin1String("hardlink"))
+            QCOMPARE(link(QFile::encodeName(outer.filePath(QStringLiteral("target"))).constData(), pathName.constData()), 0);
+        if (made.startsWith(QLatin1String("others")))
+            QCOMPARE(lchown(pathName.constData(), 65534, 65534), 0);
+        const QByteArray folderName = QFile::encodeName(dir.path());
+        QCOMPARE(chmod(folderName.constData(), mode_t(folderMode)), 0);
+        struct stat old {};
+        const bool existed = lstat(pathName.constData(), &old) == 0;
+
+        const SaveResult result = SaveUserFile(path, QByteArray("year,draw\n"));
+        QVERIFY(!result);
+        QVERIFY2(result.Error.contains(reason) && result.Error.contains(name), qPrintable(result.Error));
+        struct stat now {};
+        QCOMPARE(lstat(pathName.constData(), &now) == 0, existed);
+        if (existed) {
+            QCOMPARE(now.st_ino, old.st_ino);
+            QCOMPARE(now.st_size, old.st_size);
+            QCOMPARE(now.st_uid, old.st_uid);
+        }
+        QCOMPARE(readFile(outer, QStringLiteral("target")), before);
+        QCOMPARE(readFile(outer, QStringLiteral("642.dat")), before);
+    }
+
+    // The rules' other side: a user file replaces another user's file in a private folder with its
+    // owner and mode kept, and a program's own file longer than it may be is refused, not replaced.
+    void wholeFilesKeepOwnerAndRefuseWhatIsNotTheirs() {
+        QTemporaryDir folder;
+        const QDir dir(folder.path());
+        writeFile(dir, QStringLiteral("out.txt"), QByteArray("old"));
+        const QByteArray outName = QFile::encodeName(dir.filePath(QStringLiteral("out.txt")));
+        const bool root = geteuid() == 0;
+        if (root)
+            QCOMPARE(chown(outName.constData(), 65534, 65534), 0);
+        QCOMPARE(chmod(outName.constData(), 0640), 0);
+        const SaveResult saved = SaveUserFile(dir.filePath(QStringLiteral("out.txt")), QByteArray("new\n"));
+        QVERIFY2(saved, qPrintable(saved.Error));
+        struct stat status {};
+        QCOMPARE(stat(outName.constData(), &status), 0);
+        QCOMPARE(status.st_uid, root ? uid_t(65534) : geteuid());
+        QCOMPARE(status.st_mode & 07777, 0640u);
+        QCOMPARE(readFile(dir, QStringLiteral("out.txt")), QByteArray("new\n"));
+
+        const QByteArray large(64 * 1024 + 1, 'x');
+        writeFile(dir, QStringLiteral("kavro.conf"), large);
+        bool asked = false;
+        const SaveResult refused = SaveFileChange(dir.filePath(QStringLiteral("kavro.conf")), 64 * 1024,
+                                                  [&](const QByteArray&, QByteArray& next) {
+                                                      asked = true;
+                                                      next = "[window]\n";
+                                                      return QString();
+                                                  });
+        QVERIFY(!refused && !asked);
+        QVERIFY2(refused.Error.contains(QStringLiteral("по-голям е от 64 KB")), qPrintable(refused.Error));
+        QCOMPARE(readFile(dir, QStringLiteral("kavro.conf")), large);
+    }
+
     // A file without any write permission is refused, for root too.
     void readOnlyFileIsRefusedForEveryone() {
         QTemporaryDir folder;
@@ -464,7 +636,7 @@ private slots:
                                       QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         const SaveResult result = SaveArchive(GameArchive{}, GameKind::Game649, folder.path());
         QVERIFY(!result);
-        QVERIFY2(result.Error.contains(QStringLiteral("read-only")), qPrintable(result.Error));
+        QVERIFY2(result.Error.contains(QStringLiteral("само за четене")), qPrintable(result.Error));
         QCOMPARE(readFile(folder.path(), QStringLiteral("649.dat")), before);
     }
 
@@ -537,7 +709,7 @@ private slots:
         const QStringList files = QDir(folder.path()).entryList(QDir::Files);
         umount(mountPoint.constData());
         QVERIFY(!result);
-        QVERIFY2(result.Error.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))),
+        QVERIFY2(result.Error.contains(QStringLiteral("дискът е пълен")),
                  qPrintable(result.Error));
         QCOMPARE(after, before);
         QCOMPARE(files, QStringList{QStringLiteral("649.dat")});

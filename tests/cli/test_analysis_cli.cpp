@@ -202,6 +202,33 @@ private slots:
         QCOMPARE(QString::fromUtf8(written), runCli(arguments).out);
     }
 
+    // Every ticket holds the one drawing held 15001 times: a report past 1 GB. Only the totals are
+    // printed, with how large the whole would be.
+    void checkPastAGigabyteAsksForForce() {
+        QTemporaryDir folder;
+        std::map<int, DrawRecord> records;
+        for (int slot = 0; slot < SlotCapacity; ++slot)
+            records[slot] = record(2000, 1, 1, {1, 2, 3, 4, 5, 6});
+        writeFile(folder.path(), QStringLiteral("649.dat"), imageOf(records));
+        QByteArray tickets;
+        constexpr int TicketCount = 1100; // about 1 MB of report each
+        for (int t = 0; t < TicketCount; ++t)
+            tickets += QStringLiteral("1 2 3 4 5 6 %1 %2 %3 %4 %5 %6\n")
+                           .arg(7 + t % 7).arg(14 + t / 7 % 7).arg(21 + t / 49 % 7).arg(28 + t / 343 % 7)
+                           .arg(35 + t / 2401 % 7).arg(42)
+                           .toLatin1();
+        writeFile(folder.path(), QStringLiteral("tickets.txt"), tickets);
+        const QString file = folder.filePath(QStringLiteral("tickets.txt"));
+        const Run refused = runCli({"--dir", folder.path(), "check", "6/49", "--tickets", file});
+        QCOMPARE(refused.status, 1);
+        QVERIFY2(refused.err.contains(QStringLiteral("би бил 1,08 GB (1155494589 байта)")) &&
+                     refused.err.contains(QStringLiteral("--force")),
+                 qPrintable(refused.err));
+        QVERIFY(refused.out.size() < 1024 * 1024);
+        QVERIFY(refused.out.contains(QStringLiteral("Фиш %1: ").arg(TicketCount)));
+        QVERIFY(refused.out.contains(QStringLiteral("      6     15001\n")));
+    }
+
     void reportThatCannotBeWrittenFails() {
         QFile full(QStringLiteral("/dev/full"));
         if (!full.open(QIODevice::WriteOnly))

@@ -1,4 +1,5 @@
 // kavro-cli: argument handling, exit statuses, and the status and search commands end to end.
+#include "archive/system_error.h"
 #include "cli/cli.h"
 #include "editor/editor_state.h"
 #include "support/archive_fixture.h"
@@ -437,6 +438,64 @@ private slots:
         qInfo("old file %d times, new file %d times", olds, news);
     }
 
+    // export writes only where the save routine allows: never over an archive of any folder, through
+    // another user's link or into a pipe; the file stays as it was and the reason is named.
+    void exportWritesOnlyWhereItMay_data() {
+        QTest::addColumn<QString>("made");
+        QTest::addColumn<QString>("refusal"); // empty: written
+
+        QTest::newRow("a new file") << QString() << QString();
+        QTest::newRow("another folder's archive") << "archive" << QStringLiteral("файл на архив на KAVRO");
+        QTest::newRow("a pipe") << "fifo" << QStringLiteral("не е обикновен файл");
+        QTest::newRow("another user's link in a sticky folder")
+            << "otherslink" << QStringLiteral("връзка на друг потребител (65534)");
+    }
+
+    void exportWritesOnlyWhereItMay() {
+        QFETCH(QString, made);
+        QFETCH(QString, refusal);
+        if (made == QLatin1String("otherslink") && geteuid() != 0)
+            QSKIP("planting another user's link takes root");
+        QTemporaryDir folder;
+        const QDir dir(folder.path());
+        writeFile(dir, QStringLiteral("649.dat"), imageOf(occupiedRange(0, 2)));
+        QVERIFY(dir.mkdir(QStringLiteral("shared")) && dir.mkdir(QStringLiteral("private")));
+        const QByteArray secret("root's own\n");
+        writeFile(dir.filePath(QStringLiteral("private")), QStringLiteral("secret"), secret);
+        const QString target = dir.filePath(made == QLatin1String("archive") ? QStringLiteral("shared/649.dat")
+                                                                             : QStringLiteral("shared/out.csv"));
+        const QByteArray targetName = QFile::encodeName(target);
+        const QByteArray archiveBytes = imageOf(occupiedRange(0, 5));
+        if (made == QLatin1String("archive"))
+            writeFile(dir.filePath(QStringLiteral("shared")), QStringLiteral("649.dat"), archiveBytes);
+        else if (made == QLatin1String("fifo"))
+            QCOMPARE(mkfifo(targetName.constData(), 0600), 0);
+        else if (made == QLatin1String("otherslink")) {
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("private/secret")), target));
+            QCOMPARE(lchown(targetName.constData(), Nobody, Nobody), 0);
+            QCOMPARE(chmod(QFile::encodeName(dir.filePath(QStringLiteral("shared"))).constData(), 01777), 0);
+        }
+        struct stat before {};
+        const bool existed = lstat(targetName.constData(), &before) == 0;
+
+        const Run run = runCli({"--dir", folder.path(), "export", "6/49", target});
+        if (refusal.isEmpty()) {
+            QCOMPARE(run.status, 0);
+            QCOMPARE(readFile(dir.filePath(QStringLiteral("shared")), QStringLiteral("out.csv")).count('\n'), 4);
+            return;
+        }
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(target) && run.err.contains(refusal), qPrintable(run.err));
+        struct stat after {};
+        QCOMPARE(lstat(targetName.constData(), &after), 0);
+        QVERIFY(existed);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_mode, before.st_mode);
+        if (made == QLatin1String("archive"))
+            QCOMPARE(readFile(dir.filePath(QStringLiteral("shared")), QStringLiteral("649.dat")), archiveBytes);
+        QCOMPARE(readFile(dir.filePath(QStringLiteral("private")), QStringLiteral("secret")), secret);
+    }
+
     // What the system refuses a store shows as its reason; the file stays as it was.
     void systemRefusalsAreReported_data() {
         QTest::addColumn<bool>("asNobody"); // as root, switch to nobody: root passes every permission
@@ -448,17 +507,17 @@ private slots:
         QTest::addColumn<QString>("reason");
 
         QTest::newRow("file too large") << false << 0644 << false << int(ArchiveImageSize) << 102400 << 1
-                                        << QString::fromLocal8Bit(strerror(EFBIG));
+                                        << systemErrorText(EFBIG);
         QTest::newRow("unreadable file")
-            << true << 0200 << false << int(ArchiveImageSize) << 0 << 1 << "cannot be opened";
+            << true << 0200 << false << int(ArchiveImageSize) << 0 << 1 << "не може да се отвори";
         QTest::newRow("read-only file")
-            << true << 0444 << false << int(ArchiveImageSize) << 0 << 1 << "read-only";
+            << true << 0444 << false << int(ArchiveImageSize) << 0 << 1 << "само за четене";
         QTest::newRow("read-only folder, in place")
             << true << 0644 << true << int(ArchiveImageSize) << 0 << 0 << "";
         QTest::newRow("read-only folder, short file, in place")
             << true << 0644 << true << 100 << 0 << 0 << "";
         QTest::newRow("read-only folder, short file, too large")
-            << true << 0644 << true << 100 << 102400 << 1 << QString::fromLocal8Bit(strerror(EFBIG));
+            << true << 0644 << true << 100 << 102400 << 1 << systemErrorText(EFBIG);
     }
 
     void systemRefusalsAreReported() {
@@ -632,7 +691,61 @@ private slots:
         const auto refused = run(lonely);
         QCOMPARE(refused->exitCode(), 1);
         QVERIFY(refused->readAllStandardOutput().isEmpty());
-        QVERIFY(refused->readAllStandardError().startsWith("kavro-cli: cannot start kavro-cli-update"));
+        QVERIFY(refused->readAllStandardError().startsWith(
+            QStringLiteral("kavro-cli: kavro-cli-update не може да бъде стартиран за обновяването: не е намерен")
+                .toUtf8()));
+    }
+
+    // The update program is started only where no other user could have put or changed it: a
+    // regular file of root or this user, writable by no one else, in folders no one else may write.
+    void updateHelperMustBeBeyondOthersReach_data() {
+        QTest::addColumn<int>("helperMode");
+        QTest::addColumn<bool>("othersHelper"); // as root: the helper belongs to nobody
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<QString>("refusal"); // empty: started
+
+        QTest::newRow("own helper") << 0755 << false << 0700 << QString();
+        QTest::newRow("own helper, sticky shared folder") << 0755 << false << 01777 << QString();
+        QTest::newRow("cannot be run") << 0644 << false << 0700 << QStringLiteral("не може да се изпълни");
+        QTest::newRow("others may change it") << 0775 << false << 0700 << QStringLiteral("друг потребител може да го промени");
+        QTest::newRow("folder others may write") << 0755 << false << 0777 << QStringLiteral("друг потребител може да пише");
+        QTest::newRow("another user's helper") << 0755 << true << 0755 << QStringLiteral("принадлежи на друг потребител (65534)");
+    }
+
+    void updateHelperMustBeBeyondOthersReach() {
+        QFETCH(int, helperMode);
+        QFETCH(bool, othersHelper);
+        QFETCH(int, folderMode);
+        QFETCH(QString, refusal);
+        if (othersHelper && geteuid() != 0)
+            QSKIP("giving the helper to another user takes root");
+        QTemporaryDir top;
+        const QDir dir(top.path());
+        QVERIFY(dir.mkdir(QStringLiteral("bin")));
+        const QString bin = dir.filePath(QStringLiteral("bin"));
+        const QString program = bin + QStringLiteral("/kavro-cli");
+        const QString helper = bin + QStringLiteral("/kavro-cli-update");
+        QVERIFY(QFile::copy(QStringLiteral(KAVRO_CLI_PATH), program));
+        QVERIFY(QFile::copy(QFileInfo(QStringLiteral(KAVRO_CLI_PATH)).path() + QStringLiteral("/kavro-cli-update"), helper));
+        QCOMPARE(chmod(QFile::encodeName(program).constData(), 0755), 0);
+        QCOMPARE(chmod(QFile::encodeName(helper).constData(), mode_t(helperMode)), 0);
+        if (othersHelper)
+            QCOMPARE(chown(QFile::encodeName(helper).constData(), Nobody, Nobody), 0);
+        QCOMPARE(chmod(QFile::encodeName(bin).constData(), mode_t(folderMode)), 0);
+
+        QProcess process;
+        process.start(program, {"update", "--no-such-option"});
+        QVERIFY(process.waitForFinished(20000));
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        if (refusal.isEmpty()) {
+            QCOMPARE(process.exitCode(), 2); // the helper read the command line and found the option
+            QVERIFY2(err.contains(QStringLiteral("--no-such-option")), qPrintable(err));
+        } else {
+            QCOMPARE(process.exitCode(), 1);
+            QVERIFY2(err.startsWith(QStringLiteral("kavro-cli: kavro-cli-update не може да бъде стартиран")) &&
+                         err.contains(helper) && err.contains(refusal),
+                     qPrintable(err));
+        }
     }
 
     void realArchives() {

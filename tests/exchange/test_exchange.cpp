@@ -391,7 +391,7 @@ private slots:
         const GameArchive archive = loadArchive(game, source.path());
         QVERIFY(archive.RecordCount > 5000);
         const QString csv = target.filePath(csvFileName(game));
-        QCOMPARE(saveCsvExport(game, archive, csv, source.path()), QString());
+        QCOMPARE(saveCsvExport(game, archive, csv), QString());
         QVERIFY(readFile(target.path(), csvFileName(game)).startsWith(csvHeader(game).toLatin1() + '\n'));
 
         const ImportSummary summary = ImportResultFiles(game, target.path(), {csv});
@@ -406,9 +406,8 @@ private slots:
         QCOMPARE(exportCsv(GameKind::Game535, archive),
                  QByteArray("year,draw,drawing,n1,n2,n3,n4,n5\n2020,5,1,9,1,35,2,3\n2021,999,2,1,2,3,4,5\n"));
         QTemporaryDir folder;
-        QVERIFY(saveCsvExport(GameKind::Game535, archive, folder.filePath(QStringLiteral("535.dat")),
-                              folder.path())
-                    .contains(QStringLiteral("файл на архива")));
+        QVERIFY(saveCsvExport(GameKind::Game535, archive, folder.filePath(QStringLiteral("535.dat")))
+                    .contains(QStringLiteral("файл на архив на KAVRO")));
         QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("535.dat"))));
     }
 

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/mount.h>
 #include <zlib.h>
 
 using namespace kavro;
@@ -793,6 +794,29 @@ private slots:
         QVERIFY2(outcome.NoConnection.endsWith(QStringLiteral(": сайтът 127.0.0.1 отказа връзката")),
                  qPrintable(outcome.NoConnection));
         QCOMPARE(updateLines(outcome).size(), 1);
+    }
+
+    // A save that fails for want of space says so, and says nothing of new drawings it did not keep.
+    void fullDiskStoresNothingAndSaysWhy() {
+        QTemporaryDir folder;
+        const QByteArray mountPoint = QFile::encodeName(folder.path());
+        if (mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=128k") != 0)
+            QSKIP("no small file system can be mounted here");
+        const QByteArray before = imageOf({{0, record(2023, 1, 1, numbersOf(2023, 1, 1))},
+                                           {1, record(2023, 2, 1, numbersOf(2023, 2, 1))}},
+                                          2 * DrawRecordSize);
+        writeFile(folder.path(), QStringLiteral("649.dat"), before);
+        LocalHttpServer server;
+        serveSite(server);
+        const UpdateOutcome outcome = update(server.url(), folder.path());
+        const QStringList lines = updateLines(outcome);
+        const QByteArray after = readFile(folder.path(), QStringLiteral("649.dat"));
+        umount(mountPoint.constData());
+        QVERIFY(!outcome.succeeded());
+        QVERIFY2(lines.filter(QStringLiteral("Нищо не е записано: ")).filter(QStringLiteral("дискът е пълен")).size() == 1,
+                 qPrintable(lines.join(u'\n')));
+        QVERIFY2(lines.filter(QStringLiteral("нови тегления")).isEmpty(), qPrintable(lines.join(u'\n')));
+        QCOMPARE(after, before);
     }
 };
 

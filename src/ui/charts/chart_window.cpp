@@ -5,6 +5,7 @@
 
 #include "analysis/counted_words.h"
 #include "analysis/number_figures.h"
+#include "archive/archive_save.h"
 #include "ui/charts/chart_plot.h"
 #include "ui/charts/observed_expected_chart.h"
 #include "ui/dialogs/error_report.h"
@@ -13,6 +14,7 @@
 
 #include <QBarSeries>
 #include <QBarSet>
+#include <QBuffer>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
@@ -297,10 +299,17 @@ void ChartWindow::savePng() {
                                               QStringLiteral("PNG (*.png)"));
     if (path.isEmpty())
         return;
-    if (!chartView_->grab().save(path, "PNG")) {
+    // Made in memory first, then written by the save routine of every file the user names.
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    const QString problem = chartView_->grab().save(&buffer, "PNG")
+                                ? SaveUserFile(path, png).Reason
+                                : QStringLiteral("картината не можа да бъде направена");
+    if (!problem.isEmpty()) {
         MessageBox::critical(this, QString::fromLatin1(ApplicationTitle),
-                             errorReportText(QStringLiteral("Файлът %1 не можа да бъде записан")
-                                                 .arg(QDir::toNativeSeparators(path))));
+                             errorReportText(QStringLiteral("Файлът %1 не можа да бъде записан: %2")
+                                                 .arg(QDir::toNativeSeparators(path), problem)));
     }
 }
 

@@ -1,6 +1,8 @@
 // Copy, save and print for the output area.
 #include "ui/output/output_actions.h"
 
+#include "archive/archive_save.h"
+
 #include "ui/dialogs/error_report.h"
 #include "ui/dialogs/file_dialog.h"
 #include "ui/dialogs/message_box.h"
@@ -13,7 +15,6 @@
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 
 namespace kavro::ui {
 
@@ -51,18 +52,7 @@ void OutputActions::addItems(std::initializer_list<Item> items) {
 void OutputActions::copyAll() { QApplication::clipboard()->setText(output_->text()); }
 
 QString OutputActions::saveText(const QString& text, const QString& path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    const QByteArray bytes = (text + u'\n').toUtf8();
-    if (file.write(bytes) != bytes.size()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        return error;
-    }
-    if (!file.commit())
-        return file.errorString();
-    return {};
+    return SaveUserFile(path, (text + u'\n').toUtf8()).Reason;
 }
 
 void OutputActions::saveAs() {

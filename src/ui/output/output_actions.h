@@ -44,8 +44,8 @@ public:
     // By default Qt's print dialog. The file to save to is asked through FileDialog.
     void setPrinterSetup(PrinterSetup setup) { setUpPrinter_ = std::move(setup); }
 
-    // Writes `text` to `path` in UTF-8, ended by a line break, replacing the file in one step. Returns
-    // why it could not, or an empty text.
+    // Writes `text` to `path` in UTF-8, ended by a line break, by the save routine of every file the
+    // user names (SaveUserFile). Returns why it could not, or an empty text.
     static QString saveText(const QString& text, const QString& path);
 
     // The CSV form of what is shown, or none: "Запиши като CSV..." is offered only while there is one.

@@ -13,8 +13,10 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include <cerrno>
 #include <functional>
 #include <memory>
+#include <sys/stat.h>
 
 namespace kavro::ui {
 
@@ -41,25 +43,34 @@ QByteArray currentSettings() {
     return readRegularFile(windowSettingsFile(), LargestSettingsFile).Bytes; // empty when refused
 }
 
-// Edits a private copy of the settings with `change` (keys this version does not know are kept) and
-// saves it in one step. Returns why the settings were not written, or an empty text.
+// Edits a private copy of the settings as they stand under the save's lock with `change` (keys this
+// version does not know are kept) and saves it in one step. A file that is none of ours (too large,
+// not a regular file, unreadable) is refused by the save and never replaced. Returns why the settings
+// were not written, or an empty text.
 QString changeSettings(const std::function<void(QSettings&)>& change) {
     const QString path = windowSettingsFile();
     QDir().mkpath(QFileInfo(path).path());
-    const std::unique_ptr<QTemporaryFile> copy = privateCopy(currentSettings());
-    if (!copy)
-        return QStringLiteral("%1: %2").arg(path, QStringLiteral("no temporary copy can be made"));
-    {
-        QSettings file(copy->fileName(), QSettings::IniFormat);
-        change(file);
-        file.sync();
-        if (file.status() != QSettings::NoError)
-            return QStringLiteral("%1: %2").arg(path, QStringLiteral("the settings cannot be written"));
-    }
-    QFile written(copy->fileName());
-    if (!written.open(QIODevice::ReadOnly))
-        return QStringLiteral("%1: %2").arg(path, written.errorString());
-    return SaveWholeFile(path, written.read(LargestSettingsFile)).Error;
+    return SaveFileChange(path, LargestSettingsFile, [&](const QByteArray& current, QByteArray& next) {
+               const std::unique_ptr<QTemporaryFile> copy = privateCopy(current);
+               if (!copy)
+                   return QStringLiteral("%1: не може да се направи временно копие").arg(path);
+               {
+                   QSettings file(copy->fileName(), QSettings::IniFormat);
+                   change(file);
+                   file.sync();
+                   if (file.status() != QSettings::NoError)
+                       return QStringLiteral("%1: настройките не могат да бъдат записани").arg(path);
+               }
+               QFile written(copy->fileName());
+               if (!written.open(QIODevice::ReadOnly))
+                   return QStringLiteral("%1: временното копие не може да се прочете").arg(path);
+               next = written.read(LargestSettingsFile + 1);
+               if (next.size() > LargestSettingsFile)
+                   return QStringLiteral("%1: настройките биха станали по-големи от %2")
+                       .arg(path, sizeText(LargestSettingsFile));
+               return QString();
+           })
+        .Error;
 }
 
 } // namespace
@@ -71,7 +82,13 @@ QString windowSettingsFile() {
 
 WindowSettings loadWindowSettings() {
     WindowSettings settings;
-    const std::unique_ptr<QTemporaryFile> copy = privateCopy(currentSettings());
+    const QString path = windowSettingsFile();
+    struct stat status {};
+    const bool missing = ::lstat(QFile::encodeName(path).constData(), &status) != 0 && errno == ENOENT;
+    const BoundedRead read = readRegularFile(path, LargestSettingsFile);
+    if (!missing && !read.Refusal.isEmpty())
+        settings.Unreadable = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), read.Refusal);
+    const std::unique_ptr<QTemporaryFile> copy = privateCopy(read.Bytes);
     if (!copy)
         return settings;
     const QSettings file(copy->fileName(), QSettings::IniFormat);

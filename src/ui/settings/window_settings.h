@@ -18,6 +18,7 @@ struct WindowSettings {
     QByteArray Geometry;          // as QWidget::saveGeometry gives it; empty: never saved
     std::optional<GameKind> Game; // none: never saved, or not a game's label
     QStringList OpenPanels;       // object names of the bottom panels that were open
+    QString Unreadable;           // the file and why it could not be read; such a file is never replaced
 };
 
 // A settings file larger than this is none of ours, and is not read.
@@ -25,10 +26,12 @@ inline constexpr qint64 LargestSettingsFile = 64 * 1024;
 
 QString windowSettingsFile();
 
-// Empty settings where the file is missing, too large or not a regular file (a link to one is read).
+// Empty settings where the file is missing, too large or not a regular file (a link to one is read);
+// but for a missing file, the reason is kept in Unreadable.
 WindowSettings loadWindowSettings();
-// Replaces the file in one step, as an archive is saved; anything but a regular file under its name is
-// left alone. Returns why the settings were not written, or an empty text.
+// Replaces the file in one step, as an archive is saved; anything but a regular file of at most
+// LargestSettingsFile under its name is left alone. Returns why the settings were not written, or an
+// empty text.
 QString saveWindowSettings(const WindowSettings& settings);
 
 // One text of the settings file, read and written by the same checked routines; a key's value or

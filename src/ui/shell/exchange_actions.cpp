@@ -137,7 +137,7 @@ void ExchangeActions::exportCsv() {
         return;
     window_.command([&] {
         const GameArchive& archive = window_.state.archive(game);
-        const QString problem = saveCsvExport(game, archive, path, window_.folder);
+        const QString problem = saveCsvExport(game, archive, path);
         window_.showOutput({problem.isEmpty() ? exportedLine(game, archive, path)
                                               : QStringLiteral("Експортът не е записан: ") + problem});
     });

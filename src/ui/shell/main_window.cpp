@@ -349,6 +349,8 @@ void TForm1::addConveniences() {
 }
 
 void TForm1::restoreLastRun() {
+    if (!lastRun_.Unreadable.isEmpty())
+        Memo1->appendLine(QStringLiteral("Настройките на прозореца няма да бъдат запазени: ") + lastRun_.Unreadable);
     if (lastRun_.Game && *lastRun_.Game != state_.SelectedGame)
         switchGame(*lastRun_.Game);
     command([&] {
@@ -364,7 +366,12 @@ void TForm1::restoreLastRun() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    WindowSettings settings{saveGeometry(), state_.SelectedGame, {}};
+    // A settings file that could not be read may hold what the player keeps: it is never replaced.
+    if (!lastRun_.Unreadable.isEmpty()) {
+        QMainWindow::closeEvent(event);
+        return;
+    }
+    WindowSettings settings{saveGeometry(), state_.SelectedGame, {}, {}};
     for (const QFrame* panel : originalPanels()) {
         if (!panel->isHidden())
             settings.OpenPanels << panel->objectName();

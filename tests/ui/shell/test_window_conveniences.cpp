@@ -390,6 +390,15 @@ private slots:
         QCOMPARE(errors_.size(), 1);
         QVERIFY2(errors_[0].startsWith(QStringLiteral("Файлът %1 не можа да бъде записан: ").arg(unwritable)),
                  qPrintable(errors_[0]));
+        // Nor is a text saved over an archive, of any folder.
+        const QString archive = target.filePath(QStringLiteral("642.dat"));
+        ui::FileDialog::setAnswerer([&](ui::FileDialog::Kind, const QString&) { return QStringList{archive}; });
+        trigger("SaveTextItem");
+        QCOMPARE(errors_.size(), 2);
+        QVERIFY2(errors_[1].startsWith(QStringLiteral("Файлът %1 не можа да бъде записан: файл на архив на KAVRO")
+                                           .arg(archive)),
+                 qPrintable(errors_[1]));
+        QVERIFY(!QFileInfo::exists(archive));
 
         const QString pdf = target.filePath(QStringLiteral("report.pdf"));
         actions->setPrinterSetup([&](QPrinter& printer, QWidget*) {
@@ -478,6 +487,13 @@ private slots:
         file.close();
         reopenWindow();
         QCOMPARE(window_->state().SelectedGame, GameKind::Game649);
+        // Said once, and the file is kept as it was: the player's settings are not lost.
+        const QString said = QStringLiteral("Настройките на прозореца няма да бъдат запазени: %1: по-голям от 64 KB")
+                                 .arg(QDir::toNativeSeparators(path));
+        QCOMPARE(memoText(window_.get()).count(said), 1);
+        click("ToolButton2");
+        window_->close();
+        QCOMPARE(readFile(QFileInfo(path).path(), QFileInfo(path).fileName()), bytes);
     }
 
     // A remembered size below the window's minimum is not taken; a place on no screen is not either
