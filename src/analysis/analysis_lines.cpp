@@ -5,8 +5,10 @@
 #include "analysis/exact_chance.h"
 #include "analysis/piece_cache.h"
 #include "analysis/ticket_prizes.h"
+#include "archive/counted_words.h"
 #include "search/match_count.h"
 
+#include <algorithm>
 #include <bit>
 #include <initializer_list>
 
@@ -90,30 +92,62 @@ qint64 systemPrizeLineCount(const TicketCheck& check, GameKind game) {
     return 3 + info.NumbersPerDrawing - lowestPrizeHits(info) + 1;
 }
 
-// A system's prizes per tier, counted by its columns; a plain ticket's are the drawings counted above.
-void writeSystemPrizes(LineWriter& out, const TicketCheck& check, GameKind game) {
+bool isSystem(const TicketCheck& check, GameKind game) {
+    return std::popcount(check.ticket) > gameInfo(game).NumbersPerDrawing;
+}
+
+// The prize columns per tier under their heading.
+void writePrizeRows(LineWriter& out, const std::array<quint64, NumberFieldCount + 1>& prizes, GameKind game) {
     const GameInfo& info = gameInfo(game);
-    const int numbers = std::popcount(check.ticket);
-    if (numbers <= info.NumbersPerDrawing)
-        return;
-    out.endLine();
-    out.text("Печалби по категории (система от ");
-    out.decimal(quint32(numbers));
-    out.text(" числа: ");
-    out.decimal(quint32(ticketColumns(numbers, game)));
-    out.text(" колони по ");
-    out.decimal(quint32(info.NumbersPerDrawing));
-    out.text(")");
-    out.endLine();
     const Columns columns{"Познати", "Печалби"};
     columns.heading(out);
     out.endLine();
-    const std::array<quint64, NumberFieldCount + 1> prizes = prizeColumns(check, game);
     for (int hits = lowestPrizeHits(info); hits <= info.NumbersPerDrawing; ++hits) {
         // A prize count beyond the int the table writes would need billions of drawings.
         columns.row(out, {hits, int(prizes[size_t(hits)])});
         out.endLine();
     }
+}
+
+// The drawings of each count of hits under their heading.
+void writeHitRows(LineWriter& out, const std::array<qint64, NumberFieldCount + 1>& drawingsByHits,
+                  GameKind game) {
+    const Columns counts{"Познати", "Тегления"};
+    counts.heading(out);
+    out.endLine();
+    for (int hits = LeastListedHits; hits <= gameInfo(game).NumbersPerDrawing; ++hits) {
+        counts.row(out, {hits, int(drawingsByHits[size_t(hits)])});
+        out.endLine();
+    }
+}
+
+// A system's prizes per tier, counted by its columns; a plain ticket's are the drawings counted above.
+void writeSystemPrizes(LineWriter& out, const TicketCheck& check, GameKind game) {
+    const GameInfo& info = gameInfo(game);
+    const int numbers = std::popcount(check.ticket);
+    if (!isSystem(check, game))
+        return;
+    out.endLine();
+    out.text("Печалби по категории (система от ");
+    out.decimal(quint32(numbers));
+    out.text(" числа: ");
+    writeCounted(out, quint32(ticketColumns(numbers, game)), Noun::Column);
+    out.text(" по ");
+    out.decimal(quint32(info.NumbersPerDrawing));
+    out.text(")");
+    out.endLine();
+    writePrizeRows(out, prizeColumns(check, game), game);
+}
+
+// The totals a check of more than one ticket ends with.
+qint64 ticketTotalLineCount(GameKind game, const std::vector<TicketCheck>& checks) {
+    if (checks.size() < 2)
+        return 0;
+    const GameInfo& info = gameInfo(game);
+    qint64 lines = 3 + info.NumbersPerDrawing - LeastListedHits + 1;
+    if (std::any_of(checks.begin(), checks.end(), [&](const TicketCheck& c) { return isSystem(c, game); }))
+        lines += 3 + info.NumbersPerDrawing - lowestPrizeHits(info) + 1;
+    return lines;
 }
 
 } // namespace
@@ -122,16 +156,47 @@ void writeTitle(LineWriter& out, QByteArrayView title, GameKind game, int drawin
     out.text(title);
     out.text(gameLabel(game));
     out.text(" (");
-    out.decimal(quint32(drawings));
-    out.text(" тегления)");
+    writeCounted(out, quint32(drawings), Noun::Drawing);
+    out.text(")");
     out.endLine();
+}
+
+void WriteTicketTotalLines(LineWriter& out, GameKind game, const std::vector<TicketCheck>& checks) {
+    if (checks.size() < 2)
+        return;
+    std::array<qint64, NumberFieldCount + 1> drawingsByHits{};
+    std::array<quint64, NumberFieldCount + 1> prizes{};
+    bool systems = false;
+    for (const TicketCheck& check : checks) {
+        for (size_t hits = 0; hits < drawingsByHits.size(); ++hits)
+            drawingsByHits[hits] += check.drawingsByHits[hits];
+        const std::array<quint64, NumberFieldCount + 1> columns = prizeColumns(check, game);
+        for (size_t tier = 0; tier < prizes.size(); ++tier)
+            prizes[tier] += columns[tier];
+        systems = systems || isSystem(check, game);
+    }
+    out.endLine();
+    out.text("Общо за ");
+    writeCounted(out, quint32(checks.size()), Noun::Ticket);
+    out.endLine();
+    writeHitRows(out, drawingsByHits, game);
+    if (!systems)
+        return;
+    out.endLine();
+    out.text("Печеливши колони по категории, общо за всички фишове");
+    out.endLine();
+    writePrizeRows(out, prizes, game);
+}
+
+void WriteTicketSummaryLines(LineWriter& out, const AnalysisDrawings& drawings,
+                             const std::vector<TicketCheck>& checks) {
+    writeTitle(out, "Проверка на фишове в ", drawings.game, drawings.size());
+    WriteTicketTotalLines(out, drawings.game, checks);
 }
 
 void WriteTicketCheckLines(LineWriter& out, const GameArchive& archive, const AnalysisDrawings& drawings,
                            const std::vector<TicketCheck>& checks) {
-    const int most = gameInfo(drawings.game).NumbersPerDrawing;
     writeTitle(out, "Проверка на фишове в ", drawings.game, drawings.size());
-    const Columns counts{"Познати", "Тегления"};
     const Columns listed{"Познати", "Теглене"};
     DrawingLines drawingLines(archive, drawings);
     constexpr qsizetype StartBlock = 16;
@@ -145,12 +210,9 @@ void WriteTicketCheckLines(LineWriter& out, const GameArchive& archive, const An
         out.text(": ");
         writeJoined(out, check.ticket);
         out.endLine();
-        counts.heading(out);
-        out.endLine();
-        for (int hits = LeastListedHits; hits <= most; ++hits) {
-            counts.row(out, {hits, check.drawingsByHits[size_t(hits)]});
-            out.endLine();
-        }
+        std::array<qint64, NumberFieldCount + 1> drawingsByHits{};
+        std::copy(check.drawingsByHits.begin(), check.drawingsByHits.end(), drawingsByHits.begin());
+        writeHitRows(out, drawingsByHits, drawings.game);
         writeSystemPrizes(out, check, drawings.game);
         if (check.listed.empty())
             continue;
@@ -177,6 +239,7 @@ void WriteTicketCheckLines(LineWriter& out, const GameArchive& archive, const An
             out.endLine();
         }
     }
+    WriteTicketTotalLines(out, drawings.game, checks);
 }
 
 qint64 TicketCheckLineCount(GameKind game, const std::vector<TicketCheck>& checks) {
@@ -188,7 +251,7 @@ qint64 TicketCheckLineCount(GameKind game, const std::vector<TicketCheck>& check
         if (!check.listed.empty())
             lines += 2 + qint64(check.listed.size());
     }
-    return lines;
+    return lines + ticketTotalLineCount(game, checks);
 }
 
 void WriteRecentLines(LineWriter& out, GameKind game, const RecentFrequencies& figures) {
@@ -197,8 +260,7 @@ void WriteRecentLines(LineWriter& out, GameKind game, const RecentFrequencies& f
     out.text(" в последните ");
     out.decimal(quint32(figures.window));
     out.text(" от ");
-    out.decimal(quint32(figures.drawings));
-    out.text(" тегления");
+    writeCounted(out, quint32(figures.drawings), Noun::Drawing);
     out.endLine();
     out.endLine();
     const Columns columns{"Число", "Последни", "Всички"};
@@ -277,8 +339,7 @@ void WriteSharedLines(LineWriter& out, const GameArchive& archive, const Analysi
     }
     out.endLine();
     out.text("намерени ");
-    out.decimal(quint32(pairs.size()));
-    out.text(" двойки");
+    writeCounted(out, quint32(pairs.size()), Noun::Pair);
     out.endLine();
 }
 

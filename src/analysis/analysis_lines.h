@@ -13,11 +13,17 @@
 
 namespace kavro {
 
-// "<title><game> (N тегления)", the first line of a report over a game's drawings.
+// "<title><game> (1 теглене)", "<title><game> (5 тегления)", the first line of a report over a game's drawings.
 void writeTitle(LineWriter& out, QByteArrayView title, GameKind game, int drawings);
 
 void WriteTicketCheckLines(LineWriter& out, const GameArchive& archive, const AnalysisDrawings& drawings,
                            const std::vector<TicketCheck>& checks);
+// A check of more than one ticket ends with these totals over all of them: the drawings of each count of
+// hits and, when any ticket is a system, the prize columns of each tier. A single ticket has none.
+void WriteTicketTotalLines(LineWriter& out, GameKind game, const std::vector<TicketCheck>& checks);
+// The check's title and its totals alone, for a check too long to list whole.
+void WriteTicketSummaryLines(LineWriter& out, const AnalysisDrawings& drawings,
+                             const std::vector<TicketCheck>& checks);
 void WriteRecentLines(LineWriter& out, GameKind game, const RecentFrequencies& figures);
 void WriteOverdueLines(LineWriter& out, GameKind game, int drawings,
                        const std::vector<OverdueFigure>& figures);

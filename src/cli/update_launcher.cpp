@@ -48,7 +48,7 @@ int update(Invocation& call) {
             break;
         }
     }
-    return refuse(call, QStringLiteral("cannot start %1 for the update: %2")
+    return refuse(call, QStringLiteral("обновяването не може да започне: %1 не се стартира (%2)")
                             .arg(QLatin1String(HelperName), QString::fromLocal8Bit(std::strerror(problem))));
 }
 

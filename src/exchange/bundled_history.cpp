@@ -1,6 +1,8 @@
 // The shipped history lives in the Qt resource :/history as this program's own CSV export.
 #include "exchange/bundled_history.h"
 
+#include "archive/counted_words.h"
+
 #include "archive/archive_files.h"
 #include "exchange/csv_export.h"
 #include "exchange/import_results.h"
@@ -70,7 +72,7 @@ InitOutcome WriteBundledHistory(const QDir& folder) {
             for (const DrawRecord& record : records)
                 years.push_back(record.Year);
             const QString loaded =
-                QStringLiteral("%1 тегления, %2").arg(records.size()).arg(yearRanges(years));
+                counted(qint64(records.size()), Noun::Drawing) + QStringLiteral(", ") + yearRanges(years);
             outcome.Lines << fileName + QStringLiteral(": записани ") + loaded;
             outcome.Loaded << gameLabel(game) + QStringLiteral(": ") + loaded;
         } else if (saved.Declined && saved.Error == AlreadyThere) {

@@ -1,6 +1,8 @@
 // CSV export, written by hand: a few hundred thousand short rows, no quoting ever needed.
 #include "exchange/csv_export.h"
 
+#include "archive/counted_words.h"
+
 #include "archive/archive_files.h"
 
 #include <QFileInfo>
@@ -20,8 +22,8 @@ QString csvFileName(GameKind game) {
 }
 
 QString exportedLine(GameKind game, const GameArchive& archive, const QString& path) {
-    return QStringLiteral("Експортирани %1 тегления на %2 в %3")
-        .arg(occupiedSlotCount(archive))
+    return QStringLiteral("Експортирани %1 на %2 в %3")
+        .arg(counted(occupiedSlotCount(archive), Noun::Drawing))
         .arg(gameLabel(game), QDir::toNativeSeparators(path));
 }
 

@@ -2,6 +2,8 @@
 // as it stands under the save, so that another writer's records are respected.
 #include "exchange/import_results.h"
 
+#include "archive/counted_words.h"
+
 #include "archive/archive_files.h"
 #include "archive/time_order.h"
 #include "exchange/result_file.h"
@@ -220,9 +222,9 @@ void addFileLines(QStringList& lines, const FileTally& file) {
         lines << QStringLiteral("  ред %1: %2").arg(problems[i].Line).arg(problems[i].Reason);
     const int all = file.Read.RejectedCount + file.ConflictCount;
     if (all > ListedProblemsPerFile)
-        lines << QStringLiteral("  … и още %1 реда").arg(all - ListedProblemsPerFile);
+        lines << QStringLiteral("  … и още ") + counted(all - ListedProblemsPerFile, Noun::Line);
     if (file.NoRoom > 0)
-        lines << QStringLiteral("  няма място в архива за %1 тегления").arg(file.NoRoom);
+        lines << QStringLiteral("  няма място в архива за ") + counted(file.NoRoom, Noun::Drawing);
 }
 
 // Marks a save that had nothing to write, told apart from a real refusal.
@@ -323,19 +325,21 @@ ImportSummary ImportResults(GameKind game, const QDir& folder, std::vector<Impor
     } else if (options.DryRun) {
         summary.Lines << QStringLiteral("Пробно четене: нищо не е записано");
     } else if (written) {
-        summary.Lines << QStringLiteral("Записани %1 тегления в %2, %3")
-                             .arg(fresh)
-                             .arg(fileName, slotRuns(placed.NewSlots));
+        summary.Lines << QStringLiteral("Записани %1 в %2, %3")
+                             .arg(counted(fresh, Noun::Drawing), fileName, slotRuns(placed.NewSlots));
         if (placed.Moved > 0)
-            summary.Lines << QStringLiteral("По реда на тиражите: %1 записа след тях са преместени надолу, "
-                                            "до запис %2")
-                                 .arg(placed.Moved)
+            summary.Lines << QStringLiteral("По реда на тиражите: %1 след тях %2 надолу, до запис %3")
+                                 .arg(counted(placed.Moved, Noun::Record),
+                                      placed.Moved == 1 ? QStringLiteral("е преместен")
+                                                        : QStringLiteral("са преместени"))
                                  .arg(placed.LastMovedSlot);
     } else {
         summary.Lines << QStringLiteral("Няма нови тегления: %1 не е променен").arg(fileName);
     }
     if (noRoom > 0)
-        summary.Lines << QStringLiteral("Архивът е пълен: %1 тегления не се побраха").arg(noRoom);
+        summary.Lines << QStringLiteral("Архивът е пълен: %1 не се %2")
+                             .arg(counted(noRoom, Noun::Drawing),
+                                  noRoom == 1 ? QStringLiteral("побра") : QStringLiteral("побраха"));
     return summary;
 }
 

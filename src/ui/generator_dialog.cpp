@@ -2,6 +2,8 @@
 // commas or blanks; an empty field filters nothing.
 #include "ui/generator_dialog.h"
 
+#include "archive/counted_words.h"
+
 #include "analysis/line_writer.h"
 #include "analysis/ticket_pattern.h"
 #include "archive/decimal_text.h"
@@ -132,7 +134,10 @@ void GeneratorDialog::generate() {
         MessageBox::critical(this, windowTitle(),
                              generated.passing == 0
                                  ? QStringLiteral("Никой фиш не минава филтрите.")
-                                 : QStringLiteral("Само %1 фиша минават филтрите.").arg(generated.passing));
+                                 : QStringLiteral("Само %1 %2 филтрите.")
+                                       .arg(counted(qint64(generated.passing), Noun::Ticket),
+                                            generated.passing == 1 ? QStringLiteral("минава")
+                                                                   : QStringLiteral("минават")));
         return;
     }
     output_(collectLines(&WriteGeneratedLines, generated));

@@ -2,6 +2,8 @@
 // queued calls, and its result is shown once the thread has ended.
 #include "ui/systems_dialog.h"
 
+#include "archive/counted_words.h"
+
 #include "analysis/line_writer.h"
 #include "systems/system_lines.h"
 
@@ -61,7 +63,7 @@ SystemsDialog::SystemsDialog(GameKind game, Output output, QWidget* parent)
     guarantee_ = spinBox("GuaranteeBox", 2, ticketSize, 3);
     drawn_ = spinBox("DrawnBox", 2, ticketSize, 3);
     seconds_ = spinBox("SecondsBox", 1, MostSeconds, DefaultSeconds);
-    seconds_->setSuffix(QStringLiteral(" s"));
+    seconds_->setSuffix(QStringLiteral(" с"));
     // T never exceeds P.
     connect(guarantee_, &QSpinBox::valueChanged, this, [this](int t) { drawn_->setMinimum(t); });
     drawn_->setMinimum(guarantee_->value());
@@ -131,7 +133,7 @@ void SystemsDialog::updateChoice() {
     // No more than a wheel can take: the rest of the grid waits until a number is let go.
     for (QToolButton* button : numbers_)
         button->setEnabled(worker_ == nullptr && (button->isChecked() || count < MostWheelNumbers));
-    choice_->setText(QStringLiteral("Избрани: %1 числа").arg(count));
+    choice_->setText(QStringLiteral("Избрани: ") + counted(count, Noun::Number));
     start_->setEnabled(worker_ == nullptr && count > gameInfo(game_).NumbersPerDrawing);
 }
 
@@ -169,7 +171,7 @@ void SystemsDialog::showProgress(const SearchProgress& progress) {
     if (!worker_)
         return;
     progress_->setValue(std::min(100, int(100 * progress.elapsed / std::max(1, seconds_->value()))));
-    status_->setText(QStringLiteral("Най-малко до момента: %1 фиша").arg(progress.bestSize));
+    status_->setText(QStringLiteral("Най-малко до момента: ") + counted(progress.bestSize, Noun::Ticket));
 }
 
 void SystemsDialog::searchEnded() {
@@ -179,7 +181,7 @@ void SystemsDialog::searchEnded() {
     worker_->deleteLater();
     worker_ = nullptr;
     progress_->setValue(100);
-    status_->setText(QStringLiteral("Намерени: %1 фиша").arg(wheel_.tickets.size()));
+    status_->setText(QStringLiteral("Намерени: ") + counted(qint64(wheel_.tickets.size()), Noun::Ticket));
     stop_->setEnabled(false);
     guarantee_->setEnabled(true);
     drawn_->setEnabled(true);

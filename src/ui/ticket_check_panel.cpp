@@ -71,12 +71,15 @@ void TicketCheckPanel::check(std::span<const NumberMask> tickets) {
     const AnalysisDrawings drawings = collectDrawings(state_.archive(game), game);
     const std::vector<TicketCheck> checks = CheckTickets(drawings, tickets);
     const qint64 lines = TicketCheckLineCount(game, checks);
+    // Declined, the long list still leaves its totals.
     if (lines > TicketCheckLinesWithoutAsking &&
         MessageBox::question(window(), QStringLiteral("Проверка на фишове"),
                              QStringLiteral("Проверката ще изведе %1 реда, над %2. Да ги покаже ли?")
                                  .arg(lines)
-                                 .arg(TicketCheckLinesWithoutAsking)) != QMessageBox::Yes)
+                                 .arg(TicketCheckLinesWithoutAsking)) != QMessageBox::Yes) {
+        output_(writtenLines(WriteTicketSummaryLines, drawings, checks));
         return;
+    }
     output_(writtenLines(WriteTicketCheckLines, state_.archive(game), drawings, checks));
 }
 

@@ -2,12 +2,24 @@
 // the size limit, the time limit or a redirect off the host.
 #include "update/page_fetcher.h"
 
+#include "archive/counted_words.h"
+
 #include <QEventLoop>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
 
 namespace kavro {
+
+namespace {
+
+// 30 as "30", 0.5 as "0,5": a limit is mostly whole.
+QString wholeOrTenths(double value) { return decimalComma(value, value == double(qint64(value)) ? 0 : 1); }
+
+// "64 МБ", "0,5 МБ"
+QString megabytes(qint64 bytes) { return wholeOrTenths(double(bytes) / 1048576.0) + QStringLiteral(" МБ"); }
+
+} // namespace
 
 PageFetcher::PageFetcher(FetchLimits limits, QObject* parent) : QObject(parent), limits_(limits) {
     manager_.setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
@@ -59,21 +71,17 @@ Fetched PageFetcher::fetch(const QUrl& address) {
     connect(reply, &QNetworkReply::metaDataChanged, reply, [&, reply] {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > limits_.MaxBytes)
-            stop(QStringLiteral("%1: отговорът е по-голям от %2 MB")
-                     .arg(where)
-                     .arg(limits_.MaxBytes / 1048576.0));
+            stop(QStringLiteral("%1: отговорът е по-голям от %2").arg(where, megabytes(limits_.MaxBytes)));
     });
     connect(reply, &QNetworkReply::readyRead, reply, [&, reply] {
         fetched.Body += reply->readAll();
         if (fetched.Body.size() > limits_.MaxBytes)
-            stop(QStringLiteral("%1: отговорът е по-голям от %2 MB")
-                     .arg(where)
-                     .arg(limits_.MaxBytes / 1048576.0));
+            stop(QStringLiteral("%1: отговорът е по-голям от %2").arg(where, megabytes(limits_.MaxBytes)));
     });
     QTimer timer;
     timer.setSingleShot(true);
     connect(&timer, &QTimer::timeout, reply, [&] {
-        stop(QStringLiteral("%1: няма отговор за %2 s").arg(where).arg(limits_.TimeoutMs / 1000.0));
+        stop(QStringLiteral("%1: няма отговор за %2 с").arg(where, wholeOrTenths(limits_.TimeoutMs / 1000.0)));
     });
     QEventLoop loop;
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
@@ -95,7 +103,7 @@ Fetched PageFetcher::fetch(const QUrl& address) {
         fetched.Error = stopped;
     } else if (fetched.Body.size() > limits_.MaxBytes) {
         fetched.Error =
-            QStringLiteral("%1: отговорът е по-голям от %2 MB").arg(where).arg(limits_.MaxBytes / 1048576.0);
+            QStringLiteral("%1: отговорът е по-голям от %2").arg(where, megabytes(limits_.MaxBytes));
     } else if (fetched.Status != 0 && (fetched.Status < 200 || fetched.Status > 299)) {
         fetched.Error = QStringLiteral("%1: сайтът отговори с %2").arg(where).arg(fetched.Status);
     } else if (error != QNetworkReply::NoError) {

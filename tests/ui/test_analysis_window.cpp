@@ -4,7 +4,7 @@
 #include "analysis/number_figures.h"
 #include "support/analysis_fixture.h"
 #include "support/find_control.h"
-#include "analysis/counted_words.h"
+#include "archive/counted_words.h"
 #include "ui/chart_plot.h"
 #include "ui/chart_window.h"
 #include "ui/file_dialog.h"
@@ -121,7 +121,7 @@ private slots:
                                << "Фиш 1: 1,2,3,4,5,7\nПознати  Тегления\n      3         1";
         QTest::newRow("bad number") << "1 2 3 4 5 77"
                                     << ""
-                                    << "Грешка: 77 е извън 1..49";
+                                    << "Грешка: 77 не е от 1 до 49";
         QTest::newRow("file") << ""
                               << "1 2 3 4 5 6\n1 2 3 10 11 12\n"
                               << "Фиш 2: 1,2,3,10,11,12";
@@ -199,8 +199,8 @@ private slots:
                                   "Изиграни тегления: 4,";
         QTest::newRow("hot, last 2") << 1 << "1" << 2 << "Изиграни тегления: 2,";
         QTest::newRow("repeat ignores the value") << 4 << "x" << 0 << "числата от предишното теглене";
-        QTest::newRow("cold without W") << 2 << "" << 0 << "Грешка: W трябва да е цяло число";
-        QTest::newRow("fixed, a bad number") << 0 << "1 2 3 4 5 77" << 0 << "Грешка: 77 е извън 1..49";
+        QTest::newRow("cold without a count") << 2 << "" << 0 << "Грешка: броят на предишните тегления трябва да е цяло число";
+        QTest::newRow("fixed, a bad number") << 0 << "1 2 3 4 5 77" << 0 << "Грешка: 77 не е от 1 до 49";
     }
     void strategyPanel() {
         QFETCH(int, rule);
@@ -383,7 +383,7 @@ private slots:
     void countsAgreeAndDecimalsTakeAComma_data() {
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("drawings");
-        QTest::newRow("one") << 1 << "1 тегление";
+        QTest::newRow("one") << 1 << "1 теглене";
         QTest::newRow("none") << 0 << "0 тегления";
         QTest::newRow("twenty-one") << 21 << "21 тегления";
     }
