@@ -13,7 +13,8 @@
 
 namespace kavro {
 
-// "<title><game> (1 теглене)", "<title><game> (5 тегления)", the first line of a report over a game's drawings.
+// "<title><game> (1 теглене)", "<title><game> (5 тегления)", the first line of a report over a game's
+// drawings.
 void writeTitle(LineWriter& out, QByteArrayView title, GameKind game, int drawings);
 
 void WriteTicketCheckLines(LineWriter& out, const GameArchive& archive, const AnalysisDrawings& drawings,

@@ -221,7 +221,8 @@ BacktestRuleReading ReadBacktestRule(QStringView text, GameKind game) {
     } else {
         return refused(
             QStringLiteral("„%1“ не е правило; правилата са fixed:числа (например fixed:1,2,3,4,5,6), "
-                           "hot:брой тегления (например hot:100), cold:брой тегления, overdue и repeat").arg(rule));
+                           "hot:брой тегления (например hot:100), cold:брой тегления, overdue и repeat")
+                .arg(rule));
     }
     return reading;
 }

@@ -12,8 +12,8 @@ struct Forms {
 
 // In the order of Noun.
 constexpr Forms NounForms[] = {
-    {"теглене", "тегления"}, {"тираж", "тиража"}, {"число", "числа"},   {"фиш", "фиша"},
-    {"колона", "колони"},    {"запис", "записа"}, {"ред", "реда"},      {"път", "пъти"},
+    {"теглене", "тегления"}, {"тираж", "тиража"},  {"число", "числа"},     {"фиш", "фиша"},
+    {"колона", "колони"},    {"запис", "записа"},  {"ред", "реда"},        {"път", "пъти"},
     {"година", "години"},    {"двойка", "двойки"}, {"секунда", "секунди"},
 };
 static_assert(std::size(NounForms) == size_t(Noun::Second) + 1);
@@ -43,7 +43,8 @@ QString countedWord(qint64 count, const QString& one, const QString& many) {
 QString drawingCount(qint64 count) { return counted(count, Noun::Drawing); }
 
 QString previousDrawings(qint64 count) {
-    return count == 1 ? QStringLiteral("предишното теглене") : QStringLiteral("предишните ") + drawingCount(count);
+    return count == 1 ? QStringLiteral("предишното теглене")
+                      : QStringLiteral("предишните ") + drawingCount(count);
 }
 
 QString decimalComma(double value, int decimals) {

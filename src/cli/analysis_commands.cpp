@@ -59,13 +59,15 @@ std::optional<int> readNumber(Invocation& call, const QString& text, const char*
                               int highest, int& status) {
     const std::optional<qint32> value = TextToInteger(text);
     if (!value) {
-        status = usageError(call.err, QStringLiteral("%1 трябва да е цяло число").arg(QString::fromUtf8(what)));
+        status =
+            usageError(call.err, QStringLiteral("%1 трябва да е цяло число").arg(QString::fromUtf8(what)));
         return std::nullopt;
     }
     if (*value < lowest || *value > highest) {
-        status = refuse(
-            call,
-            QStringLiteral("%1 трябва да е от %2 до %3").arg(QString::fromUtf8(what)).arg(lowest).arg(highest));
+        status = refuse(call, QStringLiteral("%1 трябва да е от %2 до %3")
+                                  .arg(QString::fromUtf8(what))
+                                  .arg(lowest)
+                                  .arg(highest));
         return std::nullopt;
     }
     return *value;
@@ -117,7 +119,8 @@ int recent(Invocation& call) {
     if (!options)
         return UsageError;
     int status = Ran;
-    const std::optional<int> last = readNumber(call, options->positional.first(), "броят тегления", 1, INT_MAX, status);
+    const std::optional<int> last =
+        readNumber(call, options->positional.first(), "броят тегления", 1, INT_MAX, status);
     if (!last)
         return status;
     const RecentFrequencies figures = RecentNumbers(collectDrawings(archiveOf(call), call.game), *last);
@@ -151,8 +154,7 @@ int pairs(Invocation& call) {
 constexpr int DefaultTopTriplets = 20;
 
 int triplets(Invocation& call) {
-    const std::optional<Options> options =
-        readArguments(call, 0, true, "triplets ИГРА [--top БРОЙ] [--csv]");
+    const std::optional<Options> options = readArguments(call, 0, true, "triplets ИГРА [--top БРОЙ] [--csv]");
     if (!options)
         return UsageError;
     int top = DefaultTopTriplets;
@@ -175,8 +177,9 @@ int shared(Invocation& call) {
     if (!options)
         return UsageError;
     int status = Ran;
-    const std::optional<int> atLeast = readNumber(call, options->positional.first(), "броят общи числа", LeastSharedNumbers,
-                                                  gameInfo(call.game).NumbersPerDrawing, status);
+    const std::optional<int> atLeast =
+        readNumber(call, options->positional.first(), "броят общи числа", LeastSharedNumbers,
+                   gameInfo(call.game).NumbersPerDrawing, status);
     if (!atLeast)
         return status;
     const AnalysisDrawings drawings = collectDrawings(archiveOf(call), call.game);
@@ -227,7 +230,8 @@ int backtest(Invocation& call) {
     int last = 0;
     if (options->last) {
         int status = Ran;
-        const std::optional<int> value = readNumber(call, *options->last, "броят последни тегления", 1, INT_MAX, status);
+        const std::optional<int> value =
+            readNumber(call, *options->last, "броят последни тегления", 1, INT_MAX, status);
         if (!value)
             return status;
         last = *value;
@@ -255,8 +259,8 @@ const Command AnalysisTable[] = {
     {"odds", "ИГРА [--csv]", true, 0, ManyArguments, "шансът за всеки брой познати числа и за печалба",
      "odds 5/35", odds},
     {"fairness", "ИГРА [--csv]", true, 0, ManyArguments,
-     "дали броят излизания на числата се отклонява повече, отколкото случайността позволява",
-     "fairness 6/49", fairness},
+     "дали броят излизания на числата се отклонява повече, отколкото случайността позволява", "fairness 6/49",
+     fairness},
     {"patterns", "ИГРА [--csv]", true, 0, ManyArguments,
      "нечетни и малки числа, съседни двойки и суми спрямо случайността", "patterns 6/49", patterns},
     {"backtest", "ИГРА ПРАВИЛО [--last БРОЙ] [--csv]", true, 1, ManyArguments,

@@ -286,9 +286,9 @@ const Command* nearestCommand(const QString& name) {
     for (std::span<const Command> table : CommandTables) {
         for (const Command& command : table) {
             const QString known = QLatin1String(command.name);
-            const qsizetype distance =
-                name.size() >= 3 && known.startsWith(name, Qt::CaseInsensitive) ? 1
-                                                                                 : editDistance(name.toLower(), known);
+            const qsizetype distance = name.size() >= 3 && known.startsWith(name, Qt::CaseInsensitive)
+                                           ? 1
+                                           : editDistance(name.toLower(), known);
             if (distance < best) {
                 best = distance;
                 nearest = &command;
@@ -365,10 +365,13 @@ QString usageText() {
         "команди:\n");
     for (std::span<const Command> table : CommandTables) {
         for (const Command& command : table)
-            text += QStringLiteral("  %1  %2\n").arg(commandCall(command), -44).arg(QString::fromUtf8(command.summary));
+            text += QStringLiteral("  %1  %2\n")
+                        .arg(commandCall(command), -44)
+                        .arg(QString::fromUtf8(command.summary));
     }
-    text += QStringLiteral("  %1  %2\n").arg(QStringLiteral("help КОМАНДА"), -44).arg(
-        QStringLiteral("употребата на една команда, с пример"));
+    text += QStringLiteral("  %1  %2\n")
+                .arg(QStringLiteral("help КОМАНДА"), -44)
+                .arg(QStringLiteral("употребата на една команда, с пример"));
     text += QStringLiteral("\n"
                            "ИГРА е %1. --dir ПАПКА може да стои навсякъде в реда.\n"
                            "„kavro-cli help КОМАНДА“ и „kavro-cli КОМАНДА --help“ показват употребата на\n"
@@ -434,15 +437,17 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err) {
             return usageError(err, QStringLiteral("%1 иска игра: %2").arg(name, gameChoices()));
         const std::optional<GameKind> named = gameByLabel(rest.first());
         if (!named)
-            return usageError(err, QStringLiteral("няма игра „%1“: игрите са %2").arg(rest.first(), gameChoices()));
+            return usageError(
+                err, QStringLiteral("няма игра „%1“: игрите са %2").arg(rest.first(), gameChoices()));
         game = *named;
         rest.removeFirst();
     }
     const bool tooFew = rest.size() < command->minArguments;
     const bool tooMany = rest.size() > command->maxArguments;
     if (tooFew || tooMany) {
-        return usageError(err, *command->arguments ? QStringLiteral("употреба: kavro-cli %1").arg(commandCall(*command))
-                                                   : QStringLiteral("%1 не приема аргументи").arg(name));
+        return usageError(err, *command->arguments
+                                   ? QStringLiteral("употреба: kavro-cli %1").arg(commandCall(*command))
+                                   : QStringLiteral("%1 не приема аргументи").arg(name));
     }
 
     const QDir folder(choice.folder);

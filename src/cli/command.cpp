@@ -7,8 +7,9 @@ namespace kavro::cli {
 
 int usageError(QTextStream& err, const QString& problem) {
     err << "kavro-cli: " << problem << '\n'
-        << QStringLiteral("„kavro-cli --help“ изброява командите; „kavro-cli help КОМАНДА“ показва употребата на "
-              "една от тях\n");
+        << QStringLiteral(
+               "„kavro-cli --help“ изброява командите; „kavro-cli help КОМАНДА“ показва употребата на "
+               "една от тях\n");
     err.flush();
     return UsageError;
 }

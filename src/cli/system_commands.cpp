@@ -85,10 +85,9 @@ Read<NumberMask> numbers(Invocation& call, const QStringList& texts) {
             if (!number.value)
                 return {std::nullopt, number.status};
             if (*number.value < 1 || *number.value > highest)
-                return {
-                    std::nullopt,
-                    refuse(call,
-                           QStringLiteral("числото %1 не е от 1 до %2").arg(*number.value).arg(highest))};
+                return {std::nullopt,
+                        refuse(call,
+                               QStringLiteral("числото %1 не е от 1 до %2").arg(*number.value).arg(highest))};
             const NumberMask bit = NumberMask(1) << *number.value;
             if (mask & bit)
                 return {std::nullopt,
@@ -99,9 +98,8 @@ Read<NumberMask> numbers(Invocation& call, const QStringList& texts) {
     return {mask};
 }
 
-
-// The guarantee (hits if drawn) and the chosen numbers from the positional arguments, which the caller has checked are at
-// least three.
+// The guarantee (hits if drawn) and the chosen numbers from the positional arguments, which the caller has
+// checked are at least three.
 struct Guarantee {
     int guarantee = 0;
     int drawn = 0;
@@ -126,7 +124,8 @@ int wheel(Invocation& call) {
     if (!options)
         return UsageError;
     if (options->positional.size() < 3)
-        return usageError(call.err, QStringLiteral("употреба: kavro-cli wheel ") + QString::fromUtf8(WheelArguments));
+        return usageError(call.err,
+                          QStringLiteral("употреба: kavro-cli wheel ") + QString::fromUtf8(WheelArguments));
     const Read<Guarantee> promise = guarantee(call, *options);
     if (!promise.value)
         return promise.status;
@@ -157,7 +156,8 @@ int cover(Invocation& call) {
     if (!options)
         return UsageError;
     if (options->positional.size() < 3 || !options->values.contains(QStringLiteral("--tickets")))
-        return usageError(call.err, QStringLiteral("употреба: kavro-cli cover ") + QString::fromUtf8(CoverArguments));
+        return usageError(call.err,
+                          QStringLiteral("употреба: kavro-cli cover ") + QString::fromUtf8(CoverArguments));
     const Read<Guarantee> promise = guarantee(call, *options);
     if (!promise.value)
         return promise.status;
@@ -167,8 +167,10 @@ int cover(Invocation& call) {
     const int v = std::popcount(chosen);
     const int ticketSize = gameInfo(call.game).NumbersPerDrawing;
     if (t < 1 || t > p || p > ticketSize)
-        return refuse(call, QStringLiteral("гаранцията иска от 1 познати до толкова, колкото са изтеглените, а те "
-                                         "най-много %1").arg(ticketSize));
+        return refuse(call,
+                      QStringLiteral("гаранцията иска от 1 познати до толкова, колкото са изтеглените, а те "
+                                     "най-много %1")
+                          .arg(ticketSize));
     if (v < p)
         return refuse(call, QStringLiteral("изтеглените не може да са повече от дадените числа (%1)").arg(v));
     const TicketFileReading file =
@@ -215,8 +217,8 @@ int generate(Invocation& call) {
     if (!options)
         return UsageError;
     if (options->positional.size() != 1)
-        return usageError(call.err,
-                          QStringLiteral("употреба: kavro-cli generate ") + QString::fromUtf8(GenerateArguments));
+        return usageError(call.err, QStringLiteral("употреба: kavro-cli generate ") +
+                                        QString::fromUtf8(GenerateArguments));
     const Read<int> count = wholeNumber(call, options->positional[0], QStringLiteral("броят фишове"));
     if (!count.value)
         return count.status;
@@ -263,7 +265,9 @@ int generate(Invocation& call) {
     if (generated.passing == 0)
         return refuse(call, QStringLiteral("нито един фиш не минава филтрите"));
     if (generated.passing < quint64(*count.value))
-        return refuse(call, QStringLiteral("филтрите минават само %1").arg(counted(qint64(generated.passing), Noun::Ticket)));
+        return refuse(
+            call,
+            QStringLiteral("филтрите минават само %1").arg(counted(qint64(generated.passing), Noun::Ticket)));
     return printForm(
         call, options->csv, [&](LineWriter& out) { WriteGeneratedLines(out, generated); },
         [&](LineWriter& out) {
@@ -281,8 +285,8 @@ const Command SystemTable[] = {
      "дали фишовете във ФАЙЛ пазят гаранцията „ПОЗНАТИ ако ИЗТЕГЛЕНИ“ за ЧИСЛАТА",
      "cover 6/49 3 4 --tickets фишове.txt 1 5 9 14 22 27 31 38 45", cover},
     {"generate", GenerateArguments, true, 1, ManyArguments,
-     "случайни фишове измежду минаващите филтрите, и колко минават", "generate 6/49 5 --odd 2-4 --sum 100-200",
-     generate,
+     "случайни фишове измежду минаващите филтрите, и колко минават",
+     "generate 6/49 5 --odd 2-4 --sum 100-200", generate,
      "--odd, --low, --sum и --consecutive искат броя нечетни, малки и съседни числа и сумата от ОТ до ДО;\n"
      "--include и --exclude дават числа, които фишът има или няма; --seed повтаря същото теглене."},
 };

@@ -11,9 +11,14 @@ namespace kavro::cli {
 // The update's row of the command table; `run` either updates or hands the command line to the program
 // that does (kavro-cli itself keeps the network libraries out of every other command).
 constexpr Command updateCommand(Handler run) {
-    return {"update", "[ИГРА...] [--dry-run] [--source АДРЕС]", false, 0, INT_MAX,
+    return {"update",
+            "[ИГРА...] [--dry-run] [--source АДРЕС]",
+            false,
+            0,
+            INT_MAX,
             "обновява архивите от сайта на оператора (по подразбиране https://info.toto.bg)",
-            "update 6/49 --dry-run", run,
+            "update 6/49 --dry-run",
+            run,
             "Без ИГРА обновява и трите игри; --dry-run само казва какво би записал."};
 }
 

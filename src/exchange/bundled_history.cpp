@@ -1,9 +1,8 @@
 // The shipped history lives in the Qt resource :/history as this program's own CSV export.
 #include "exchange/bundled_history.h"
 
-#include "archive/counted_words.h"
-
 #include "archive/archive_files.h"
+#include "archive/counted_words.h"
 #include "exchange/csv_export.h"
 #include "exchange/import_results.h"
 #include "exchange/result_file.h"

@@ -1,9 +1,8 @@
 // CSV export, written by hand: a few hundred thousand short rows, no quoting ever needed.
 #include "exchange/csv_export.h"
 
-#include "archive/counted_words.h"
-
 #include "archive/archive_files.h"
+#include "archive/counted_words.h"
 
 #include <QFileInfo>
 #include <QSaveFile>

@@ -2,9 +2,8 @@
 // as it stands under the save, so that another writer's records are respected.
 #include "exchange/import_results.h"
 
-#include "archive/counted_words.h"
-
 #include "archive/archive_files.h"
+#include "archive/counted_words.h"
 #include "archive/time_order.h"
 #include "exchange/result_file.h"
 

@@ -2,7 +2,6 @@
 #include "exchange/result_file.h"
 
 #include "archive/counted_words.h"
-
 #include "exchange/docx_text.h"
 #include "exchange/result_lines.h"
 #include "exchange/text_decoding.h"

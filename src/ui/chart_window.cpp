@@ -3,8 +3,8 @@
 // drawings, and waits on average HighestNumber / NumbersPerDrawing - 1 drawings between appearances.
 #include "ui/chart_window.h"
 
-#include "archive/counted_words.h"
 #include "analysis/number_figures.h"
+#include "archive/counted_words.h"
 #include "ui/chart_plot.h"
 #include "ui/error_report.h"
 #include "ui/file_dialog.h"

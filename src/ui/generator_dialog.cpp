@@ -2,10 +2,9 @@
 // commas or blanks; an empty field filters nothing.
 #include "ui/generator_dialog.h"
 
-#include "archive/counted_words.h"
-
 #include "analysis/line_writer.h"
 #include "analysis/ticket_pattern.h"
+#include "archive/counted_words.h"
 #include "archive/decimal_text.h"
 #include "systems/system_lines.h"
 #include "ui/message_box.h"
@@ -131,13 +130,13 @@ void GeneratorDialog::generate() {
     const GeneratedTickets generated =
         GenerateTickets(game_, *filters, count_->value(), std::random_device{}());
     if (generated.passing < quint64(count_->value())) {
-        MessageBox::critical(this, windowTitle(),
-                             generated.passing == 0
-                                 ? QStringLiteral("Никой фиш не минава филтрите.")
-                                 : QStringLiteral("Само %1 %2 филтрите.")
-                                       .arg(counted(qint64(generated.passing), Noun::Ticket),
-                                            generated.passing == 1 ? QStringLiteral("минава")
-                                                                   : QStringLiteral("минават")));
+        MessageBox::critical(
+            this, windowTitle(),
+            generated.passing == 0
+                ? QStringLiteral("Никой фиш не минава филтрите.")
+                : QStringLiteral("Само %1 %2 филтрите.")
+                      .arg(counted(qint64(generated.passing), Noun::Ticket),
+                           generated.passing == 1 ? QStringLiteral("минава") : QStringLiteral("минават")));
         return;
     }
     output_(collectLines(&WriteGeneratedLines, generated));

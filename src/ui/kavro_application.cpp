@@ -32,10 +32,9 @@ void holdBack(QtMsgType type, const QMessageLogContext& context, const QString& 
     }
     const bool displayNamed =
         !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-    std::fputs(displayNamed
-                   ? "kavro: екранът не е достъпен, затова прозорецът не може да се отвори\n"
-                   : "kavro: няма екран, на който да се отвори прозорецът (нито DISPLAY, нито "
-                     "WAYLAND_DISPLAY е зададена)\n",
+    std::fputs(displayNamed ? "kavro: екранът не е достъпен, затова прозорецът не може да се отвори\n"
+                            : "kavro: няма екран, на който да се отвори прозорецът (нито DISPLAY, нито "
+                              "WAYLAND_DISPLAY е зададена)\n",
                stderr);
     std::fflush(stderr);
     std::_Exit(1);

@@ -76,7 +76,8 @@ StartOptions readStartOptions(const QStringList& arguments) {
         } else if (argument == QLatin1String("--user-folder")) {
             userFolder = true;
         } else {
-            return failed(QStringLiteral("непознат аргумент „%1“; „kavro --help“ показва употребата").arg(argument));
+            return failed(
+                QStringLiteral("непознат аргумент „%1“; „kavro --help“ показва употребата").arg(argument));
         }
     }
     if (folderGiven && userFolder)

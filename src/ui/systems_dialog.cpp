@@ -2,9 +2,8 @@
 // queued calls, and its result is shown once the thread has ended.
 #include "ui/systems_dialog.h"
 
-#include "archive/counted_words.h"
-
 #include "analysis/line_writer.h"
+#include "archive/counted_words.h"
 #include "systems/system_lines.h"
 
 #include <QBoxLayout>

@@ -81,7 +81,8 @@ Fetched PageFetcher::fetch(const QUrl& address) {
     QTimer timer;
     timer.setSingleShot(true);
     connect(&timer, &QTimer::timeout, reply, [&] {
-        stop(QStringLiteral("%1: няма отговор за %2 с").arg(where, wholeOrTenths(limits_.TimeoutMs / 1000.0)));
+        stop(
+            QStringLiteral("%1: няма отговор за %2 с").arg(where, wholeOrTenths(limits_.TimeoutMs / 1000.0)));
     });
     QEventLoop loop;
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);

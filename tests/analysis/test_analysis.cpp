@@ -347,8 +347,9 @@ private slots:
         QTest::newRow("previous drawings") << previousDrawings(100) << "предишните 100 тегления";
         QTest::newRow("share") << percentText(100.0 * 2 / 33) << "6,06%";
         QTest::newRow("decimal") << decimalComma(0.25, 2) << "0,25";
-        QTest::newRow("a title of no drawings") << TicketCheckLines(analysisArchive(), AnalysisDrawings{GameKind::Game535, {}, {}}, {}).first()
-                                               << "Проверка на фишове в 5/35 (0 тегления)";
+        QTest::newRow("a title of no drawings")
+            << TicketCheckLines(analysisArchive(), AnalysisDrawings{GameKind::Game535, {}, {}}, {}).first()
+            << "Проверка на фишове в 5/35 (0 тегления)";
     }
     void countedWords() {
         QFETCH(QString, text);

@@ -153,26 +153,32 @@ private slots:
             QTest::newRow(row.name) << QStringList{"check", "6/49", "--tickets", row.file} << 1 << row.message;
         QTest::newRow("unknown option")
             << QStringList{"pairs", "6/49", "--json"} << 2 << "няма такава възможност „--json“";
-        QTest::newRow("recent 0") << QStringList{"recent", "6/49", "0"} << 1 << "броят тегления трябва да е от 1";
-        QTest::newRow("recent x") << QStringList{"recent", "6/49", "x"} << 2 << "броят тегления трябва да е цяло число";
-        QTest::newRow("recent without N") << QStringList{"recent", "6/49"} << 2 << "употреба: kavro-cli recent ИГРА БРОЙ";
+        QTest::newRow("recent 0") << QStringList{"recent", "6/49", "0"} << 1
+                                  << "броят тегления трябва да е от 1";
+        QTest::newRow("recent x") << QStringList{"recent", "6/49", "x"} << 2
+                                  << "броят тегления трябва да е цяло число";
+        QTest::newRow("recent without N")
+            << QStringList{"recent", "6/49"} << 2 << "употреба: kavro-cli recent ИГРА БРОЙ";
         QTest::newRow("overdue with an argument")
             << QStringList{"overdue", "6/49", "3"} << 2 << "употреба: kavro-cli overdue";
         QTest::newRow("triplets --top 0")
             << QStringList{"triplets", "6/49", "--top", "0"} << 1 << "броят тройки трябва да е от 1";
-        QTest::newRow("shared 3") << QStringList{"shared", "6/49", "3"} << 1 << "броят общи числа трябва да е от 4 до 6";
+        QTest::newRow("shared 3") << QStringList{"shared", "6/49", "3"} << 1
+                                  << "броят общи числа трябва да е от 4 до 6";
         QTest::newRow("shared 6 of 5/35")
             << QStringList{"shared", "5/35", "6"} << 1 << "броят общи числа трябва да е от 4 до 5";
-        QTest::newRow("odds with an argument") << QStringList{"odds", "6/49", "3"} << 2 << "употреба: kavro-cli odds";
-        QTest::newRow("backtest without a rule") << QStringList{"backtest", "6/49"} << 2 << "употреба: kavro-cli backtest";
+        QTest::newRow("odds with an argument")
+            << QStringList{"odds", "6/49", "3"} << 2 << "употреба: kavro-cli odds";
+        QTest::newRow("backtest without a rule")
+            << QStringList{"backtest", "6/49"} << 2 << "употреба: kavro-cli backtest";
         QTest::newRow("backtest, unknown rule")
             << QStringList{"backtest", "6/49", "lucky"} << 1 << "„lucky“ не е правило";
-        QTest::newRow("backtest --last 0")
-            << QStringList{"backtest", "6/49", "repeat", "--last", "0"} << 1 << "броят последни тегления трябва да е от 1";
-        QTest::newRow("backtest --last x")
-            << QStringList{"backtest", "6/49", "repeat", "--last", "x"} << 2 << "броят последни тегления трябва да е цяло число";
-        QTest::newRow("backtest --last without D")
-            << QStringList{"backtest", "6/49", "repeat", "--last"} << 2 << "след --last трябва да има стойност";
+        QTest::newRow("backtest --last 0") << QStringList{"backtest", "6/49", "repeat", "--last", "0"} << 1
+                                           << "броят последни тегления трябва да е от 1";
+        QTest::newRow("backtest --last x") << QStringList{"backtest", "6/49", "repeat", "--last", "x"} << 2
+                                           << "броят последни тегления трябва да е цяло число";
+        QTest::newRow("backtest --last without D") << QStringList{"backtest", "6/49", "repeat", "--last"} << 2
+                                                   << "след --last трябва да има стойност";
         QTest::newRow("shared four") << QStringList{"shared", "6/49", "four"} << 2
                                      << "броят общи числа трябва да е цяло число";
     }

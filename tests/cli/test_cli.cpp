@@ -129,10 +129,13 @@ private slots:
                                             << "употреба: kavro-cli [--dir ПАПКА] year-drawings ИГРА ГОДИНА\n"
                                             << "пример:\n  kavro-cli year-drawings 6/49 2025\n";
         QTest::newRow("store --help") << QStringList{"--dir", "/no/such/folder", "store", "--help"}
-                                      << "store ИГРА ЗАПИС ГОДИНА ТИРАЖ ТЕГЛЕНЕ ЧИСЛО..." << "kavro-cli store 6/49";
-        QTest::newRow("--help after arguments") << QStringList{"backtest", "6/49", "hot:5", "--help"}
-                                                << "ПРАВИЛО е fixed:ЧИСЛА" << "kavro-cli backtest 6/49 hot:100";
-        QTest::newRow("help update") << QStringList{"help", "update"} << "[ИГРА...] [--dry-run] [--source АДРЕС]"
+                                      << "store ИГРА ЗАПИС ГОДИНА ТИРАЖ ТЕГЛЕНЕ ЧИСЛО..."
+                                      << "kavro-cli store 6/49";
+        QTest::newRow("--help after arguments")
+            << QStringList{"backtest", "6/49", "hot:5", "--help"} << "ПРАВИЛО е fixed:ЧИСЛА"
+            << "kavro-cli backtest 6/49 hot:100";
+        QTest::newRow("help update") << QStringList{"help", "update"}
+                                     << "[ИГРА...] [--dry-run] [--source АДРЕС]"
                                      << "kavro-cli update 6/49 --dry-run";
     }
 
@@ -144,14 +147,16 @@ private slots:
         QCOMPARE(run.status, 0);
         QCOMPARE(run.err, QString());
         QVERIFY2(run.out.contains(usage) && run.out.contains(example), qPrintable(run.out));
-        const QStringList names = cli::usageText().split(u'\n').filter(QRegularExpression(QStringLiteral("^  [a-z]")));
+        const QStringList names =
+            cli::usageText().split(u'\n').filter(QRegularExpression(QStringLiteral("^  [a-z]")));
         QVERIFY(names.size() > 20);
         for (const QString& line : names) {
             const QString name = line.trimmed().section(u' ', 0, 0);
-            QVERIFY2(cli::commandUsageText(name).contains(QStringLiteral("пример:\n  kavro-cli ") + name + u' ') ||
-                         cli::commandUsageText(name).endsWith(QStringLiteral("kavro-cli ") + name + u'\n') ||
-                         name == QLatin1String("help"),
-                     qPrintable(name));
+            QVERIFY2(
+                cli::commandUsageText(name).contains(QStringLiteral("пример:\n  kavro-cli ") + name + u' ') ||
+                    cli::commandUsageText(name).endsWith(QStringLiteral("kavro-cli ") + name + u'\n') ||
+                    name == QLatin1String("help"),
+                qPrintable(name));
         }
     }
 
@@ -179,7 +184,9 @@ private slots:
     void yearWithoutDrawings() {
         const Run run = runCli({"--dir", folder_.path(), "year-drawings", "5/35", "1999"});
         QCOMPARE(run.status, 0);
-        QCOMPARE(run.out, QStringLiteral("Преглед на тиражите от 5/35 от 1999 година\n\nНяма тегления от 1999 година.\n"));
+        QCOMPARE(
+            run.out,
+            QStringLiteral("Преглед на тиражите от 5/35 от 1999 година\n\nНяма тегления от 1999 година.\n"));
     }
 
     // "@" stands for the fixture's folder.
@@ -191,31 +198,32 @@ private slots:
         QTest::newRow("--dir without folder") << QStringList{"--dir"} << "след --dir трябва да има папка";
         QTest::newRow("--dir last without folder")
             << QStringList{"status", "--dir"} << "след --dir трябва да има папка";
-        QTest::newRow("two folders")
-            << QStringList{"--dir", "@", "status", "--dir=@"} << "--dir е дадено повече от веднъж";
+        QTest::newRow("two folders") << QStringList{"--dir", "@", "status", "--dir=@"}
+                                     << "--dir е дадено повече от веднъж";
         QTest::newRow("only --dir") << QStringList{"--dir", "@"} << "не е дадена команда";
         QTest::newRow("missing folder")
             << QStringList{"--dir", "/no/such/folder", "status"} << "/no/such/folder: няма такава папка";
         QTest::newRow("a file as the folder")
             << QStringList{"--dir", "@/649.dat", "status"} << "/649.dat: не е папка";
-        QTest::newRow("a swapped letter") << QStringList{"--dir", "@", "statsu"}
-                                          << "Няма такава команда „statsu“. Може би „status“?";
-        QTest::newRow("a missing letter") << QStringList{"--dir", "@", "genral"}
-                                          << "Няма такава команда „genral“. Може би „general“?";
-        QTest::newRow("the start of a name") << QStringList{"year-d"}
-                                             << "Няма такава команда „year-d“. Може би „year-drawings“?";
-        QTest::newRow("nothing near") << QStringList{"--dir", "@", "xyzzy"} << "Няма такава команда „xyzzy“.\n";
+        QTest::newRow("a swapped letter")
+            << QStringList{"--dir", "@", "statsu"} << "Няма такава команда „statsu“. Може би „status“?";
+        QTest::newRow("a missing letter")
+            << QStringList{"--dir", "@", "genral"} << "Няма такава команда „genral“. Може би „general“?";
+        QTest::newRow("the start of a name")
+            << QStringList{"year-d"} << "Няма такава команда „year-d“. Може би „year-drawings“?";
+        QTest::newRow("nothing near")
+            << QStringList{"--dir", "@", "xyzzy"} << "Няма такава команда „xyzzy“.\n";
         QTest::newRow("help of no command")
             << QStringList{"help", "tryy"} << "Няма такава команда „tryy“. Може би „try“?";
-        QTest::newRow("no game") << QStringList{"--dir", "@", "frequencies"} << "frequencies иска игра: 6/49, 6/42 или 5/35";
-        QTest::newRow("unknown game")
-            << QStringList{"--dir", "@", "general", "6/45"} << "няма игра „6/45“";
+        QTest::newRow("no game") << QStringList{"--dir", "@", "frequencies"}
+                                 << "frequencies иска игра: 6/49, 6/42 или 5/35";
+        QTest::newRow("unknown game") << QStringList{"--dir", "@", "general", "6/45"} << "няма игра „6/45“";
         QTest::newRow("status with a game")
             << QStringList{"--dir", "@", "status", "6/49"} << "status не приема аргументи";
-        QTest::newRow("year missing")
-            << QStringList{"--dir", "@", "year-drawings", "6/49"} << "употреба: kavro-cli year-drawings ИГРА ГОДИНА";
-        QTest::newRow("one too many")
-            << QStringList{"--dir", "@", "delete", "5/35", "1", "2"} << "употреба: kavro-cli delete ИГРА ЗАПИС";
+        QTest::newRow("year missing") << QStringList{"--dir", "@", "year-drawings", "6/49"}
+                                      << "употреба: kavro-cli year-drawings ИГРА ГОДИНА";
+        QTest::newRow("one too many") << QStringList{"--dir", "@", "delete", "5/35", "1", "2"}
+                                      << "употреба: kavro-cli delete ИГРА ЗАПИС";
         QTest::newRow("seven search fields")
             << QStringList{"search", "6/49", "1", "2", "3", "4", "5", "6", "7"} << "search ИГРА ЧИСЛО...";
         QTest::newRow("store too short")
@@ -230,7 +238,8 @@ private slots:
             << QStringList{"--dir", "@", "import", "6/49", "r.txt", "--year", "58"}
             << "--year трябва да е година";
         QTest::newRow("import with an unknown option")
-            << QStringList{"--dir", "@", "import", "6/49", "--force", "r.txt"} << "няма такава възможност „--force“";
+            << QStringList{"--dir", "@", "import", "6/49", "--force", "r.txt"}
+            << "няма такава възможност „--force“";
         QTest::newRow("update from a file's address")
             << QStringList{"--dir", "@", "update", "--source", "file:///tmp"} << "--source трябва да е адрес";
         QTest::newRow("update of an unknown game")
@@ -364,11 +373,13 @@ private slots:
         expect({"store", "6/49", "1", thisYear, "5", "2", "1", "2", "3", "4", "5", "50"}, 1,
                "Въвели сте грешно число\n");
         expect({"store", "6/49", "1", thisYear, "5", "2", "50", "ab"}, 1, "", "„ab“ не е цяло число.");
-        expect({"store", "6/49", "1", "1957", "5", "2", "1"}, 1, "", "годината трябва да е от 1958 до " + thisYear);
+        expect({"store", "6/49", "1", "1957", "5", "2", "1"}, 1, "",
+               "годината трябва да е от 1958 до " + thisYear);
         expect({"store", "6/49", "1", nextYear, "5", "2", "1"}, 1, "", "годината трябва да е от 1958");
         expect({"store", "6/49", "1", thisYear, "1000", "2", "1"}, 1, "", "тиражът трябва да е от 0 до 999");
         expect({"store", "6/49", "1", thisYear, "5", "5", "1"}, 1, "", "тегленето трябва да е от 1 до 4");
-        expect({"store", "6/49", "15001", thisYear, "5", "1", "1"}, 1, "", "записът трябва да е от 0 до 15000");
+        expect({"store", "6/49", "15001", thisYear, "5", "1", "1"}, 1, "",
+               "записът трябва да е от 0 до 15000");
         expect({"store", "6/49", "1", thisYear, "5", "1", "1", "2", "3", "4", "5", "007"}, 1, "",
                "„007“: в поле за число се побират най-много 2 знака");
         expect({"search", "6/49", "1", "2", "3", "4", "5", "+06"}, 1, "", "„+06“");
@@ -419,7 +430,9 @@ private slots:
             setting.workingFolder = folder;
             where.clear();
         }
-        const auto line = [&](const QByteArrayList& command) { return folderLast ? command + where : where + command; };
+        const auto line = [&](const QByteArrayList& command) {
+            return folderLast ? command + where : where + command;
+        };
         const RawRun status = runRawCli(line({"status"}), setting);
         QCOMPARE(status.status, 0);
         QVERIFY2(status.out.startsWith(QByteArray("6/49   1 ") + "записа"), status.out + status.err);
@@ -694,7 +707,8 @@ private slots:
         const auto refused = run(lonely);
         QCOMPARE(refused->exitCode(), 1);
         QVERIFY(refused->readAllStandardOutput().isEmpty());
-        QVERIFY(refused->readAllStandardError().startsWith("kavro-cli: обновяването не може да започне: kavro-cli-update"));
+        QVERIFY(refused->readAllStandardError().startsWith(
+            "kavro-cli: обновяването не може да започне: kavro-cli-update"));
     }
 
     void realArchives() {

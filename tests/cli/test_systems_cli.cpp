@@ -107,22 +107,23 @@ private slots:
                               << "числото 0 не е от 1 до 42";
         QTest::newRow("repeated") << QStringList{"wheel", "6/49", "3", "3"} + eight + QStringList{"8"} << 1
                                   << "числото 8 се повтаря";
-        QTest::newRow("not a number")
-            << QStringList{"wheel", "6/49", "3", "3", "x"} + eight << 2 << "всяко число трябва да е цяло число";
+        QTest::newRow("not a number") << QStringList{"wheel", "6/49", "3", "3", "x"} + eight << 2
+                                      << "всяко число трябва да е цяло число";
         QTest::newRow("seconds") << QStringList{"wheel", "6/49", "3", "3", "--seconds", "0"} + eight << 1
                                  << "--seconds трябва да е над 0";
-        QTest::newRow("unknown flag")
-            << QStringList{"wheel", "6/49", "3", "3", "--fast"} + eight << 2 << "няма такава възможност „--fast“";
+        QTest::newRow("unknown flag") << QStringList{"wheel", "6/49", "3", "3", "--fast"} + eight << 2
+                                      << "няма такава възможност „--fast“";
         QTest::newRow("cover without file")
-            << QStringList{"cover", "6/49", "3", "3"} + eight << 2 << "употреба: kavro-cli cover ИГРА ПОЗНАТИ ИЗТЕГЛЕНИ --tickets ФАЙЛ";
+            << QStringList{"cover", "6/49", "3", "3"} + eight << 2
+            << "употреба: kavro-cli cover ИГРА ПОЗНАТИ ИЗТЕГЛЕНИ --tickets ФАЙЛ";
         QTest::newRow("cover, P above v")
             << QStringList{"cover", "6/49", "3", "4", "--tickets", "none.txt", "1", "2", "3"} << 1
             << "изтеглените не може да са повече от дадените числа (3)";
         QTest::newRow("cover, missing file")
             << QStringList{"cover", "6/49", "3", "3", "--tickets", "/nonexistent/t.txt"} + eight << 1
             << "/nonexistent/t.txt";
-        QTest::newRow("generate, nothing passes")
-            << QStringList{"generate", "5/35", "1", "--sum", "0-14"} << 1 << "нито един фиш не минава филтрите";
+        QTest::newRow("generate, nothing passes") << QStringList{"generate", "5/35", "1", "--sum", "0-14"}
+                                                  << 1 << "нито един фиш не минава филтрите";
         QTest::newRow("generate, too few pass")
             << QStringList{"generate", "5/35", "2", "--sum", "15"} << 1 << "филтрите минават само 1 фиш";
         QTest::newRow("generate, in and out")

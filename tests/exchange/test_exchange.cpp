@@ -215,8 +215,7 @@ private slots:
         QTest::newRow("archive runs out of slots")
             << SlotCapacity - 1 << "649_2010.txt" << QByteArray("1-1,2,3,4,5,6  7,8,9,10,11,12\n") << 1
             << false
-            << QStringList{"  няма място в архива за 1 теглене",
-                           "Архивът е пълен: 1 теглене не се побра"};
+            << QStringList{"  няма място в архива за 1 теглене", "Архивът е пълен: 1 теглене не се побра"};
     }
 
     void importReportsWhatItRefuses() {

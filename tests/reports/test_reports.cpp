@@ -298,8 +298,8 @@ private slots:
     // over the same records without them.
     void emptySlotsAreNoDrawings() {
         const std::vector<DrawRecord> records{
-            record(2000, 12, 1, {1, 2, 3, 4, 5, 6}),  record(2000, 12, 2, {7, 8, 9, 10, 11, 12}),
-            record(2000, 13, 1, {1, 2, 3, 4, 5, 6}),  record(2001, 650, 1, {2, 4, 6, 8, 10, 12}),
+            record(2000, 12, 1, {1, 2, 3, 4, 5, 6}),     record(2000, 12, 2, {7, 8, 9, 10, 11, 12}),
+            record(2000, 13, 1, {1, 2, 3, 4, 5, 6}),     record(2001, 650, 1, {2, 4, 6, 8, 10, 12}),
             record(2001, 999, 1, {7, 8, 9, 10, 11, 12}),
         };
         std::vector<DrawRecord> gapped{DrawRecord{}, DrawRecord{}};

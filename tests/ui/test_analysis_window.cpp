@@ -2,9 +2,9 @@
 // the two panels check a ticket and find shared numbers, and the chart shows the core's figures.
 #include "analysis/chance_charts.h"
 #include "analysis/number_figures.h"
+#include "archive/counted_words.h"
 #include "support/analysis_fixture.h"
 #include "support/find_control.h"
-#include "archive/counted_words.h"
 #include "ui/chart_plot.h"
 #include "ui/chart_window.h"
 #include "ui/file_dialog.h"
@@ -199,7 +199,8 @@ private slots:
                                   "Изиграни тегления: 4,";
         QTest::newRow("hot, last 2") << 1 << "1" << 2 << "Изиграни тегления: 2,";
         QTest::newRow("repeat ignores the value") << 4 << "x" << 0 << "числата от предишното теглене";
-        QTest::newRow("cold without a count") << 2 << "" << 0 << "Грешка: броят на предишните тегления трябва да е цяло число";
+        QTest::newRow("cold without a count")
+            << 2 << "" << 0 << "Грешка: броят на предишните тегления трябва да е цяло число";
         QTest::newRow("fixed, a bad number") << 0 << "1 2 3 4 5 77" << 0 << "Грешка: 77 не е от 1 до 49";
     }
     void strategyPanel() {
