@@ -300,9 +300,13 @@ void WritePairLines(LineWriter& out, GameKind game, int drawings, const std::vec
 
 void WriteTripletLines(LineWriter& out, GameKind game, int drawings,
                        const std::vector<TripletCount>& triplets) {
-    out.text("Най-честите ");
-    out.decimal(quint32(triplets.size()));
-    writeTitle(out, " тройки числа в ", game, drawings);
+    if (triplets.size() == 1) {
+        writeTitle(out, "Най-честата тройка числа в ", game, drawings);
+    } else {
+        out.text("Най-честите ");
+        out.decimal(quint32(triplets.size()));
+        writeTitle(out, " тройки числа в ", game, drawings);
+    }
     out.endLine();
     const Columns columns{"Число", "Число", "Число", "Пъти"};
     columns.heading(out);

@@ -275,7 +275,7 @@ private slots:
                                << QStringList{"Двойки числа в 6/49 (5 тегления)", "", "Число  Число  Пъти",
                                               "    1      2     4"};
         QTest::newRow("triplets") << TripletLines(GameKind::Game649, 5, TopTriplets(all, 1))
-                                  << QStringList{"Най-честите 1 тройки числа в 6/49 (5 тегления)", "",
+                                  << QStringList{"Най-честата тройка числа в 6/49 (5 тегления)", "",
                                                  "Число  Число  Число  Пъти", "    1      2      3     4"};
         QTest::newRow("shared: drawings between them")
             << SharedLines(archive, all, 5, SharedNumbers(all, 5))
