@@ -217,7 +217,7 @@ int tryCombination(Invocation& call) {
 }
 
 const Command BaseCommands[] = {
-    {"status", "", false, 0, 0, "трите текста на лентата на състоянието, по реда на полетата", "status",
+    {"status", "", false, 0, 0, "трите текста на лентата на състоянието", "status",
      status},
     {"frequencies", "ИГРА", true, 0, 0, "колко пъти е излизало всяко число, по ред на числата",
      "frequencies 6/49", frequencies},
@@ -363,15 +363,19 @@ QString usageText() {
         "след същата команда.\n"
         "\n"
         "команди:\n");
+    // A call too long for its column has its summary on a line of its own, under the others.
+    constexpr int CallWidth = 36;
+    const auto entry = [&](const QString& call, const QString& summary) {
+        text += QStringLiteral("  ") + call;
+        text += call.size() <= CallWidth ? QString(CallWidth - call.size() + 2, u' ')
+                                         : u'\n' + QString(CallWidth + 4, u' ');
+        text += summary + u'\n';
+    };
     for (std::span<const Command> table : CommandTables) {
         for (const Command& command : table)
-            text += QStringLiteral("  %1  %2\n")
-                        .arg(commandCall(command), -44)
-                        .arg(QString::fromUtf8(command.summary));
+            entry(commandCall(command), QString::fromUtf8(command.summary));
     }
-    text += QStringLiteral("  %1  %2\n")
-                .arg(QStringLiteral("help КОМАНДА"), -44)
-                .arg(QStringLiteral("употребата на една команда, с пример"));
+    entry(QStringLiteral("help КОМАНДА"), QStringLiteral("употребата на една команда, с пример"));
     text += QStringLiteral("\n"
                            "ИГРА е %1. --dir ПАПКА може да стои навсякъде в реда.\n"
                            "„kavro-cli help КОМАНДА“ и „kavro-cli КОМАНДА --help“ показват употребата на\n"

@@ -65,7 +65,7 @@ int exportCsvFile(Invocation& call) {
 }
 
 const Command Commands[] = {
-    {"init", "", false, 0, 0, "записва историята на тиражите във всеки файл на архива, който още липсва",
+    {"init", "", false, 0, 0, "записва историята на тиражите в липсващите файлове на архива",
      "init", init},
     {"import", "ИГРА ФАЙЛ... [--dry-run] [--year ГОДИНА]", true, 1, INT_MAX,
      "внася файлове с резултати на оператора или CSV", "import 6/49 tiraji_2025.txt --dry-run", import,

@@ -16,10 +16,11 @@ constexpr Command updateCommand(Handler run) {
             false,
             0,
             INT_MAX,
-            "обновява архивите от сайта на оператора (по подразбиране https://info.toto.bg)",
+            "обновява архивите от сайта на оператора",
             "update 6/49 --dry-run",
             run,
-            "Без ИГРА обновява и трите игри; --dry-run само казва какво би записал."};
+            "Без ИГРА обновява и трите игри; --dry-run само казва какво би записал; АДРЕС е сайтът\n"
+            "(по подразбиране https://info.toto.bg)."};
 }
 
 std::span<const Command> UpdateCommands();
