@@ -415,7 +415,7 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     if (rest.isEmpty())
         return usageError(err, QStringLiteral("не е дадена команда"));
     if (rest.first() == QLatin1String("help")) {
-        if (rest.size() == 1)
+        if (rest.size() == 1 || rest.at(1) == QLatin1String("help"))
             return print(usageText());
         if (rest.size() > 2)
             return usageError(err, QStringLiteral("help приема една команда"));
