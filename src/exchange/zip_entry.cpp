@@ -136,7 +136,7 @@ ZipEntry readZipEntry(QByteArrayView zip, QByteArrayView name, qint64 largest) {
         return result;
     }
     if (entry.Unpacked > largest) {
-        result.Refusal = QStringLiteral("%1 е твърде голям (над %2 МБ)").arg(entryName).arg(largest >> 20);
+        result.Refusal = QStringLiteral("%1 е твърде голям (над %2 MB)").arg(entryName).arg(largest >> 20);
         return result;
     }
     if (entry.Unpacked > entry.Packed * LargestCompressionRatio) {

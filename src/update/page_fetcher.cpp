@@ -16,8 +16,8 @@ namespace {
 // 30 as "30", 0.5 as "0,5": a limit is mostly whole.
 QString wholeOrTenths(double value) { return decimalComma(value, value == double(qint64(value)) ? 0 : 1); }
 
-// "64 МБ", "0,5 МБ"
-QString megabytes(qint64 bytes) { return wholeOrTenths(double(bytes) / 1048576.0) + QStringLiteral(" МБ"); }
+// "64 MB", "0,5 MB"
+QString megabytes(qint64 bytes) { return wholeOrTenths(double(bytes) / 1048576.0) + QStringLiteral(" MB"); }
 
 } // namespace
 

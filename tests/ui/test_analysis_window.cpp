@@ -173,8 +173,13 @@ private slots:
         const QString before = output();
         click("TicketFileButton");
         QCOMPARE(asked.size(), 1);
-        QVERIFY2(asked.first().contains(QStringLiteral("104001 реда")), qPrintable(asked.first()));
-        QCOMPARE(output(), before);
+        QVERIFY2(asked.first().contains(QStringLiteral("104008 реда")), qPrintable(asked.first()));
+        // Declined, the list is left out and the totals shown.
+        QVERIFY(output() != before);
+        QVERIFY2(output().startsWith(QStringLiteral("Проверка на фишове в 6/49 (")) &&
+                     output().contains(QStringLiteral("\nОбщо за 8000 фиша\nПознати  Тегления\n")) &&
+                     !output().contains(QStringLiteral("Фиш 1:")),
+                 qPrintable(output()));
     }
 
     void sharedPanel() {
@@ -186,7 +191,7 @@ private slots:
         count->setValue(6);
         click("SharedSearchButton");
         QVERIFY2(output().startsWith("Тегления с поне 6 общи числа в 6/49"), qPrintable(output()));
-        QVERIFY(output().endsWith("намерени 1 двойки"));
+        QVERIFY(output().endsWith("намерени 1 двойка"));
     }
 
     void strategyPanel_data() {
