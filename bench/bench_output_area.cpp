@@ -2,17 +2,17 @@
 // "5/35" archive whose first slots were deleted (each lists every later slot), and the check of 1000
 // tickets against a full "6/49" archive. Before the timings, the window's peak memory after the ticket
 // check, read from /proc/self/status.
-#include "session/large_page_heap.h"
 #include "analysis/analysis_lines.h"
 #include "archive/archive_files.h"
 #include "bench_ratio.h"
 #include "full_archive.h"
 #include "search/repeated_search.h"
+#include "session/large_page_heap.h"
 #include "ticket_file.h"
-#include "ui/file_dialog.h"
-#include "ui/message_box.h"
-#include "ui/line_view.h"
-#include "ui/main_window.h"
+#include "ui/dialogs/file_dialog.h"
+#include "ui/dialogs/message_box.h"
+#include "ui/output/line_view.h"
+#include "ui/shell/main_window.h"
 
 #include <QAction>
 #include <QApplication>

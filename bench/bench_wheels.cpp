@@ -1,6 +1,6 @@
-// The wheel search against the best known covering sizes for tickets of six numbers, each run for the
-// default five seconds and checked by the exact checker; and the checker on over a million P-subsets
-// against a plain scan of every ticket for every subset.
+// The wheel search against the best known sizes for tickets of six numbers, each row run for its
+// own time and checked by the exact checker; and the checker against a plain scan of every ticket for
+// every subset, and on all 49 numbers.
 #include "bench_ratio.h"
 #include "systems/covering_check.h"
 #include "systems/covering_search.h"
@@ -8,7 +8,9 @@
 #include <benchmark/benchmark.h>
 
 #include <bit>
+#include <chrono>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 using namespace kavro;
@@ -18,20 +20,23 @@ namespace {
 struct Known {
     int numbers;
     int guarantee;
-    int bestKnown; // the smallest covering published for v numbers, t = T, k = 6
-    double target; // the largest ratio to the best known aimed for
+    int drawn;
+    int bestKnown;  // the smallest wheel published for this shape with k = 6
+    int most;       // the size aimed for
+    double seconds; // the time given to the search
 };
 
-// The sizes of the published covering tables for k = 6.
 constexpr Known Targets[] = {
-    {10, 3, 10, 1.10}, {12, 3, 15, 1.10}, {15, 3, 31, 1.10}, {18, 3, 48, 1.10},  {20, 3, 71, 1.10},
-    {10, 4, 20, 1.25}, {12, 4, 41, 1.25}, {14, 4, 80, 1.25}, {16, 4, 152, 1.25},
+    {19, 3, 3, 60, 63, 60},    {20, 3, 3, 71, 74, 60},   {21, 3, 3, 77, 80, 60}, {22, 3, 3, 77, 80, 60},
+    {14, 4, 4, 80, 88, 60},    {15, 4, 4, 112, 123, 60}, {16, 4, 4, 152, 167, 60},
+    {27, 3, 4, 86, 95, 60},    {18, 4, 6, 42, 50, 60},   {49, 3, 6, 163, 175, 600},
 };
 
 struct Reached {
     const Known* known;
     size_t size;
     bool valid;
+    double seconds;
 };
 
 std::vector<Reached>& reached() {
@@ -39,27 +44,36 @@ std::vector<Reached>& reached() {
     return all;
 }
 
-std::vector<NumberMask> asNumbers(const std::vector<quint32>& tickets) {
+std::vector<NumberMask> asNumbers(const std::vector<WheelMask>& tickets) {
     std::vector<NumberMask> masks;
-    for (quint32 ticket : tickets)
+    for (WheelMask ticket : tickets)
         masks.push_back(NumberMask(ticket) << 1); // positions 0..v-1 as numbers 1..v
     return masks;
 }
 
-void BM_Wheel(benchmark::State& state) {
-    const Known& known = Targets[state.range(0)];
-    const WheelShape shape{known.numbers, 6, known.guarantee, known.guarantee};
+void wheelRow(benchmark::State& state, const Known* known) {
+    const WheelShape shape{known->numbers, 6, known->guarantee, known->drawn};
     CoveringResult result;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
-        result = FindCovering(shape, SearchLimits{});
-    const NumberMask chosen = ((NumberMask(1) << known.numbers) - 1) << 1;
+        result = FindCovering(shape, SearchLimits{known->seconds, 0});
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const NumberMask chosen = ((NumberMask(1) << known->numbers) - 1) << 1;
     const bool valid =
-        CheckCovering(asNumbers(result.tickets), chosen, known.guarantee, known.guarantee).holds();
-    reached().push_back({&known, result.tickets.size(), valid});
+        CheckCovering(asNumbers(result.tickets), chosen, known->guarantee, known->drawn).holds();
+    reached().push_back({known, result.tickets.size(), valid, seconds});
     state.counters["size"] = double(result.tickets.size());
-    state.counters["ratio"] = double(result.tickets.size()) / known.bestKnown;
+    state.counters["ratio"] = double(result.tickets.size()) / known->bestKnown;
 }
-BENCHMARK(BM_Wheel)->DenseRange(0, std::size(Targets) - 1)->Iterations(1)->Unit(benchmark::kSecond);
+
+const int registered = [] {
+    for (const Known& known : Targets) {
+        const std::string name = "BM_Wheel/" + std::to_string(known.guarantee) + "_if_" +
+                                 std::to_string(known.drawn) + "_on_" + std::to_string(known.numbers);
+        benchmark::RegisterBenchmark(name.c_str(), wheelRow, &known)->Iterations(1)->Unit(benchmark::kSecond);
+    }
+    return 0;
+}();
 
 // "3 if 6" on 34 numbers: 1 344 904 P-subsets, against 40 tickets that leave some of them unmet.
 constexpr int CheckNumbers = 34;
@@ -114,16 +128,35 @@ void BM_CheckCoveringReference(benchmark::State& state) {
 }
 BENCHMARK(BM_CheckCoveringReference)->Unit(benchmark::kMillisecond);
 
+// "3 if 6" on all 49 numbers, 13 983 816 P-subsets, against 200 tickets.
+void BM_CheckCovering49(benchmark::State& state) {
+    std::vector<NumberMask> tickets;
+    quint64 seed = 11;
+    while (tickets.size() < 200) {
+        NumberMask ticket = 0;
+        while (std::popcount(ticket) < 6) {
+            seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+            ticket |= NumberMask(1) << (1 + (seed >> 33) % 49);
+        }
+        tickets.push_back(ticket);
+    }
+    const NumberMask all = ((NumberMask(1) << 49) - 1) << 1;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CheckCovering(tickets, all, int(state.range(0)), 6));
+}
+BENCHMARK(BM_CheckCovering49)->Arg(3)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
     const int status = bench::runWithRatios(argc, argv, {{"BM_CheckCoveringReference", "BM_CheckCovering"}});
+    std::printf("%-16s %7s %10s %6s %7s %8s\n", "wheel", "tickets", "best known", "ratio", "at most", "seconds");
     for (const Reached& r : reached()) {
-        std::printf("C(%d,6,%d): %zu tickets, best known %d, ratio %.3f (target %.2f)%s%s\n",
-                    r.known->numbers, r.known->guarantee, r.size, r.known->bestKnown,
-                    double(r.size) / r.known->bestKnown, r.known->target,
-                    double(r.size) / r.known->bestKnown <= r.known->target ? "" : " MISSED",
-                    r.valid ? "" : " NOT A COVERING");
+        const std::string shape = std::to_string(r.known->guarantee) + " if " + std::to_string(r.known->drawn) +
+                                  " on " + std::to_string(r.known->numbers);
+        std::printf("%-16s %7zu %10d %6.3f %7d %8.1f%s%s\n", shape.c_str(), r.size, r.known->bestKnown,
+                    double(r.size) / r.known->bestKnown, r.known->most, r.seconds,
+                    int(r.size) <= r.known->most ? "" : " MISSED", r.valid ? "" : " NOT A COVERING");
     }
     return status;
 }

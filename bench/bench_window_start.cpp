@@ -4,8 +4,8 @@
 // the wall time and of the child's processor time. Uses the display in DISPLAY (Xvfb, say), else the
 // off-screen platform.
 #include "session/large_page_heap.h"
-#include "ui/kavro_application.h"
-#include "ui/main_window.h"
+#include "ui/shell/kavro_application.h"
+#include "ui/shell/main_window.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,9 +1,9 @@
 // The program entry: application object, title, the archive folder from the command line, main
 // window, event loop.
-#include "ui/kavro_application.h"
-#include "ui/main_window.h"
 #include "session/large_page_heap.h"
-#include "ui/start_options.h"
+#include "ui/shell/kavro_application.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/start_options.h"
 
 #include <cstdio>
 
@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
         return options.Error.isEmpty() ? 0 : 2;
     }
     kavro::ui::TForm1 Form1(options.ArchiveFolder);
+    Form1.setOffersShippedHistory(true);
     Form1.show();
     return application.exec();
 }

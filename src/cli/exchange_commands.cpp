@@ -1,4 +1,4 @@
-// init writes the shipped history into a new folder, import reads result files, export writes CSV.
+// init writes the shipped history into a folder, import reads result files, export writes CSV.
 #include "cli/exchange_commands.h"
 
 #include "archive/decimal_text.h"
@@ -14,7 +14,7 @@ namespace kavro::cli {
 namespace {
 
 int init(Invocation& call) {
-    const InitOutcome outcome = WriteBundledHistory(call.folder);
+    const InitOutcome outcome = WriteBundledHistory(call.folder, ExistingArchive::Merge);
     const int printed = printLines(call, outcome.Lines);
     return outcome.Failed ? Refused : printed;
 }
@@ -65,7 +65,7 @@ int exportCsvFile(Invocation& call) {
 }
 
 const Command Commands[] = {
-    {"init", "", false, 0, 0, "записва историята на тиражите в липсващите файлове на архива",
+    {"init", "", false, 0, 0, "записва историята на тиражите; файл на архива получава тегленията, които му липсват",
      "init", init},
     {"import", "ИГРА ФАЙЛ... [--dry-run] [--year ГОДИНА]", true, 1, INT_MAX,
      "внася файлове с резултати на оператора или CSV", "import 6/49 tiraji_2025.txt --dry-run", import,

@@ -17,15 +17,15 @@ namespace kavro::cli {
 
 namespace {
 
-// Enough for 30 numbers and every flag.
-constexpr int ManyArguments = 64;
+// Enough for every number of a game, one an argument, and every flag.
+constexpr int ManyArguments = 80;
 // The most tickets one run of the generator prints.
 constexpr int MostGeneratedTickets = 100000;
 constexpr double DefaultSeconds = 5;
 constexpr double MostSeconds = 3600;
 
 constexpr const char* WheelArguments = "ИГРА ПОЗНАТИ ИЗТЕГЛЕНИ ЧИСЛО... [--seconds СЕКУНДИ] [--csv]";
-constexpr const char* CoverArguments = "ИГРА ПОЗНАТИ ИЗТЕГЛЕНИ --tickets ФАЙЛ ЧИСЛО... [--csv]";
+constexpr const char* CoverArguments = "ИГРА ПОЗНАТИ ИЗТЕГЛЕНИ --tickets ФАЙЛ ЧИСЛО... [--seconds СЕКУНДИ] [--csv]";
 constexpr const char* GenerateArguments =
     "ИГРА БРОЙ [--odd ОТ-ДО] [--low ОТ-ДО] [--sum ОТ-ДО] [--consecutive ОТ-ДО] [--include ЧИСЛА] "
     "[--exclude ЧИСЛА] [--seed ЧИСЛО] [--csv]";
@@ -119,6 +119,37 @@ Read<Guarantee> guarantee(Invocation& call, const Options& options) {
     return {Guarantee{*t.value, *p.value, *chosen.value}};
 }
 
+// "--seconds S" if given: more than 0 and at most MostSeconds; `fallback` otherwise.
+Read<double> seconds(Invocation& call, const Options& options, double fallback) {
+    if (!options.values.contains(QStringLiteral("--seconds")))
+        return {fallback};
+    bool ok = false;
+    const double value = options.values.value(QStringLiteral("--seconds")).toDouble(&ok);
+    if (!ok)
+        return {std::nullopt, usageError(call.err, QStringLiteral("--seconds трябва да е число"))};
+    if (!(value > 0 && value <= MostSeconds))
+        return {std::nullopt,
+                refuse(call, QStringLiteral("--seconds трябва да е над 0 и най-много %1").arg(MostSeconds))};
+    return {value};
+}
+
+// A line on standard error a second, once a run has taken a second.
+class ProgressLines {
+public:
+    explicit ProgressLines(QTextStream& err) : err_(err) {}
+    void report(double elapsed, const QString& line) {
+        if (elapsed < next_)
+            return;
+        next_ = elapsed + 1;
+        err_ << line << '\n';
+        err_.flush();
+    }
+
+private:
+    QTextStream& err_;
+    double next_ = 1;
+};
+
 int wheel(Invocation& call) {
     const std::optional<Options> options = readOptions(call, {"--seconds"});
     if (!options)
@@ -135,24 +166,27 @@ int wheel(Invocation& call) {
     const QString error = wheelShapeError(shape);
     if (!error.isEmpty())
         return refuse(call, error);
-    SearchLimits limits{DefaultSeconds, 0};
-    if (options->values.contains(QStringLiteral("--seconds"))) {
-        bool ok = false;
-        limits.seconds = options->values.value(QStringLiteral("--seconds")).toDouble(&ok);
-        if (!ok)
-            return usageError(call.err, QStringLiteral("--seconds трябва да е число"));
-        if (!(limits.seconds > 0 && limits.seconds <= MostSeconds))
-            return refuse(call,
-                          QStringLiteral("--seconds трябва да е над 0 и най-много %1").arg(MostSeconds));
-    }
-    const Wheel made = MakeWheel(chosen, ticketSize, shape.guarantee, shape.drawn, limits);
+    const Read<double> bound = seconds(call, *options, DefaultSeconds);
+    if (!bound.value)
+        return bound.status;
+    const SearchLimits limits{*bound.value, 0};
+    ProgressLines lines(call.err);
+    const Wheel made = MakeWheel(chosen, ticketSize, shape.guarantee, shape.drawn, limits,
+                                 [&](const SearchProgress& progress) {
+                                     lines.report(progress.elapsed,
+                                                  QStringLiteral("най-малко досега: %1; %2 от %3 с")
+                                                      .arg(counted(progress.bestSize, Noun::Ticket))
+                                                      .arg(int(progress.elapsed))
+                                                      .arg(decimalComma(progress.seconds, progress.seconds == double(qint64(progress.seconds)) ? 0 : 1)));
+                                     return true;
+                                 });
     return printForm(
         call, options->csv, [&](LineWriter& out) { WriteWheelLines(out, made, shape); },
         [&](LineWriter& out) { WriteTicketsCsv(out, made.tickets, ticketSize); });
 }
 
 int cover(Invocation& call) {
-    const std::optional<Options> options = readOptions(call, {"--tickets"});
+    const std::optional<Options> options = readOptions(call, {"--tickets", "--seconds"});
     if (!options)
         return UsageError;
     if (options->positional.size() < 3 || !options->values.contains(QStringLiteral("--tickets")))
@@ -173,15 +207,25 @@ int cover(Invocation& call) {
                           .arg(ticketSize));
     if (v < p)
         return refuse(call, QStringLiteral("изтеглените не може да са повече от дадените числа (%1)").arg(v));
+    const Read<double> bound = seconds(call, *options, 0);
+    if (!bound.value)
+        return bound.status;
     const TicketFileReading file =
         ReadTicketFile(options->values.value(QStringLiteral("--tickets")), call.game);
     if (!file.error.isEmpty())
         return refuse(call, file.error);
-    const CoveringCheck check = CheckCovering(file.tickets, chosen, t, p);
+    ProgressLines lines(call.err);
+    const CoveringCheck check =
+        CheckCovering(file.tickets, chosen, t, p, *bound.value, [&](const CheckProgress& progress) {
+            lines.report(progress.elapsed, QStringLiteral("проверени %1 от %2 комбинации")
+                                               .arg(progress.checked)
+                                               .arg(progress.subsets));
+            return true;
+        });
     return printForm(
         call, options->csv, [&](LineWriter& out) { WriteCoveringCheckLines(out, check, t, p, v); },
         [&](LineWriter& out) {
-            out.text("holds,subsets,met,unmet");
+            out.text("holds,subsets,met,unmet,checked,unmet_count");
             out.endLine();
             out.text(check.holds() ? "yes," : "no,");
             out.decimal(quint32(check.subsets));
@@ -189,11 +233,15 @@ int cover(Invocation& call) {
             out.decimal(quint32(check.met));
             out.text(',');
             const char* separator = "";
-            for (int number : maskNumbers(check.unmet)) {
+            for (int number : maskNumbers(check.unmet.empty() ? 0 : check.unmet.front())) {
                 out.text(separator);
                 out.decimal(quint32(number));
                 separator = " ";
             }
+            out.text(',');
+            out.decimal(quint32(check.checked));
+            out.text(',');
+            out.decimal(quint32(check.unmetCount()));
             out.endLine();
         });
 }

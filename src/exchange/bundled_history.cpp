@@ -38,14 +38,33 @@ bool pathTaken(const QString& path) {
 // Declines a save whose file appeared meanwhile.
 const QString AlreadyThere = QStringLiteral("exists");
 
+ImportSource bundledSource(GameKind game, const std::vector<DrawRecord>& records) {
+    ImportSource source{QStringLiteral("историята на %1 в програмата").arg(gameLabel(game)), {}};
+    source.Read.Drawings.reserve(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i)
+        source.Read.Drawings.push_back({int(i) + 2, records[i]}); // the CSV's line, after its header
+    return source;
+}
+
+void mergeInto(InitOutcome& outcome, GameKind game, const QDir& folder,
+               const std::vector<DrawRecord>& records) {
+    std::vector<ImportSource> sources;
+    sources.push_back(bundledSource(game, records));
+    const ImportSummary merged = ImportResults(game, folder, std::move(sources));
+    const QString fileName = QString::fromLatin1(gameInfo(game).FileName);
+    for (const QString& line : merged.Lines.mid(1))
+        outcome.Lines << fileName + QStringLiteral(": ") + line;
+    outcome.Failed = outcome.Failed || !merged.AllTaken;
+}
+
 } // namespace
 
-InitOutcome WriteBundledHistory(const QDir& folder) {
+InitOutcome WriteBundledHistory(const QDir& folder, ExistingArchive existing) {
     InitOutcome outcome;
     for (GameKind game : AllGames) {
         const QString fileName = QString::fromLatin1(gameInfo(game).FileName);
         const QString path = archiveFilePath(game, folder);
-        if (pathTaken(path)) {
+        if (pathTaken(path) && existing == ExistingArchive::Keep) {
             outcome.Lines << fileName + QStringLiteral(": вече съществува, оставен непроменен");
             continue;
         }
@@ -53,6 +72,10 @@ InitOutcome WriteBundledHistory(const QDir& folder) {
         if (records.empty()) {
             outcome.Lines << fileName + QStringLiteral(": не е записан: липсва историята в програмата");
             outcome.Failed = true;
+            continue;
+        }
+        if (pathTaken(path)) {
+            mergeInto(outcome, game, folder, records);
             continue;
         }
         const SaveResult saved = SaveArchiveChange(game, folder, [&](GameArchive& current) {
@@ -82,6 +105,33 @@ InitOutcome WriteBundledHistory(const QDir& folder) {
         }
     }
     return outcome;
+}
+
+InitOutcome MergeBundledHistory(const QDir& folder, const std::vector<GameKind>& games) {
+    InitOutcome outcome;
+    for (GameKind game : games)
+        if (pathTaken(archiveFilePath(game, folder)))
+            mergeInto(outcome, game, folder, bundledHistory(game));
+    return outcome;
+}
+
+std::vector<MissingHistory> missingBundledHistory(const QDir& folder) {
+    std::vector<MissingHistory> missing;
+    for (GameKind game : AllGames) {
+        if (!pathTaken(archiveFilePath(game, folder)))
+            continue;
+        const std::vector<DrawRecord> records = bundledHistory(game);
+        if (records.empty())
+            continue;
+        std::vector<ImportSource> sources;
+        sources.push_back(bundledSource(game, records));
+        ImportOptions dryRun;
+        dryRun.DryRun = true;
+        const ImportSummary merged = ImportResults(game, folder, std::move(sources), dryRun);
+        if (merged.NewCount > 0 || merged.RenumberedCount > 0)
+            missing.push_back({game, records.back(), merged.NewCount, merged.RenumberedCount});
+    }
+    return missing;
 }
 
 } // namespace kavro

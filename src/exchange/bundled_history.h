@@ -20,8 +20,27 @@ struct InitOutcome {
     bool Failed = false; // a file that should have been written was not
 };
 
-// Writes each game's archive file that does not exist yet in `folder` from the shipped history; an
-// existing file is left as it is, byte for byte.
-InitOutcome WriteBundledHistory(const QDir& folder);
+// What an existing archive file may do with the shipped history.
+enum class ExistingArchive { Keep, Merge };
+
+// Writes each game's archive file that does not exist yet in `folder` from the shipped history. An
+// existing file is left as it is, byte for byte, or with Merge takes the shipped drawings it lacks, and
+// the shipped numbers for a year it holds under other numbers, through the import (one save a file).
+InitOutcome WriteBundledHistory(const QDir& folder, ExistingArchive existing = ExistingArchive::Keep);
+
+// The shipped drawings a game's existing archive file lacks, found by a dry run of the merge.
+struct MissingHistory {
+    GameKind Game;
+    DrawRecord LastShipped; // the last drawing of the shipped history
+    int New = 0;            // shipped drawings the archive lacks
+    int Renumbered = 0;     // records that would take the shipped numbers
+};
+
+// Brings into each of the games' existing archive files the shipped drawings it lacks, as Merge does;
+// a missing file stays missing.
+InitOutcome MergeBundledHistory(const QDir& folder, const std::vector<GameKind>& games);
+
+// Every game whose archive file exists in `folder` and lacks shipped drawings or numbers.
+std::vector<MissingHistory> missingBundledHistory(const QDir& folder);
 
 } // namespace kavro

@@ -1,9 +1,10 @@
 // The search for a small set of tickets on v chosen numbers such that any P of them that are drawn
-// meet some ticket in at least T numbers: a greedy cover, then a local search that removes a ticket
-// and repairs what it leaves uncovered, by annealing and by weighing the P-subsets left uncovered.
+// meet some ticket in at least T numbers. Where it is smaller, the numbers are split in two parts so
+// that any P drawn hold P1 of the first part or P2 of the second, and a wheel is searched on each.
 #pragma once
 
 #include "analysis/exact_chance.h"
+#include "systems/subset_masks.h"
 
 #include <QString>
 
@@ -13,9 +14,8 @@
 
 namespace kavro {
 
-// The most numbers a wheel is built on: a subset of them fits a 32-bit mask and the P-subsets of
-// them fit a table of C(30, 6) entries.
-inline constexpr int MostWheelNumbers = 30;
+// The most tickets a wheel is made of; a shape whose lower bound is above it is refused.
+inline constexpr quint64 MostWheelTickets = 100000;
 
 struct WheelShape {
     int numbers = 0;    // v, the numbers the tickets are made of
@@ -24,7 +24,8 @@ struct WheelShape {
     int drawn = 0;      // P, ... whenever this many of the v numbers are drawn
 };
 
-// Why `shape` cannot be searched, or empty: 2 <= T <= P <= K < v <= MostWheelNumbers.
+// Why `shape` cannot be searched, or empty: 2 <= T <= P <= K < v <= MostWheelNumbers, and a
+// lower bound of at most MostWheelTickets.
 QString wheelShapeError(const WheelShape& shape);
 
 struct SearchLimits {
@@ -32,11 +33,14 @@ struct SearchLimits {
     // Moves of the annealing; 0 leaves only the time bound. A test fixes the moves so that the
     // result does not depend on the machine's speed.
     std::uint64_t moves = 0;
+    // The start of the one random sequence the search follows.
+    quint64 seed = 0x4B4156524F5731ull;
 };
 
 struct SearchProgress {
     int bestSize = 0;   // the smallest valid set found so far
     double elapsed = 0; // seconds
+    double seconds = 0; // the time bound
     std::uint64_t moves = 0;
 };
 
@@ -45,9 +49,11 @@ struct SearchProgress {
 using SearchProgressCallback = std::function<bool(const SearchProgress&)>;
 
 struct CoveringResult {
-    std::vector<quint32> tickets; // bit i: the i-th of the v numbers; sorted
+    std::vector<WheelMask> tickets; // bit i: the i-th of the v numbers; sorted
     bool smallest = false;        // the size meets a lower bound, so no smaller set exists
     std::uint64_t moves = 0;
+    // The start of the one random sequence the search follows.
+    quint64 seed = 0x4B4156524F5731ull;
 };
 
 // The search follows one fixed sequence of moves from a fixed seed and returns the smallest valid

@@ -2,6 +2,9 @@
 // of kavro-cli is a ticket file that the ticket check and the guarantee check read back.
 #include "systems/system_lines.h"
 
+#include "archive/counted_words.h"
+#include "analysis/fraction_text.h"
+
 namespace kavro {
 
 namespace {
@@ -35,7 +38,7 @@ void writeGuarantee(LineWriter& out, int guarantee, int drawn, int numbers) {
 
 void writeShare(LineWriter& out, quint64 part, quint64 whole) {
     out.text(" (");
-    out.text(QString::number(whole == 0 ? 0.0 : 100.0 * double(part) / double(whole), 'f', 2));
+    out.text(fractionText(part * 100, whole == 0 ? 1 : whole, 2, DecimalComma));
     out.text("%)");
 }
 
@@ -56,6 +59,41 @@ void WriteWheelLines(LineWriter& out, const Wheel& wheel, const WheelShape& shap
     out.decimal(quint32(binomial(shape.numbers, shape.ticketSize)));
     out.text(" фиша");
     out.endLine();
+}
+
+void WriteWheelHeading(LineWriter& out, const WheelShape& shape, size_t tickets, bool smallest) {
+    out.text("Ако ");
+    out.decimal(quint32(shape.drawn));
+    out.text(" от изтеглените числа са сред вашите ");
+    out.decimal(quint32(shape.numbers));
+    out.text(", поне един фиш има ");
+    out.decimal(quint32(shape.guarantee));
+    out.text(" от тях.");
+    out.endLine();
+    const quint64 full = binomial(shape.numbers, shape.ticketSize);
+    out.text(countedWord(qint64(tickets), QStringLiteral("фиш"), QStringLiteral("фиша")));
+    if (smallest)
+        out.text(" (по-малко не е възможно)");
+    out.text(": ");
+    out.text(fractionText(quint64(tickets) * 100, full, 2, DecimalComma));
+    out.text("% от пълната система от ");
+    out.text(countedWord(qint64(full), QStringLiteral("фиш"), QStringLiteral("фиша")));
+    out.text(".");
+    out.endLine();
+}
+
+void WriteNumberedTickets(LineWriter& out, std::span<const NumberMask> tickets) {
+    const qsizetype width = QString::number(tickets.size()).size();
+    quint32 row = 0;
+    for (NumberMask ticket : tickets) {
+        out.decimal(++row, width);
+        out.text('.');
+        for (int number : maskNumbers(ticket)) {
+            out.text(' ');
+            out.decimal(quint32(number), 3);
+        }
+        out.endLine();
+    }
 }
 
 void WriteTicketsCsv(LineWriter& out, std::span<const NumberMask> tickets, int ticketSize) {
@@ -79,23 +117,43 @@ void WriteCoveringCheckLines(LineWriter& out, const CoveringCheck& check, int gu
     out.text("Гаранция ");
     writeGuarantee(out, guarantee, drawn, numbers);
     out.text(": ");
-    out.text(check.holds() ? "изпълнена" : "не е изпълнена");
+    out.text(check.holds() ? "изпълнена" : check.unmetCount() > 0 ? "не е изпълнена" : "не е проверена докрай");
     out.endLine();
-    if (!check.holds()) {
+    if (check.stopped) {
+        out.text("Проверката е спряна: минати ");
+        out.decimal(quint32(check.checked));
+        out.text(" от ");
+        out.decimal(quint32(check.subsets));
+        out.text(" комбинации");
+        writeShare(out, check.checked, check.subsets);
+        out.endLine();
+    }
+    if (check.unmetCount() > 0) {
         out.text("Никой фиш няма ");
         out.decimal(quint32(guarantee));
-        out.text(" от числата ");
-        writeNumbers(out, check.unmet, ' ');
+        out.text(" от числата на ");
+        out.text(countedWord(qint64(check.unmetCount()), QStringLiteral("комбинация"),
+                             QStringLiteral("комбинации")));
+        if (check.unmetCount() > check.unmet.size()) {
+            out.text(", първите ");
+            out.decimal(quint32(check.unmet.size()));
+        }
+        out.text(':');
         out.endLine();
+        for (NumberMask subset : check.unmet) {
+            out.text("  ");
+            writeNumbers(out, subset, ' ');
+            out.endLine();
+        }
     }
     out.text("Покрити: ");
     out.decimal(quint32(check.met));
     out.text(" от ");
-    out.decimal(quint32(check.subsets));
+    out.decimal(quint32(check.checked));
     out.text(" комбинации по ");
     out.decimal(quint32(drawn));
     out.text(" числа");
-    writeShare(out, check.met, check.subsets);
+    writeShare(out, check.met, check.checked);
     out.endLine();
 }
 

@@ -15,6 +15,12 @@ namespace kavro {
 // size of the full system of all C(v, K) tickets.
 void WriteWheelLines(LineWriter& out, const Wheel& wheel, const WheelShape& shape);
 
+// What the wheel promises in plain words, how many tickets it has and their share of the full system.
+void WriteWheelHeading(LineWriter& out, const WheelShape& shape, size_t tickets, bool smallest);
+
+// The tickets numbered from 1, their numbers right-aligned in columns.
+void WriteNumberedTickets(LineWriter& out, std::span<const NumberMask> tickets);
+
 // "ticket,n1,…,nK" and a row per ticket.
 void WriteTicketsCsv(LineWriter& out, std::span<const NumberMask> tickets, int ticketSize);
 

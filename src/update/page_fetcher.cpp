@@ -3,6 +3,7 @@
 #include "update/page_fetcher.h"
 
 #include "archive/counted_words.h"
+#include "update/network_errors.h"
 
 #include <QEventLoop>
 #include <QNetworkReply>
@@ -50,6 +51,9 @@ Fetched PageFetcher::fetch(const QUrl& address) {
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setMaximumRedirectsAllowed(5);
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("KAVRO"));
+    // Qt would offer every encoding it can unpack, brotli and zstd among them; the answers are small
+    // text, taken as sent, with no unpacking at all.
+    request.setRawHeader("Accept-Encoding", "identity");
 
     QNetworkReply* reply = manager_.get(request);
     current_ = reply;
@@ -61,9 +65,10 @@ Fetched PageFetcher::fetch(const QUrl& address) {
     };
     connect(reply, &QNetworkReply::redirected, reply, [&, reply](const QUrl& to) {
         const QUrl target = reply->url().resolved(to);
-        // The same host only; https never falls back to http.
-        if (target.host() == address.host() &&
-            (target.scheme() == address.scheme() || target.scheme() == QLatin1String("https")))
+        // The same origin only: scheme, host and port.
+        if (target.scheme() == address.scheme() && target.host() == address.host() &&
+            target.port(address.scheme() == QLatin1String("https") ? 443 : 80) ==
+                address.port(address.scheme() == QLatin1String("https") ? 443 : 80))
             emit reply->redirectAllowed();
         else
             stop(QStringLiteral("%1: пренасочване към друг адрес (%2)").arg(where, target.toString()));
@@ -108,13 +113,8 @@ Fetched PageFetcher::fetch(const QUrl& address) {
     } else if (fetched.Status != 0 && (fetched.Status < 200 || fetched.Status > 299)) {
         fetched.Error = QStringLiteral("%1: сайтът отговори с %2").arg(where).arg(fetched.Status);
     } else if (error != QNetworkReply::NoError) {
-        fetched.NoConnection =
-            error == QNetworkReply::HostNotFoundError || error == QNetworkReply::ConnectionRefusedError ||
-            error == QNetworkReply::NetworkSessionFailedError ||
-            error == QNetworkReply::TemporaryNetworkFailureError ||
-            error == QNetworkReply::UnknownNetworkError ||
-            error == QNetworkReply::ProxyConnectionRefusedError || error == QNetworkReply::ProxyNotFoundError;
-        fetched.Error = QStringLiteral("%1: %2").arg(where, reply->errorString());
+        fetched.NoConnection = isNoConnection(error);
+        fetched.Error = QStringLiteral("%1: %2").arg(where, networkErrorText(error, address.host()));
     }
     if (!fetched.ok())
         fetched.Body.clear();

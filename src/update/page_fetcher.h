@@ -1,5 +1,5 @@
-// Fetches one address at a time over HTTP(S), bounded in time and size, redirected only within the
-// same host, with no cookies kept: what the update may ask of a web site.
+// Fetches one address at a time over HTTP(S), bounded in time and size, redirected only to the same
+// scheme, host and port, with no cookies kept and nothing compressed: what the update may ask of a site.
 #pragma once
 
 #include <QByteArray>

@@ -6,24 +6,57 @@
 #include "archive/time_order.h"
 #include "exchange/import_results.h"
 #include "exchange/result_file.h"
+#include "exchange/year_alignment.h"
 #include "update/result_pages.h"
 
+#include <QMultiHash>
+#include <QSet>
+
+#include <algorithm>
 #include <map>
+#include <set>
+#include <span>
 
 namespace kavro {
 
 namespace {
 
-// The last regular draw held or fetched: the one the draw-by-draw part goes on from.
-struct DrawPoint {
-    int Year = 0;
-    int Draw = 0;
-    friend auto operator<=>(const DrawPoint&, const DrawPoint&) = default;
-};
+// How many drawings of each regular draw of `year` the records hold.
+void countDraws(std::map<int, int>& draws, int year, std::span<const DrawRecord> records) {
+    for (const DrawRecord& record : records)
+        if (record.isOccupied() && record.Year == year && record.DrawNo <= LastRegularDrawNo)
+            ++draws[record.DrawNo];
+}
 
-void advance(DrawPoint& last, const DrawRecord& record) {
-    if (record.isOccupied() && record.DrawNo <= LastRegularDrawNo)
-        last = std::max(last, DrawPoint{record.Year, record.DrawNo});
+// The year most of a file's drawings carry (the later of equals).
+int commonYear(const ResultFile& read) {
+    std::map<int, int> years;
+    for (const ReadDrawing& drawing : read.Drawings)
+        ++years[drawing.Record.Year];
+    int year = 0;
+    int most = 0;
+    for (const auto& [value, count] : years)
+        if (count >= most) {
+            year = value;
+            most = count;
+        }
+    return year;
+}
+
+// A yearly file holds its own year only: a drawing of another year is a rejected line.
+void keepOwnYear(ResultFile& read, int year) {
+    int lastRejected = 0;
+    std::erase_if(read.Drawings, [&](const ReadDrawing& drawing) {
+        if (drawing.Record.Year == year)
+            return false;
+        if (drawing.Line != lastRejected)
+            read.reject(drawing.Line, QStringLiteral("тираж %1/%2 не е от годината на файла, %3")
+                                          .arg(drawing.Record.DrawNo)
+                                          .arg(drawing.Record.Year)
+                                          .arg(year));
+        lastRejected = drawing.Line;
+        return true;
+    });
 }
 
 // "2025: тиражи 1–104; 2026: тиражи 1–84"
@@ -89,14 +122,11 @@ private:
     }
 
     bool fetchAll() {
-        GameArchive archive;
-        LoadArchive(archive, game_, folder_);
-        RecountRecords(archive);
+        LoadArchive(held_, game_, folder_);
+        RecountRecords(held_);
         int lastYear = 0;
-        for (int slot = 0; slot < archive.RecordCount; ++slot) {
-            advance(last_, archive.Slots[slot]);
-            lastYear = std::max<int>(lastYear, archive.Slots[slot].Year);
-        }
+        for (int slot = 0; slot < held_.RecordCount; ++slot)
+            lastYear = std::max<int>(lastYear, held_.Slots[slot].Year);
 
         const QUrl page = update_.StatisticsPage;
         QByteArray body;
@@ -109,8 +139,11 @@ private:
                  true);
             return false;
         }
+        std::set<int> yearsRead;
         for (const YearFileLink& link : links) {
-            if (link.Year < lastYear)
+            // A file put up in year U holds year U at the latest.
+            if ((link.Year != 0 && (link.Year < lastYear || yearsRead.count(link.Year))) ||
+                (link.Year == 0 && link.UploadYear != 0 && link.UploadYear < lastYear))
                 continue;
             if (!get(link.Address, body))
                 return false;
@@ -119,19 +152,39 @@ private:
                 stop(QStringLiteral("%1 е уеб страница, а не файл с резултати").arg(where), true);
                 return false;
             }
-            ResultFile read = readResultFile(game_, link.Address.fileName(), body, link.Year);
+            const QString name = link.Address.fileName();
+            int year = link.Year;
+            ResultFile read =
+                readResultFile(game_, name, body, year != 0 ? std::optional<int>(year) : std::nullopt);
+            if (year == 0 && read.YearMissing && link.UploadMonth == 1) {
+                year = link.UploadYear - 1; // January's file is the year just ended
+                read = readResultFile(game_, name, body, year);
+            }
+            if (read.YearMissing) {
+                stop(QStringLiteral("%1: годината на файла не може да бъде определена: не е в текста на "
+                                    "връзката, в името му или в редовете му")
+                         .arg(where),
+                     true);
+                return false;
+            }
             if (!read.Refusal.isEmpty()) {
                 stop(QStringLiteral("%1 не е файл с резултати: %2").arg(where, read.Refusal), true);
                 return false;
             }
-            for (const ReadDrawing& drawing : read.Drawings)
-                advance(last_, drawing.Record);
+            if (year == 0)
+                year = commonYear(read);
+            if (year < lastYear || yearsRead.count(year))
+                continue; // fetched only to learn its year
+            yearsRead.insert(year);
+            keepOwnYear(read, year);
             sources_.push_back({where, std::move(read)});
         }
         return fetchDraws();
     }
 
-    // The draws after the last one held or in a yearly file, up to the latest the site shows.
+    // Every draw of the latest year that the site offers and neither the archive nor a yearly file
+    // holds, holes included, and the latest draw itself, so that a held draw the site shows with other
+    // numbers is a conflict.
     bool fetchDraws() {
         const QString resultsPath = QStringLiteral("/results/") + siteGameName(game_);
         const QUrl latestPage = options_.Source.resolved(QUrl(resultsPath));
@@ -140,15 +193,24 @@ private:
             return false;
         const std::optional<PageDraw> latest = resultsPageDraw(game_, QString::fromUtf8(body));
         if (!latest) {
-            stop(QStringLiteral("%1 не е страница с резултати от тираж").arg(latestPage.toString()), true);
+            stop(QStringLiteral("%1 не е страница с резултати от тираж на %2")
+                     .arg(latestPage.toString(), gameLabel(game_)),
+                 true);
             return false;
         }
-        if (DrawPoint{latest->Year, latest->Draw} <= last_)
-            return true;
+        std::map<int, int> had; // drawings of each draw of the latest year, held or in a yearly file
+        countDraws(had, latest->Year,
+                   std::span<const DrawRecord>(held_.Slots.data(), std::size_t(held_.RecordCount)));
+        for (const ImportSource& source : sources_)
+            for (const ReadDrawing& drawing : source.Read.Drawings)
+                countDraws(had, latest->Year, std::span<const DrawRecord>(&drawing.Record, 1));
+
         ResultFile pages;
         std::vector<int> unavailable;
-        const int first = latest->Year == last_.Year ? last_.Draw + 1 : 1;
-        for (int draw = first; draw < latest->Draw; ++draw) {
+        for (int draw = 1; draw < latest->Draw; ++draw) {
+            if (const auto found = had.find(draw);
+                found != had.end() && found->second >= drawingsOnResultsPage(game_))
+                continue;
             if (latest->Draw - draw >= DrawsOfferedOneByOne) {
                 unavailable.push_back(draw);
                 continue;
@@ -164,10 +226,11 @@ private:
             }
             const std::optional<PageDraw> shown = resultsPageDraw(game_, QString::fromUtf8(body));
             if (!shown || shown->Year != latest->Year || shown->Draw != draw) {
-                stop(QStringLiteral("%1 не е страница с резултатите от тираж %2/%3")
+                stop(QStringLiteral("%1 не е страница с резултатите от тираж %2/%3 на %4")
                          .arg(address.toString())
                          .arg(draw)
-                         .arg(latest->Year),
+                         .arg(latest->Year)
+                         .arg(gameLabel(game_)),
                      true);
                 return false;
             }
@@ -183,11 +246,45 @@ private:
                                  .arg(yearRanges(unavailable))
                                  .arg(latest->Year)
                                  .arg(DrawsOfferedOneByOne);
+        nameDoubtfulDraws(*latest);
         sources_.push_back({latestPage.toString(), std::move(pages)});
         return true;
     }
 
+    // A held regular draw after the latest the site shows is likely mistyped; it is named, and the
+    // update goes on.
+    void nameDoubtfulDraws(const PageDraw& latest) {
+        std::set<std::pair<int, int>> doubtful;
+        for (int slot = 0; slot < held_.RecordCount; ++slot) {
+            const DrawRecord& record = held_.Slots[slot];
+            if (record.isOccupied() && record.DrawNo <= LastRegularDrawNo &&
+                std::pair<int, int>(record.Year, record.DrawNo) > std::pair(latest.Year, latest.Draw))
+                doubtful.insert({record.Year, record.DrawNo});
+        }
+        int listed = 0;
+        for (const auto& [year, draw] : doubtful) {
+            if (listed++ == ListedProblemsPerFile) {
+                update_.Lines << QStringLiteral("… и още %1 такива тиража")
+                                     .arg(doubtful.size() - ListedProblemsPerFile);
+                break;
+            }
+            update_.Lines << QStringLiteral("тираж %1/%2 е след последния тираж на сайта, %3/%4")
+                                 .arg(draw)
+                                 .arg(year)
+                                 .arg(latest.Draw)
+                                 .arg(latest.Year);
+        }
+    }
+
     void store() {
+        std::vector<DrawRecord> read; // every drawing fetched, once
+        QSet<quint64> seen;
+        for (const ImportSource& source : sources_)
+            for (const ReadDrawing& drawing : source.Read.Drawings)
+                if (const quint64 key = drawingKey(drawing.Record); !seen.contains(key)) {
+                    seen.insert(key);
+                    read.push_back(drawing.Record);
+                }
         ImportOptions importing;
         importing.DryRun = options_.DryRun;
         const ImportSummary summary = ImportResults(game_, folder_, std::move(sources_), importing);
@@ -200,11 +297,37 @@ private:
                                     .arg(gameLabel(game_))
                                     .arg(summary.Added.size())
                                     .arg(drawsByYear(summary.Added)));
+        if (!options_.DryRun)
+            checkKept(read);
         if (summary.Latest.isOccupied())
             update_.Lines << QStringLiteral("Последното теглене в архива: тираж %1/%2, теглене %3")
                                  .arg(summary.Latest.DrawNo)
                                  .arg(summary.Latest.Year)
                                  .arg(summary.Latest.DrawingNo);
+    }
+
+    // Reads the archive as it now stands: every drawing fetched must be there with its numbers, whatever
+    // another program stored meanwhile. Where fewer are, the update says so and has not succeeded.
+    void checkKept(const std::vector<DrawRecord>& read) {
+        GameArchive now;
+        LoadArchive(now, game_, folder_);
+        RecountRecords(now);
+        QMultiHash<quint64, DrawRecord> held;
+        for (int slot = 0; slot < now.RecordCount; ++slot)
+            if (now.Slots[slot].isOccupied())
+                held.insert(drawingKey(now.Slots[slot]), now.Slots[slot]);
+        const auto kept = std::count_if(read.begin(), read.end(), [&](const DrawRecord& record) {
+            const QList<DrawRecord> holders = held.values(drawingKey(record));
+            return std::any_of(holders.begin(), holders.end(),
+                               [&](const DrawRecord& one) { return sameNumbers(game_, one, record); });
+        });
+        if (kept < qsizetype(read.size())) {
+            update_.AllTaken = false;
+            update_.Lines << QStringLiteral("%1: прочетени са %2 тегления, а в архива са %3 от тях")
+                                 .arg(gameLabel(game_))
+                                 .arg(read.size())
+                                 .arg(kept);
+        }
     }
 
     GameKind game_;
@@ -213,7 +336,7 @@ private:
     const UpdateOptions& options_;
     UpdateOutcome& outcome_;
     GameUpdate update_;
-    DrawPoint last_;
+    GameArchive held_; // the archive as it was when the update began
     std::vector<ImportSource> sources_;
 };
 

@@ -2,6 +2,7 @@
 #include "archive/archive_files.h"
 #include "session/archive_store.h"
 #include "support/archive_fixture.h"
+#include "support/other_user.h"
 
 #include <QSemaphore>
 #include <QTemporaryDir>
@@ -343,9 +344,13 @@ private slots:
         const QDir dir(folder.path());
         writeFile(dir, QStringLiteral("649.dat"), imageOf({}));
         const bool root = geteuid() == 0;
-        QCOMPARE(chmod(QFile::encodeName(dir.filePath(QStringLiteral("649.dat"))).constData(), 0666), 0);
+        const QByteArray archiveName = QFile::encodeName(dir.filePath(QStringLiteral("649.dat")));
+        QCOMPARE(chmod(archiveName.constData(), 0666), 0);
         const QByteArray folderName = QFile::encodeName(folder.path());
         QCOMPARE(chmod(folderName.constData(), root ? 0755 : 0500), 0);
+        // A temporary folder under a folder closed to other users (mktemp -d) keeps the archive from nobody.
+        if (root && !userCanReach(Nobody, archiveName.constData(), R_OK | W_OK))
+            QSKIP(nobodyCannotReach(archiveName).constData());
 
         int inside[2], release[2];
         QCOMPARE(pipe(inside), 0);
@@ -353,7 +358,7 @@ private slots:
         const pid_t child = fork();
         QVERIFY(child >= 0);
         if (child == 0) {
-            if (root && (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0))
+            if (root && (setresgid(Nobody, Nobody, Nobody) != 0 || setresuid(Nobody, Nobody, Nobody) != 0))
                 _exit(3);
             const SaveResult saved = SaveArchiveChange(GameKind::Game649, dir, [&](GameArchive& current) {
                 char byte = 'x';

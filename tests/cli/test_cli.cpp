@@ -4,6 +4,7 @@
 #include "support/archive_fixture.h"
 #include "support/cli_run.h"
 #include "support/local_http_server.h"
+#include "support/other_user.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -81,9 +82,6 @@ RawRun runRawCli(const QByteArrayList& arguments, const RawSetting& setting = {}
     std::fclose(err);
     return run;
 }
-
-// The user a test switches to where it runs as root and permissions would not bite otherwise.
-constexpr uid_t Nobody = 65534;
 
 } // namespace
 
@@ -289,6 +287,16 @@ private slots:
             QCOMPARE(result.status, run.status);
             QCOMPARE(result.out.trimmed().split(u'\n').last(), QString::fromUtf8(run.lastLine));
         }
+
+        // init again brings nothing: the imported drawing stays, 5/35's missing file is written.
+        QVERIFY(QFile::remove(folder.filePath(QStringLiteral("535.dat"))));
+        const QByteArray held = readFile(folder.path(), QStringLiteral("649.dat"));
+        const Run again = runCli({"--dir", folder.path(), "init"});
+        QCOMPARE(again.status, 0);
+        QVERIFY2(again.out.contains(QStringLiteral("649.dat: Няма нови тегления: 649.dat не е променен\n")) &&
+                     again.out.contains(QStringLiteral("535.dat: записани 7216 тегления, 1989–2022\n")),
+                 qPrintable(again.out));
+        QCOMPARE(readFile(folder.path(), QStringLiteral("649.dat")), held);
     }
 
     // "@" stands for the fixture's folder: 42 equal "6/49" records, no "6/42" record.
@@ -564,6 +572,11 @@ private slots:
             setting.user = Nobody;
             QCOMPARE(chown(dir.constData(), Nobody, Nobody), 0);
             QCOMPARE(chown(file.constData(), Nobody, Nobody), 0);
+            // A clone under a folder closed to other users (mktemp -d) keeps kavro-cli from nobody.
+            const std::pair<QByteArray, int> needs[] = {{KAVRO_CLI_PATH, X_OK}, {file, R_OK | W_OK}};
+            for (const auto& [needed, wanted] : needs)
+                if (!userCanReach(Nobody, needed.constData(), wanted))
+                    QSKIP(nobodyCannotReach(needed).constData());
         }
         QCOMPARE(chmod(file.constData(), mode_t(mode)), 0);
         if (readOnlyFolder)

@@ -13,7 +13,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 missing=0
 for file in bin/kavro bin/kavro-cli libexec/kavro/kavro-cli-update "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml" \
-    "share/icons/hicolor/scalable/apps/$id.svg"; do
+    "share/icons/hicolor/scalable/apps/$id.svg" share/doc/kavro/copyright share/doc/kavro/COPYING; do
     [[ -e "$prefix/$file" ]] || { echo "not installed: $file"; missing=1; }
 done
 for size in 16 24 32 48 64 128 256; do
@@ -21,6 +21,8 @@ for size in 16 24 32 48 64 128 256; do
     [[ -s "$png" ]] || { echo "not installed: ${size}x${size} icon"; missing=1; }
 done
 [[ $missing -eq 0 ]] || exit 1
+grep -q 'GNU GENERAL PUBLIC LICENSE' "$prefix/share/doc/kavro/COPYING" && grep -q 'Version 3, 29 June 2007' "$prefix/share/doc/kavro/COPYING" ||
+    { echo "share/doc/kavro/COPYING is not the GPL version 3"; exit 1; }
 
 grep -qx 'Exec=kavro --user-folder' "$prefix/share/applications/$id.desktop"
 "$prefix/bin/kavro-cli" --help >/dev/null

@@ -1,7 +1,7 @@
 // Window tests find controls by object name and stop with a clear message when one is missing.
 #pragma once
 
-#include "ui/line_view.h"
+#include "ui/output/line_view.h"
 
 #include <QLatin1String>
 #include <QObject>

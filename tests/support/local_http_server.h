@@ -88,6 +88,11 @@ public:
         QMutexLocker lock(&mutex_);
         return requested_;
     }
+    // The request lines and headers of every request, in order.
+    QList<QByteArray> requestHeads() const {
+        QMutexLocker lock(&mutex_);
+        return heads_;
+    }
 
 private:
     void serve(QTcpSocket* socket) {
@@ -98,6 +103,7 @@ private:
             *request += socket->readAll();
             if (!request->contains("\r\n\r\n") || request->isEmpty())
                 return;
+            const QByteArray asked = request->left(request->indexOf("\r\n\r\n"));
             const QList<QByteArray> words = request->left(request->indexOf("\r\n")).split(' ');
             request->clear();
             const QString path = QString::fromLatin1(words.value(1));
@@ -105,6 +111,7 @@ private:
             {
                 QMutexLocker lock(&mutex_);
                 requested_ << path;
+                heads_ << asked;
                 if (const auto found = answers_.find(path); found != answers_.end())
                     answer = found->second;
             }
@@ -128,14 +135,17 @@ private:
     mutable QMutex mutex_;
     std::map<QString, HttpAnswer> answers_;
     QStringList requested_;
+    QList<QByteArray> heads_;
 };
 
-// The draw block of a results page: its title and one span.ball-white per number.
+// The draw block of a results page: its title and one drawing, a span.ball-white per number in its
+// div.tir_numbers.
 inline HttpAnswer resultsBlock(const QString& title, std::initializer_list<int> numbers) {
-    QString html = QStringLiteral("<div class=\"tir_result\">") + title;
+    QString html =
+        QStringLiteral("<div class=\"tir_result\">") + title + QStringLiteral("<div class=\"tir_numbers\">");
     for (int number : numbers)
         html += QStringLiteral("<span class=\"ball-white\">%1</span>").arg(number);
-    return HttpAnswer(200, (html + QStringLiteral("</div>")).toUtf8());
+    return HttpAnswer(200, (html + QStringLiteral("</div></div>")).toUtf8());
 }
 
 // A game's site in brief: its statistics page linking one yearly file ("/f/642_2026.txt"), that file, and

@@ -20,9 +20,9 @@ NumberMask maskOf(std::initializer_list<int> numbers) {
 }
 
 // The positions 0..v-1 of a result as the numbers 1..v.
-std::vector<NumberMask> asNumbers(const std::vector<quint32>& tickets) {
+std::vector<NumberMask> asNumbers(const std::vector<WheelMask>& tickets) {
     std::vector<NumberMask> masks;
-    for (quint32 ticket : tickets)
+    for (WheelMask ticket : tickets)
         masks.push_back(NumberMask(ticket) << 1);
     return masks;
 }
@@ -61,12 +61,12 @@ private slots:
         const SearchLimits limits{600, std::uint64_t(moves)};
         const CoveringResult result = FindCovering(shape, limits);
         QVERIFY2(int(result.tickets.size()) <= most, qPrintable(QString::number(result.tickets.size())));
-        for (quint32 ticket : result.tickets)
+        for (WheelMask ticket : result.tickets)
             QCOMPARE(std::popcount(ticket), ticketSize);
         const CoveringCheck check =
             CheckCovering(asNumbers(result.tickets), firstNumbers(numbers), guarantee, drawn);
         QVERIFY(check.holds());
-        QCOMPARE(check.unmet, NumberMask(0));
+        QVERIFY(check.unmet.empty());
         // The same shape and moves give the same tickets.
         QCOMPARE(FindCovering(shape, limits).tickets, result.tickets);
     }
@@ -111,13 +111,16 @@ private slots:
         QVERIFY(!check.holds());
         QCOMPARE(check.subsets, quint64(56));
         QCOMPARE(check.met, quint64(36));
-        QCOMPARE(check.unmet, maskOf({1, 2, 7}));
+        QCOMPARE(check.unmet.front(), maskOf({1, 2, 7}));
+        QCOMPARE(check.unmetCount(), quint64(20));
+        QCOMPARE(check.unmet.size(), size_t(MostUnmetKept));
 
         // Numbers outside the chosen ones never count; no ticket meets nothing.
         check = CheckCovering(std::vector<NumberMask>{maskOf({40, 41, 42, 43, 44, 45})},
                               maskOf({1, 2, 3, 4, 5, 6, 7}), 2, 3);
         QCOMPARE(check.met, quint64(0));
-        QCOMPARE(check.unmet, maskOf({1, 2, 3}));
+        QCOMPARE(check.unmet.front(), maskOf({1, 2, 3}));
+        QCOMPARE(check.unmetCount(), quint64(35));
     }
 
     // The generator's count against nested loops over every ticket of 5/35.
@@ -217,8 +220,10 @@ private slots:
         QTest::newRow("P > K") << 10 << 5 << 3 << 6 << "P must not exceed the 5 numbers of a ticket";
         QTest::newRow("T < 2") << 10 << 6 << 1 << 3 << "T must be at least 2";
         QTest::newRow("v = K") << 6 << 6 << 3 << 3 << "a wheel needs more than 6 numbers";
-        QTest::newRow("v > 30") << 31 << 6 << 3 << 3 << "a wheel takes at most 30 numbers";
-        QTest::newRow("good") << 30 << 6 << 6 << 6 << "";
+        QTest::newRow("v > 49") << 50 << 6 << 3 << 3 << "a wheel takes at most 49 numbers";
+        QTest::newRow("too many tickets")
+            << 49 << 6 << 6 << 6 << "such a wheel needs at least 13983816 tickets; at most 100000 are made";
+        QTest::newRow("all 49") << 49 << 6 << 3 << 6 << "";
     }
     void refusals() {
         QFETCH(int, numbers);

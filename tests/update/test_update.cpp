@@ -5,6 +5,7 @@
 #include "support/archive_fixture.h"
 #include "support/docx_fixture.h"
 #include "support/local_http_server.h"
+#include "support/operator_files.h"
 #include "update/result_pages.h"
 #include "update/results_update.h"
 
@@ -16,9 +17,10 @@ using namespace kavro::test;
 
 namespace {
 
-// Six numbers of a drawing, made up from its place so that every drawing differs.
+// Six numbers of a drawing, made up from its place so that the drawings of a year's first 27 draws
+// differ; the first five are a drawing of 5/35 too.
 std::array<quint16, 6> numbersOf(int year, int draw, int drawing) {
-    const int start = (year * 7 + draw * 3 + drawing * 11) % 40 + 1;
+    const int start = (year * 7 + draw * 5 + drawing * 11) % 27 + 1;
     return {quint16(start),     quint16(start + 1), quint16(start + 2),
             quint16(start + 3), quint16(start + 5), quint16(start + 8)};
 }
@@ -46,21 +48,39 @@ QByteArray statisticsHtml(const QList<std::pair<int, QString>>& links) {
     return (html + QStringLiteral("</ul></div></body></html>")).toUtf8();
 }
 
-// A results page: another game's draw in the side bar, the draw, and a prize table after it.
-QByteArray resultsHtml(int year, int draw, int drawings = 1, int count = 6) {
+// A results page as the site has it: another game's draw in the side bar, the draw's title, a jackpot
+// block, each drawing's numbers in a div.tir_numbers (after a div.teglene_title where there are two),
+// and a prize table after the block.
+QString drawingsHtml(const std::vector<QString>& balls) {
+    QString html;
+    for (std::size_t i = 0; i < balls.size(); ++i) {
+        if (balls.size() > 1)
+            html += QStringLiteral("<div class=\"teglene_title\">Теглене %1</div>").arg(i + 1);
+        html += QStringLiteral("<div class=\"tir_numbers\">%1</div>").arg(balls[i]);
+    }
+    return html;
+}
+
+QByteArray resultsPage(int year, int draw, const std::vector<QString>& balls) {
     QString html = QStringLiteral("<html><body><aside class=\"sidebar\"><div class=\"tir_result\">"
-                                  "<h3>Тираж 99 - 01.01.2026</h3>%1</div></aside><main>"
-                                  "<div class=\"tir_result\"><div class=\"title\">Тираж %2 - 16.07.%3</div>")
+                                  "<h3>Тираж 99 - 01.01.2026</h3><div class=\"tir_numbers\">%1</div></div>"
+                                  "</aside><main><div class=\"tir_result\"><div class=\"title\">Тираж %2 - "
+                                  "16.07.%3</div><div class=\"jackpot\">Джакпот: <span class=\"ball-white\">"
+                                  "3</span> 000 000 лв.</div>")
                        .arg(ballsOf({1, 2, 3, 4, 5, 6}))
                        .arg(draw)
                        .arg(year);
-    for (int drawing = 1; drawing <= drawings; ++drawing)
-        html += QStringLiteral("<div class=\"row\"><span>Теглене %1</span>%2</div>")
-                    .arg(drawing)
-                    .arg(ballsOf(numbersOf(year, draw, drawing), count));
+    html += drawingsHtml(balls);
     html += QStringLiteral("</div><table class=\"prizes\"><tr><td><span class=\"ball-white\">6</span> "
                            "числа</td><td>1&nbsp;234,00 лв.</td></tr></table></main></body></html>");
     return html.toUtf8();
+}
+
+QByteArray resultsHtml(int year, int draw, int drawings = 1, int count = 6) {
+    std::vector<QString> balls;
+    for (int drawing = 1; drawing <= drawings; ++drawing)
+        balls.push_back(ballsOf(numbersOf(year, draw, drawing), count));
+    return resultsPage(year, draw, balls);
 }
 
 const QByteArray BotCheck("<!DOCTYPE html><html><head><title>Проверка</title></head><body>"
@@ -113,12 +133,56 @@ GameArchive loadArchive(const QDir& folder) {
     return archive;
 }
 
-UpdateOutcome update(const QUrl& source, const QDir& folder, bool dryRun = false, FetchLimits limits = {}) {
+UpdateOutcome update(const QUrl& source, const QDir& folder, bool dryRun = false, FetchLimits limits = {},
+                     GameKind game = GameKind::Game649, std::function<void(const QString&)> progress = {}) {
     PageFetcher fetcher(limits);
     UpdateOptions options;
     options.Source = source;
     options.DryRun = dryRun;
-    return UpdateResults({GameKind::Game649}, folder, fetcher, options);
+    options.Progress = std::move(progress);
+    return UpdateResults({game}, folder, fetcher, options);
+}
+
+bool hasLine(const QStringList& lines, const QString& start) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const QString& line) { return line.startsWith(start); });
+}
+
+const QString Hex = QStringLiteral("0123456789abcdef0123456789abcdef");
+
+// 5/35's site: the yearly file of 2022 as the operator numbers it, 2023 as an old-layout file uploaded
+// in January 2024 under a link that names no year, 2024 as "Тираж" lines uploaded in March 2025, and
+// 2026 by two-drawing result pages up to draw 5. `reversed` lists the links the other way round.
+void serveFiveThirtyFive(LocalHttpServer& server, const GameArchive& published, bool reversed) {
+    QList<std::pair<QString, QString>> links = {{"2022", "/content/files/stats-tiraji/535_2022.txt"},
+                                                {"Тегления", "/content/files/2024/01/10/" + Hex + ".txt"},
+                                                {"Резултати", "/content/files/2025/03/02/" + Hex + ".txt"}};
+    if (reversed)
+        std::reverse(links.begin(), links.end());
+    QString page = QStringLiteral("<html><body><ul>");
+    for (const auto& [text, href] : links)
+        page += QStringLiteral("<li><a href=\"%1\">%2</a></li>").arg(href, text);
+    server.set(QStringLiteral("/statistika/5x35"),
+               {200, (page + QStringLiteral("</ul></body></html>")).toUtf8()});
+    server.set(QStringLiteral("/content/files/stats-tiraji/535_2022.txt"),
+               {200, operatorYearFile(GameKind::Game535, published, 2022), "text/plain"});
+    QString y2023, y2024;
+    for (int draw = 1; draw <= 3; ++draw) {
+        y2023 += QStringLiteral("%1,%2 %3\n")
+                     .arg(draw)
+                     .arg(numbersText(numbersOf(2023, draw, 1), 5, ","),
+                          numbersText(numbersOf(2023, draw, 2), 5, ","));
+        for (int drawing = 1; drawing <= 2; ++drawing)
+            y2024 += QStringLiteral("Тираж %1/2024, Теглене %2: %3\n")
+                         .arg(draw)
+                         .arg(drawing)
+                         .arg(numbersText(numbersOf(2024, draw, drawing), 5, " "));
+    }
+    server.set("/content/files/2024/01/10/" + Hex + ".txt", {200, y2023.toUtf8(), "text/plain"});
+    server.set("/content/files/2025/03/02/" + Hex + ".txt", {200, y2024.toUtf8(), "text/plain"});
+    server.set(QStringLiteral("/results/5x35"), {200, resultsHtml(2026, 5, 2, 5)});
+    for (int draw = 1; draw < 5; ++draw)
+        server.set(QStringLiteral("/results/5x35/2026-%1").arg(draw), {200, resultsHtml(2026, draw, 2, 5)});
 }
 
 } // namespace
@@ -127,23 +191,40 @@ class TestUpdate : public QObject {
     Q_OBJECT
 
 private slots:
-    // Year links outside the side bars, on the page's host, for the page's game; one per year.
+    // The game's yearly files outside the side bars, on the page's scheme, host and port: named as the
+    // game's file or uploaded under a date; the year from the link's text, else the file's name, else
+    // left to the file (0). One per year, years ascending.
     void statisticsPageLinks() {
-        const QString html = QStringLiteral(
-            "<aside class='sidebar'><a href='/f/649_2019.txt'>2019</a></aside>"
-            "<a href=\"/f/649_2020.txt\">2020</a><a href=\"649_2021.docx\"> 2021 </a>"
-            "<a href=\"https://elsewhere.example/649_2022.docx\">2022</a><a href=\"/f/642_2023.txt\">2023</a>"
-            "<a href=\"/f/649_2024.docx\">2024</a><a href=\"/f/649_2024b.docx\">2024</a>"
-            "<a href=\"/news/2025\">2025</a><a href=\"/f/649_2025.txt\">Архив</a><!-- <a "
-            "href=\"/f/x.txt\">2026</a> -->");
+        const QString hex = QStringLiteral("0123456789abcdef0123456789abcdef");
+        const QString html =
+            QStringLiteral("<aside class='sidebar'><a href='/f/649_2019.txt'>2019</a></aside>"
+                           "<a href=\"/f/649_2020.txt\">2020</a><a href=\"649_2021.docx\"> 2021 </a>"
+                           "<a href=\"https://elsewhere.example/649_2022.docx\">2022</a>"
+                           "<a href=\"https://site.test:8443/f/649_2022.txt\">2022</a>"
+                           "<a href=\"/f/642_2023.txt\">2023</a>"
+                           "<a href=\"/f/649_2024.docx\">2024</a><a href=\"/f/649_2024b.docx\">2024</a>"
+                           "<a href=\"/news/2025\">2025</a><a href=\"/f/649_2025.txt\">Архив</a><!-- <a "
+                           "href=\"/f/x.txt\">2026</a> -->"
+                           "<a href=\"/content/files/2024/01/09/%1.txt\">Тегления</a>"
+                           "<a href=\"/content/files/2024/03/01/%1.docx\">Тегления 2023 г.</a>"
+                           "<a href=\"/f/notes.txt\">2011–2012</a>")
+                .arg(hex);
         const std::vector<YearFileLink> links =
             yearFileLinks(GameKind::Game649, html, QUrl(QStringLiteral("https://site.test/statistika/6x49")));
         QStringList found;
         for (const YearFileLink& link : links)
-            found << QStringLiteral("%1 %2").arg(link.Year).arg(link.Address.toString());
-        QCOMPARE(found, (QStringList{"2020 https://site.test/f/649_2020.txt",
-                                     "2021 https://site.test/statistika/649_2021.docx",
-                                     "2024 https://site.test/f/649_2024.docx"}));
+            found << QStringLiteral("%1 %2 %3/%4")
+                         .arg(link.Year)
+                         .arg(link.Address.toString())
+                         .arg(link.UploadYear)
+                         .arg(link.UploadMonth);
+        QCOMPARE(found,
+                 (QStringList{"2020 https://site.test/f/649_2020.txt 0/0",
+                              "2021 https://site.test/statistika/649_2021.docx 0/0",
+                              "2023 https://site.test/content/files/2024/03/01/" + hex + ".docx 2024/3",
+                              "2024 https://site.test/f/649_2024.docx 0/0",
+                              "2025 https://site.test/f/649_2025.txt 0/0",
+                              "0 https://site.test/content/files/2024/01/09/" + hex + ".txt 2024/1"}));
     }
 
     void resultsPageBlocks_data() {
@@ -152,25 +233,39 @@ private slots:
         QTest::addColumn<QString>("expected"); // "year/draw: drawing numbers; ..." or empty: no draw
         QTest::newRow("6/49 beside a side bar and a prize table")
             << GameKind::Game649 << QString::fromUtf8(resultsHtml(2026, 55))
-            << "2026/55: 1 39,40,41,42,44,47";
+            << "2026/55: 1 24,25,26,27,29,32";
         QTest::newRow("5/35, two drawings")
             << GameKind::Game535 << QString::fromUtf8(resultsHtml(2026, 7, 2, 5))
-            << "2026/7: 1 15,16,17,18,20; 2 26,27,28,29,31";
+            << "2026/7: 1 27,28,29,30,32; 2 11,12,13,14,16";
         QTest::newRow("a bot check") << GameKind::Game649 << QString::fromUtf8(BotCheck) << "";
         QTest::newRow("only a side bar's block")
             << GameKind::Game649
             << "<div class=\"side-results\"><div class=\"tir_result\">Тираж 5 - 01.02.2026"
-               "<span class=\"ball-white\">1</span><span class=\"ball-white\">2</span><span "
-               "class=\"ball-white\">3</span>"
-               "<span class=\"ball-white\">4</span><span class=\"ball-white\">5</span><span "
-               "class=\"ball-white\">6</span>"
-               "</div></div>"
+               "<div class=\"tir_numbers\">" +
+                   ballsOf({1, 2, 3, 4, 5, 6}) + "</div></div></div>"
             << "";
         QTest::newRow("five numbers for 6/49")
             << GameKind::Game649 << QString::fromUtf8(resultsHtml(2026, 7, 1, 5)) << "";
         QTest::newRow("a number out of range")
             << GameKind::Game642
-            << "<div class=\"tir_result\">Тираж 5 - 01.02.2026" + ballsOf({1, 2, 3, 4, 5, 43}) + "</div>"
+            << "<div class=\"tir_result\">Тираж 5 - 01.02.2026<div class=\"tir_numbers\">" +
+                   ballsOf({1, 2, 3, 4, 5, 43}) + "</div></div>"
+            << "";
+        QTest::newRow("two drawings for 6/42")
+            << GameKind::Game642 << QString::fromUtf8(resultsHtml(2026, 7, 2)) << "";
+        QTest::newRow("three drawings for 5/35")
+            << GameKind::Game535 << QString::fromUtf8(resultsHtml(2026, 7, 3, 5)) << "";
+        QTest::newRow("a drawing of 5/35 with six numbers")
+            << GameKind::Game535
+            << QString::fromUtf8(
+                   resultsPage(2026, 7, {ballsOf({1, 2, 3, 4, 5}), ballsOf({6, 7, 8, 9, 10, 11})}))
+            << "";
+        QTest::newRow("draw 111") << GameKind::Game649 << QString::fromUtf8(resultsHtml(2026, 111)) << "";
+        QTest::newRow("draw 110") << GameKind::Game649 << QString::fromUtf8(resultsHtml(2026, 110))
+                                  << "2026/110: 1 2,3,4,5,7,10";
+        QTest::newRow("numbers outside any div.tir_numbers")
+            << GameKind::Game649
+            << "<div class=\"tir_result\">Тираж 5 - 01.02.2026" + ballsOf({1, 2, 3, 4, 5, 6}) + "</div>"
             << "";
     }
 
@@ -277,6 +372,12 @@ private slots:
         QTest::newRow("a redirect to another host")
             << "/files/649_2024.txt" << redirectTo("http://localhost:1/files/649_2024.txt")
             << "/files/649_2024.txt: пренасочване към друг адрес" << false;
+        QTest::newRow("a redirect to another port")
+            << "/files/649_2024.txt" << redirectTo("http://127.0.0.1:1/files/649_2024.txt")
+            << "/files/649_2024.txt: пренасочване към друг адрес" << false;
+        QTest::newRow("a redirect to https")
+            << "/files/649_2024.txt" << redirectTo("https://127.0.0.1/files/649_2024.txt")
+            << "/files/649_2024.txt: пренасочване към друг адрес" << false;
     }
 
     void answersThatAreNotResults() {
@@ -308,6 +409,217 @@ private slots:
         QCOMPARE(readFile(folder.path(), QStringLiteral("649.dat")), before);
     }
 
+    // An archive made before the operator's numbers were known: the 5/35 update renumbers 2022 from its
+    // yearly file, appends 2023, 2024 and the pages of 2026, and a second run changes nothing. The same
+    // bytes whatever the order of the links.
+    void fiveThirtyFiveUpdateRenumbersAndAppends() {
+        const QString real = sampleDataFolder();
+        if (real.isEmpty())
+            QSKIP("no real archives beside the project (../shared/data)");
+        GameArchive published;
+        LoadArchive(published, GameKind::Game535, QDir(real));
+        RecountRecords(published);
+        // The old numbering but for 2022, then the new drawings.
+        const GameArchive old = oldNumbered(published);
+        std::vector<DrawRecord> expected;
+        for (int slot = 0; slot < published.RecordCount; ++slot)
+            expected.push_back(published.Slots[slot].Year == 2022 ? published.Slots[slot] : old.Slots[slot]);
+        for (int year : {2023, 2024})
+            for (int draw = 1; draw <= 3; ++draw)
+                for (int drawing = 1; drawing <= 2; ++drawing)
+                    expected.push_back(record(quint16(year), quint16(draw), quint16(drawing),
+                                              numbersOf(year, draw, drawing)));
+        for (int draw = 1; draw <= 5; ++draw)
+            for (int drawing = 1; drawing <= 2; ++drawing)
+                expected.push_back(
+                    record(2026, quint16(draw), quint16(drawing), numbersOf(2026, draw, drawing)));
+        for (DrawRecord& r : expected)
+            r.Numbers[5] = 0;
+
+        QByteArray first;
+        for (bool reversed : {false, true}) {
+            LocalHttpServer server;
+            serveFiveThirtyFive(server, published, reversed);
+            QTemporaryDir folder;
+            QVERIFY(SaveArchive(old, GameKind::Game535, folder.path()));
+            UpdateOutcome outcome = update(server.url(), folder.path(), false, {}, GameKind::Game535);
+            QStringList lines = updateLines(outcome);
+            QVERIFY2(outcome.succeeded(), qPrintable(lines.join(u'\n')));
+            QVERIFY2(hasLine(lines, QStringLiteral("Преномерирани 207 записа в 535.dat")),
+                     qPrintable(lines.join(u'\n')));
+            QVERIFY(
+                lines.contains(QStringLiteral("5/35: нови тегления: 22 (2023: тиражи 1–3; 2024: тиражи 1–3; "
+                                              "2026: тиражи 1–5)")));
+            GameArchive archive;
+            LoadArchive(archive, GameKind::Game535, folder.path());
+            RecountRecords(archive);
+            QCOMPARE(int(archive.RecordCount), int(expected.size()));
+            const auto differs = std::mismatch(expected.begin(), expected.end(), archive.Slots.begin());
+            QVERIFY2(differs.first == expected.end(),
+                     qPrintable(QStringLiteral("slot %1: %2/%3/%4 against %5/%6/%7")
+                                    .arg(differs.first - expected.begin())
+                                    .arg(differs.second->Year)
+                                    .arg(differs.second->DrawNo)
+                                    .arg(differs.second->DrawingNo)
+                                    .arg(differs.first->Year)
+                                    .arg(differs.first->DrawNo)
+                                    .arg(differs.first->DrawingNo)));
+
+            const QByteArray updated = readFile(folder.path(), QStringLiteral("535.dat"));
+            outcome = update(server.url(), folder.path(), false, {}, GameKind::Game535);
+            lines = updateLines(outcome);
+            QVERIFY2(outcome.succeeded(), qPrintable(lines.join(u'\n')));
+            QVERIFY(lines.contains(QStringLiteral("5/35: няма нови тегления")));
+            QCOMPARE(readFile(folder.path(), QStringLiteral("535.dat")), updated);
+            if (first.isEmpty())
+                first = updated;
+            QCOMPARE(updated, first);
+        }
+    }
+
+    // Every draw of the year the site offers and the archive lacks is asked for, holes included; a held
+    // draw after the site's latest is named and does not stop the update; the latest page showing a held
+    // draw with other numbers is a conflict: listed, nothing overwritten, and the update has not
+    // succeeded.
+    void holesDoubtfulDrawsAndADisagreeingPage() {
+        LocalHttpServer server;
+        serveSite(server);
+        QTemporaryDir folder;
+        std::vector<DrawRecord> held;
+        for (int draw = 5; draw < LatestDraw; ++draw)
+            if (draw != 20 && draw != 25)
+                held.push_back(record(2026, quint16(draw), 1, numbersOf(2026, draw, 1)));
+        held.push_back(record(2026, LatestDraw, 1, {1, 2, 3, 4, 5, 6}));
+        held.push_back(record(2026, 300, 1, {7, 8, 9, 10, 11, 12}));
+        QVERIFY(SaveArchive(archiveOf(held), GameKind::Game649, folder.path()));
+
+        const UpdateOutcome outcome = update(server.url(), folder.path());
+        const QStringList lines = updateLines(outcome);
+        QVERIFY(!outcome.succeeded());
+        QVERIFY2(lines.contains(QStringLiteral("тираж 300/2026 е след последния тираж на сайта, 30/2026")),
+                 qPrintable(lines.join(u'\n')));
+        QVERIFY(lines.contains(QStringLiteral("6/49: нови тегления: 2 (2026: тиражи 20, 25)")));
+        QVERIFY(hasLine(lines, QStringLiteral("  ред 30: тираж 30/2026, теглене 1 е в архива с други числа: "
+                                              "1,2,3,4,5,6")));
+        QVERIFY(lines.contains(QStringLiteral("6/49: прочетени са 3 тегления, а в архива са 2 от тях")));
+        const QStringList asked = server.requested();
+        QVERIFY(asked.contains(QStringLiteral("/results/6x49/2026-20")));
+        QVERIFY(asked.contains(QStringLiteral("/results/6x49/2026-25")));
+        QVERIFY(!asked.contains(QStringLiteral("/results/6x49/2026-21")));
+        const GameArchive archive = loadArchive(folder.path());
+        QCOMPARE(int(archive.RecordCount), int(held.size()) + 2);
+        const auto thirty = std::find_if(archive.Slots.begin(), archive.Slots.end(),
+                                         [](const DrawRecord& r) { return r.DrawNo == LatestDraw; });
+        QCOMPARE(thirty->Numbers, (std::array<quint16, 6>{1, 2, 3, 4, 5, 6}));
+    }
+
+    // Another program stores draw 25 with other numbers while the update fetches: the update keeps the
+    // other program's record, stores the rest, and says that it kept fewer drawings than it read.
+    void aStoreDuringTheUpdate() {
+        LocalHttpServer server;
+        serveSite(server);
+        QTemporaryDir folder;
+        std::vector<DrawRecord> held;
+        for (int draw = 5; draw <= 23; ++draw)
+            held.push_back(record(2026, quint16(draw), 1, numbersOf(2026, draw, 1)));
+        QVERIFY(SaveArchive(archiveOf(held), GameKind::Game649, folder.path()));
+        bool stored = false;
+        const UpdateOutcome outcome =
+            update(server.url(), folder.path(), false, {}, GameKind::Game649, [&](const QString& what) {
+                if (stored || !what.endsWith(QStringLiteral("/results/6x49/2026-27")))
+                    return;
+                stored = SaveArchiveChange(GameKind::Game649, folder.path(), [](GameArchive& archive) {
+                             archive.Slots[archive.RecordCount] = record(2026, 25, 1, {1, 2, 3, 4, 5, 6});
+                             RecountRecords(archive);
+                             return QString();
+                         }).Saved;
+            });
+        QVERIFY(stored);
+        const QStringList lines = updateLines(outcome);
+        QVERIFY(!outcome.succeeded());
+        QVERIFY2(lines.contains(QStringLiteral("6/49: прочетени са 7 тегления, а в архива са 6 от тях")),
+                 qPrintable(lines.join(u'\n')));
+        QVERIFY(lines.contains(QStringLiteral("6/49: нови тегления: 6 (2026: тиражи 24, 26–30)")));
+        const GameArchive archive = loadArchive(folder.path());
+        QCOMPARE(int(archive.RecordCount), int(held.size()) + 7);
+        QVERIFY(std::find(archive.Slots.begin(), archive.Slots.end(),
+                          record(2026, 25, 1, {1, 2, 3, 4, 5, 6})) != archive.Slots.end());
+    }
+
+    // A yearly file holds its own year: a drawing of another year is a rejected line, named with its line;
+    // the rest is stored. A file whose year nothing tells stops the game, naming the address.
+    void yearlyFilesKeepToTheirYear() {
+        LocalHttpServer server;
+        serveSite(server);
+        server.set(
+            QStringLiteral("/files/649_2024.txt"),
+            {200, QByteArray("1,4,5,6,7,8,9\nТираж 150/1990, Теглене 1: 1 2 3 4 5 6\n"), "text/plain"});
+        QTemporaryDir folder;
+        writeHeldArchive(folder.path());
+        UpdateOutcome outcome = update(server.url(), folder.path());
+        QStringList lines = updateLines(outcome);
+        QVERIFY(!outcome.succeeded());
+        QVERIFY2(lines.contains(QStringLiteral("  ред 2: тираж 150/1990 не е от годината на файла, 2024")),
+                 qPrintable(lines.join(u'\n')));
+        GameArchive archive = loadArchive(folder.path());
+        QVERIFY(std::none_of(archive.Slots.begin(), archive.Slots.end(),
+                             [](const DrawRecord& r) { return r.Year == 1990; }));
+        QVERIFY(std::any_of(archive.Slots.begin(), archive.Slots.end(),
+                            [](const DrawRecord& r) { return r.Year == 2024 && r.DrawNo == 1; }));
+
+        // A link that names no year, to an uploaded file of old lines put up in March.
+        const QString path = "/content/files/2025/03/02/" + Hex + ".txt";
+        server.set(QStringLiteral("/statistika/6x49"),
+                   {200, "<html><body><a href=\"" + path.toUtf8() + "\">Тегления</a></body></html>"});
+        server.set(path, {200, QByteArray("1,4,5,6,7,8,9\n"), "text/plain"});
+        QTemporaryDir other;
+        writeHeldArchive(other.path());
+        const QByteArray before = readFile(other.path(), QStringLiteral("649.dat"));
+        outcome = update(server.url(), other.path());
+        lines = updateLines(outcome);
+        QVERIFY(!outcome.succeeded());
+        QVERIFY2(hasLine(lines, QStringLiteral("Спряно, нищо не е записано: ") + server.url().toString() +
+                                    path + QStringLiteral(": годината на файла не може да бъде определена")),
+                 qPrintable(lines.join(u'\n')));
+        QCOMPARE(readFile(other.path(), QStringLiteral("649.dat")), before);
+    }
+
+    // No encoding is asked for that is not read as sent: no brotli, no compression at all.
+    void asksForNoCompression() {
+        LocalHttpServer server;
+        serveSite(server);
+        QTemporaryDir folder;
+        writeHeldArchive(folder.path());
+        QVERIFY(update(server.url(), folder.path(), true).succeeded());
+        const QList<QByteArray> heads = server.requestHeads();
+        QVERIFY(!heads.isEmpty());
+        for (const QByteArray& head : heads)
+            QVERIFY2(head.toLower().contains("\r\naccept-encoding: identity"), head.constData());
+    }
+
+    // A TLS failure is named in Bulgarian: https to a server that answers in plain HTTP at once.
+    void tlsFailureIsNamed() {
+        QTcpServer plain;
+        QVERIFY(plain.listen(QHostAddress::LocalHost, 0));
+        connect(&plain, &QTcpServer::newConnection, &plain, [&plain] {
+            while (QTcpSocket* socket = plain.nextPendingConnection()) {
+                socket->write("HTTP/1.1 400 Bad Request\r\nConnection: close\r\n\r\n");
+                socket->disconnectFromHost();
+            }
+        });
+        QTemporaryDir folder;
+        writeHeldArchive(folder.path());
+        const QString site = QStringLiteral("https://127.0.0.1:%1").arg(plain.serverPort());
+        const UpdateOutcome outcome = update(QUrl(site), folder.path(), false, {5000, 64 * 1024});
+        const QStringList lines = updateLines(outcome);
+        QVERIFY(!outcome.succeeded());
+        QVERIFY2(
+            hasLine(lines, QStringLiteral("Спряно, нищо не е записано: ") + site +
+                               QStringLiteral("/statistika/6x49: защитената връзка (TLS) със сайта 127.0.0.1 "
+                                              "не може да бъде установена")),
+            qPrintable(lines.join(u'\n')));
+    }
+
     // Nothing listening: one line, no game updated.
     void noConnection() {
         QTemporaryDir folder;
@@ -317,6 +629,8 @@ private slots:
         QVERIFY(!outcome.succeeded());
         QVERIFY(outcome.Games.empty());
         QVERIFY(outcome.NoConnection.startsWith(QStringLiteral("Няма връзка със сайта: ")));
+        QVERIFY2(outcome.NoConnection.endsWith(QStringLiteral(": сайтът 127.0.0.1 отказа връзката")),
+                 qPrintable(outcome.NoConnection));
         QCOMPARE(updateLines(outcome).size(), 1);
     }
 };

@@ -1,0 +1,254 @@
+// A move takes an uncovered P-subset M and a ticket that meets it in the most numbers and swaps one
+// of the ticket's numbers outside M for one of M's numbers outside the ticket, which covers M. The
+// P-subsets the swap loses and gains are {x} ∪ A ∪ R and {y} ∪ A ∪ R for the (T-1)-subsets A of the
+// ticket without x and the (P-T)-subsets R of the rest without y, so weighing a swap costs
+// C(K-1, T-1) · C(v-K-1, P-T) look-ups, whatever the number of tickets; with T = P the swaps of one
+// ticket share their look-ups and cost less still.
+#include "systems/local_search.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kavro {
+
+namespace {
+
+// Look-ups the greedy may spend on weighing numbers, for the whole cover as the lower bound counts
+// its tickets; beyond it, it takes the least used number.
+constexpr quint64 GreedyBudget = 4000000;
+
+} // namespace
+
+LocalSearch::LocalSearch(const WheelShape& shape, quint64 seed)
+    : table_(shape), swaps_(shape.ticketSize, shape.guarantee), bound_(coveringLowerBound(shape)),
+      random_(seed) {}
+
+void LocalSearch::start() {
+    if (started_)
+        return;
+    started_ = true;
+    greedy();
+    best_ = table_.tickets;
+}
+
+// The uncovered P-subsets that taking number e into `ticket` would meet in T numbers, counted once
+// for each (T-1)-subset of the ticket that they hold.
+long LocalSearch::gain(WheelMask ticket, int e) const {
+    long gained = 0;
+    const WheelMask rest = table_.all & ~ticket & ~bitOf(e);
+    forEachSubset(ticket, table_.t - 1, [&](WheelMask part) {
+        forEachSubset(rest, table_.p - table_.t, [&](WheelMask others) {
+            gained += table_.counts[table_.ranks.rank(part | others | bitOf(e))] == 0;
+        });
+    });
+    return gained;
+}
+
+// Tickets built one at a time round the first uncovered P-subset: T of its numbers, then each number
+// added is the one that meets the most uncovered P-subsets, or where weighing that costs too much,
+// the least used number, which spreads the numbers evenly. Ties go to the least used, then the lowest.
+void LocalSearch::greedy() {
+    const int v = table_.v, k = table_.k, t = table_.t;
+    const bool weigh = bound_ * quint64((k - t) * v) * binomial(k - 1, t - 1) * binomial(v - t, table_.p - t) <=
+                           GreedyBudget;
+    std::array<int, MostWheelNumbers> used{};
+    quint32 next = 0;
+    while (!table_.uncovered.empty()) {
+        while (table_.counts[next] != 0)
+            ++next;
+        const WheelMask target = table_.subsetAt(next);
+        WheelMask ticket = 0;
+        for (WheelMask rest = target; std::popcount(ticket) < t; rest &= rest - 1)
+            ticket |= rest & (~rest + 1);
+        while (std::popcount(ticket) < k) {
+            int chosen = -1;
+            long chosenGain = -1;
+            for (int e = 0; e < v; ++e) {
+                if (ticket & bitOf(e))
+                    continue;
+                const long g = weigh ? gain(ticket, e) : 0;
+                if (g > chosenGain || (g == chosenGain && used[size_t(e)] < used[size_t(chosen)])) {
+                    chosen = e;
+                    chosenGain = g;
+                }
+            }
+            ticket |= bitOf(chosen);
+        }
+        for (WheelMask rest = ticket; rest; rest &= rest - 1)
+            ++used[size_t(std::countr_zero(rest))];
+        table_.add(ticket);
+    }
+}
+
+// The move bound is checked at every move, so that it cuts the same sequence at the same place;
+// the clock and the caller are asked after every so much work (counted in table look-ups).
+void LocalSearch::checkLimits(quint64 work) {
+    if (moveBound_ != 0 && moves_ >= moveBound_) {
+        stopped_ = true;
+        return;
+    }
+    work_ += work;
+    if (work_ < nextCheck_)
+        return;
+    nextCheck_ = work_ + 100000;
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= deadline_)
+        stopped_ = true;
+    if (*report_ && (stopped_ || now >= nextReport_)) {
+        nextReport_ = now + std::chrono::milliseconds(100);
+        if (!(*report_)(best_.size(), moves_))
+            stopped_ = true;
+    }
+}
+
+// The tickets that alone cover the fewest P-subsets are the cheapest to lose; a sample of them is
+// weighed when weighing all would cost more than a few moves.
+void LocalSearch::removeOne() {
+    const quint64 perTicket = table_.metPerTicket();
+    const size_t count = table_.tickets.size();
+    const size_t sample = std::min(std::max<size_t>(size_t(20000 / perTicket), 4), count);
+    size_t chosen = 0;
+    long fewest = -1;
+    for (size_t i = 0; i < sample; ++i) {
+        const size_t index = sample == count ? i : random_.below(quint32(count));
+        long alone = 0;
+        table_.forEachMet(table_.tickets[index], [&](quint32 r) { alone += table_.counts[r] == 1; });
+        if (fewest < 0 || alone < fewest) {
+            fewest = alone;
+            chosen = index;
+        }
+    }
+    table_.removeAt(chosen);
+}
+
+void LocalSearch::startSize() {
+    sizeStart_ = moves_;
+    barredUntil_.assign(table_.tickets.size() * MostWheelNumbers, 0);
+    fewestAtSize_ = table_.uncovered.size();
+}
+
+// The moves at one size alternate between two phases. In the first a swap that makes things worse
+// is still taken with the chance exp(-worse / Temperature), which lets the search leave a dead end.
+// In the second each P-subset has a weight, the swaps are judged by the weight they leave uncovered,
+// the best is always taken, and when it does not lower that weight every uncovered P-subset weighs
+// one more: those that stay uncovered longest grow heavy enough to pull the search elsewhere. The
+// annealing goes down fast from the greedy cover; the weights find the last few tickets of the tight
+// sizes.
+void LocalSearch::improve(std::chrono::steady_clock::time_point deadline, std::uint64_t moves,
+                          const Report& report) {
+    start();
+    deadline_ = deadline;
+    moveBound_ = moves;
+    report_ = &report;
+    nextReport_ = std::chrono::steady_clock::now();
+    stopped_ = false;
+    if (best_.size() <= bound_)
+        return;
+    if (table_.weights.empty()) {
+        table_.weights.assign(table_.counts.size(), 1);
+        startSize();
+    }
+    while (!stopped_) {
+        if (table_.uncovered.empty()) {
+            best_ = table_.tickets;
+            if (best_.size() <= bound_)
+                break;
+            removeOne();
+            startSize();
+            checkLimits(20000);
+            continue;
+        }
+        checkLimits(0);
+        if (stopped_)
+            break;
+        move();
+    }
+}
+
+// One move: a random uncovered P-subset M, and among the tickets that meet it in the most numbers,
+// the swap that covers M and leaves the fewest uncovered. A swap that puts back a number taken out of
+// the same ticket a few moves ago is barred, unless it would leave fewer uncovered than ever at this
+// size; this keeps the search from undoing its last steps.
+void LocalSearch::move() {
+    constexpr double Temperature = 1.0;
+    constexpr quint32 Tenure = 3;
+    constexpr quint64 AnnealingMoves = 100000;
+    constexpr quint64 WeightedMoves = 20000;
+    // Look-ups one move may spend on weighing swaps; with T < P a single swap can cost thousands.
+    constexpr quint64 MoveBudget = 4000;
+    const int k = table_.k, t = table_.t, p = table_.p;
+    const quint64 perSwap = binomial(k - 1, t - 1) * binomial(table_.v - k - 1, p - t) * 2;
+
+    ++moves_;
+    const bool weighted = (moves_ - sizeStart_) % (AnnealingMoves + WeightedMoves) >= AnnealingMoves;
+    if (weighted && !table_.weighted)
+        std::fill(table_.weights.begin(), table_.weights.end(), 1);
+    table_.weighted = weighted;
+
+    const std::vector<int>& uncovered = table_.uncovered;
+    const WheelMask target = table_.subsetAt(quint32(uncovered[random_.below(quint32(uncovered.size()))]));
+    candidates_.clear();
+    int most = -1;
+    for (quint32 i = 0; i < table_.tickets.size(); ++i) {
+        const int met = std::popcount(table_.tickets[i] & target);
+        if (met > most) {
+            most = met;
+            candidates_.clear();
+        }
+        if (met == most)
+            candidates_.push_back(i);
+    }
+    long bestDelta = 0;
+    quint32 chosen = 0;
+    int chosenX = -1, chosenY = -1, ties = 0;
+    const auto consider = [&](quint32 index, int x, int y, const SwapCost& delta) {
+        const bool barred = barredUntil_[size_t(index) * MostWheelNumbers + size_t(y)] > moves_ &&
+                            long(uncovered.size()) + delta.plain >= long(fewestAtSize_);
+        if (barred)
+            return;
+        if (chosenX < 0 || delta.weighted < bestDelta) {
+            bestDelta = delta.weighted;
+            ties = 1;
+        } else if (delta.weighted > bestDelta || random_.below(quint32(++ties)) != 0) {
+            return;
+        }
+        chosen = index;
+        chosenX = x;
+        chosenY = y;
+    };
+    // Every swap of every candidate while that fits the budget, otherwise a random sample.
+    const quint32 swapsEach = quint32(k - most) * quint32(p - most);
+    const quint64 swaps = quint64(candidates_.size()) * swapsEach;
+    const quint64 affordable = std::max<quint64>(1, MoveBudget / perSwap);
+    const bool all = swaps <= affordable;
+    if (all && t == p) {
+        for (quint32 index : candidates_)
+            swaps_.forEachSwap(table_, index, target, consider);
+    } else {
+        for (quint64 s = 0; s < std::min(swaps, affordable); ++s) {
+            const quint64 pick = all ? s : random_.below(quint32(swaps));
+            const quint32 index = candidates_[size_t(pick / swapsEach)];
+            const WheelMask ticket = table_.tickets[index];
+            const WheelMask outs = ticket & ~target;
+            const WheelMask ins = target & ~ticket;
+            const int x = nthBit(outs, quint32(pick % swapsEach) / quint32(std::popcount(ins)));
+            const int y = nthBit(ins, quint32(pick % swapsEach) % quint32(std::popcount(ins)));
+            consider(index, x, y, table_.swapCost(ticket, x, y));
+        }
+    }
+    checkLimits(std::min(swaps, affordable) * perSwap);
+    if (chosenX < 0)
+        return;
+    if (table_.weighted) {
+        if (bestDelta >= 0)
+            for (int r : uncovered)
+                ++table_.weights[size_t(r)];
+    } else if (bestDelta > 0 && random_.unit() >= std::exp(-double(bestDelta) / Temperature)) {
+        return;
+    }
+    table_.makeSwap(chosen, chosenX, chosenY);
+    barredUntil_[size_t(chosen) * MostWheelNumbers + size_t(chosenX)] = moves_ + Tenure + random_.below(Tenure);
+    fewestAtSize_ = std::min(fewestAtSize_, uncovered.size());
+}
+
+} // namespace kavro

@@ -1,0 +1,61 @@
+// One wheel searched on its own numbers: a greedy cover first, then a local search that removes a
+// ticket and repairs what it leaves uncovered, by annealing and by weighing the P-subsets left
+// uncovered.
+#pragma once
+
+#include "systems/covering_table.h"
+#include "systems/ticket_swaps.h"
+
+#include <chrono>
+
+namespace kavro {
+
+class LocalSearch {
+public:
+    // What the search reports while it runs: the smallest valid set so far; false stops it.
+    using Report = std::function<bool(size_t bestSize, std::uint64_t moves)>;
+
+    LocalSearch(const WheelShape& shape, quint64 seed);
+
+    // The greedy cover, the first valid set.
+    void start();
+    // Goes on along the same sequence of moves until `deadline`, `moves` moves in all (0: no bound),
+    // the lower bound, or a false from `report`.
+    void improve(std::chrono::steady_clock::time_point deadline, std::uint64_t moves, const Report& report);
+
+    const std::vector<WheelMask>& best() const { return best_; }
+    bool smallest() const { return best_.size() <= bound_; }
+    bool stopped() const { return stopped_; }
+    std::uint64_t moves() const { return moves_; }
+
+private:
+    void greedy();
+    long gain(WheelMask ticket, int e) const;
+    void removeOne();
+    void checkLimits(quint64 work);
+    void move();
+    void startSize();
+
+    CoveringTable table_;
+    TicketSwaps swaps_;
+    quint64 bound_;
+    SplitMix random_;
+    std::vector<WheelMask> best_;
+    std::vector<quint32> candidates_;
+    std::uint64_t moves_ = 0;
+    bool started_ = false;
+    bool stopped_ = false;
+    // Within one call of improve.
+    std::chrono::steady_clock::time_point deadline_;
+    std::uint64_t moveBound_ = 0;
+    const Report* report_ = nullptr;
+    quint64 work_ = 0;
+    quint64 nextCheck_ = 0;
+    std::chrono::steady_clock::time_point nextReport_;
+    // At the current size.
+    quint64 sizeStart_ = 0;                  // the move at which the search came to this size
+    std::vector<std::uint64_t> barredUntil_; // by ticket and number: the move until which the number stays out
+    size_t fewestAtSize_ = 0;
+};
+
+} // namespace kavro

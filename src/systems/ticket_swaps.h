@@ -1,0 +1,58 @@
+// With T = P every P-subset a ticket meets in T numbers lies inside it, so the swaps of one ticket
+// share their look-ups: giving up x for y loses the T-subsets of the ticket that hold x and no other
+// ticket meets, and gains {y} ∪ A for the (T-1)-subsets A of the ticket without x that no ticket
+// meets. C(K, T) + |ins| · C(K, T-1) look-ups weigh all the ticket's swaps, over the ticket's places
+// (its numbers in ascending order) and patterns of places made once.
+#pragma once
+
+#include "systems/covering_table.h"
+
+#include <array>
+#include <vector>
+
+namespace kavro {
+
+class TicketSwaps {
+public:
+    TicketSwaps(int ticketSize, int guarantee);
+
+    // Calls f(index, x, y, change) for every swap of the ticket at `index` that covers `target`.
+    template <typename F>
+    void forEachSwap(const CoveringTable& table, quint32 index, WheelMask target, F&& f) {
+        const WheelMask ticket = table.tickets[index];
+        const WheelMask ins = target & ~ticket;
+        weigh(table, ticket, ins);
+        int xPlace = 0;
+        for (WheelMask each = ticket; each; each &= each - 1, ++xPlace) {
+            const int x = std::countr_zero(each);
+            if (target & bitOf(x))
+                continue;
+            int place = 0;
+            for (WheelMask rest = ins; rest; rest &= rest - 1, ++place) {
+                const SwapCost& lost = lost_[size_t(xPlace)];
+                const SwapCost& gained = gained_[size_t(place)][size_t(xPlace)];
+                const SwapCost change{lost.weighted - gained.weighted, lost.plain - gained.plain};
+#ifndef QT_NO_DEBUG
+                // Debug builds weigh the swap the long way too.
+                const SwapCost longWay = table.swapCost(ticket, x, std::countr_zero(rest));
+                Q_ASSERT(change.plain == longWay.plain && change.weighted == longWay.weighted);
+#endif
+                f(index, x, std::countr_zero(rest), change);
+            }
+        }
+    }
+
+private:
+    using Pattern = std::array<quint8, 8>; // ascending places in a ticket
+
+    static std::vector<Pattern> patterns(int places, int size);
+    void weigh(const CoveringTable& table, WheelMask ticket, WheelMask ins);
+
+    int t_;
+    std::vector<Pattern> whole_; // the T-subsets of a ticket
+    std::vector<Pattern> parts_; // its (T-1)-subsets
+    std::array<SwapCost, 8> lost_;                           // by the place of x
+    std::array<std::array<SwapCost, 8>, MostPicked> gained_; // by y's place in ins, then x's place
+};
+
+} // namespace kavro

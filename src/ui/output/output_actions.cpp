@@ -1,0 +1,85 @@
+// Copy, save and print for the output area.
+#include "ui/output/output_actions.h"
+
+#include "ui/dialogs/error_report.h"
+#include "ui/dialogs/file_dialog.h"
+#include "ui/dialogs/message_box.h"
+#include "ui/output/line_view.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSaveFile>
+
+namespace kavro::ui {
+
+OutputActions::OutputActions(LineView* output, QWidget* window)
+    : QObject(window), output_(output), window_(window), menu_(new QMenu(QStringLiteral("Текст"), window)) {
+    menu_->setObjectName(QStringLiteral("OutputMenu"));
+    menu_->menuAction()->setObjectName(QStringLiteral("OutputMenu"));
+    addItems({
+        {"CopyAllItem", QStringLiteral("Копирай всичко"), QKeySequence::Copy, [this] { copyAll(); }},
+        {"SaveTextItem", QStringLiteral("Запиши като текст..."), QKeySequence::Save, [this] { saveAs(); }},
+        {"PrintItem", QStringLiteral("Печат..."), QKeySequence::Print, [this] { print(); }},
+    });
+
+    setUpPrinter_ = [](QPrinter& printer, QWidget* parent) {
+        QPrintDialog dialog(&printer, parent);
+        return dialog.exec() == QDialog::Accepted;
+    };
+}
+
+void OutputActions::addItems(std::initializer_list<Item> items) {
+    for (const Item& item : items) {
+        QAction* action = menu_->addAction(item.caption);
+        action->setObjectName(QLatin1String(item.name));
+        action->setShortcut(item.shortcut);
+        connect(action, &QAction::triggered, this, item.run);
+        // Reachable by its shortcut wherever the focus is in the window, the menu closed.
+        window_->addAction(action);
+    }
+}
+
+void OutputActions::copyAll() { QApplication::clipboard()->setText(output_->text()); }
+
+QString OutputActions::saveText(const QString& text, const QString& path) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    const QByteArray bytes = (text + u'\n').toUtf8();
+    if (file.write(bytes) != bytes.size()) {
+        const QString error = file.errorString();
+        file.cancelWriting();
+        return error;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return {};
+}
+
+void OutputActions::saveAs() {
+    const QString path = FileDialog::saveFile(window_, QStringLiteral("Запиши като текст"),
+                                              QDir::home().filePath(QStringLiteral("kavro.txt")),
+                                              QStringLiteral("Текстови файлове (*.txt);;Всички файлове (*)"));
+    if (path.isEmpty())
+        return;
+    const QString error = saveText(output_->text(), path);
+    if (!error.isEmpty()) {
+        MessageBox::critical(window_, QString::fromLatin1(ApplicationTitle),
+                             errorReportText(QStringLiteral("Файлът %1 не можа да бъде записан: %2")
+                                                 .arg(QDir::toNativeSeparators(path), error)));
+    }
+}
+
+void OutputActions::print() {
+    QPrinter printer;
+    if (!setUpPrinter_(printer, window_))
+        return;
+    output_->print(&printer);
+}
+
+} // namespace kavro::ui

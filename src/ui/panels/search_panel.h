@@ -1,0 +1,41 @@
+// The search panel: six number fields and "Търсене", which looks the combination up in the selected
+// game's drawings.
+#pragma once
+
+#include "session/run_state.h"
+#include "ui/panels/number_fields.h"
+
+#include <QFrame>
+#include <QStringList>
+
+#include <functional>
+
+class QPushButton;
+
+namespace kavro::ui {
+
+class SearchPanel : public QFrame {
+    Q_OBJECT
+public:
+    using Output = std::function<void(const QStringList&)>;
+
+    SearchPanel(const RunState& state, Output output, QWidget* parent);
+
+    // Shows the panel with the focus in the first number field.
+    void open();
+    // Writes the drawings that hold the typed combination.
+    void search();
+    // The sixth field exists only for the six-number games.
+    void render();
+
+signals:
+    void closeClicked();  // "X"
+    void searchClicked(); // "Търсене"
+
+private:
+    const RunState& state_;
+    Output output_;
+    NumberFields fields_{};
+};
+
+} // namespace kavro::ui

@@ -1,0 +1,121 @@
+// The window's settings file: read only when it is a small regular file, written by the archive's own
+// save routine, so that a pipe, a device or another user's link under its name is never opened for
+// writing nor replaced.
+#include "ui/settings/window_settings.h"
+
+#include "archive/archive_save.h"
+#include "archive/bounded_read.h"
+#include "update/results_update.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+#include <functional>
+#include <memory>
+
+namespace kavro::ui {
+
+namespace {
+const QString GeometryKey = QStringLiteral("window/geometry");
+const QString GameKey = QStringLiteral("window/game");
+const QString PanelsKey = QStringLiteral("window/openPanels");
+const QString UpdateSourceKey = QStringLiteral("update/source");
+
+// A window is shown where it was only if this much of it lies on one screen.
+constexpr int LeastVisibleWidth = 100;
+constexpr int LeastVisibleHeight = 50;
+
+// QSettings reads only files by name: the checked bytes go to a private temporary copy, which it
+// reads and writes instead. Null when no copy could be made.
+std::unique_ptr<QTemporaryFile> privateCopy(const QByteArray& bytes) {
+    auto copy = std::make_unique<QTemporaryFile>();
+    if (!copy->open() || copy->write(bytes) != bytes.size() || !copy->flush())
+        return nullptr;
+    return copy;
+}
+
+QByteArray currentSettings() {
+    return readRegularFile(windowSettingsFile(), LargestSettingsFile).Bytes; // empty when refused
+}
+
+// Edits a private copy of the settings with `change` (keys this version does not know are kept) and
+// saves it in one step. Returns why the settings were not written, or an empty text.
+QString changeSettings(const std::function<void(QSettings&)>& change) {
+    const QString path = windowSettingsFile();
+    QDir().mkpath(QFileInfo(path).path());
+    const std::unique_ptr<QTemporaryFile> copy = privateCopy(currentSettings());
+    if (!copy)
+        return QStringLiteral("%1: %2").arg(path, QStringLiteral("no temporary copy can be made"));
+    {
+        QSettings file(copy->fileName(), QSettings::IniFormat);
+        change(file);
+        file.sync();
+        if (file.status() != QSettings::NoError)
+            return QStringLiteral("%1: %2").arg(path, QStringLiteral("the settings cannot be written"));
+    }
+    QFile written(copy->fileName());
+    if (!written.open(QIODevice::ReadOnly))
+        return QStringLiteral("%1: %2").arg(path, written.errorString());
+    return SaveWholeFile(path, written.read(LargestSettingsFile)).Error;
+}
+
+} // namespace
+
+QString windowSettingsFile() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/kavro/kavro.conf");
+}
+
+WindowSettings loadWindowSettings() {
+    WindowSettings settings;
+    const std::unique_ptr<QTemporaryFile> copy = privateCopy(currentSettings());
+    if (!copy)
+        return settings;
+    const QSettings file(copy->fileName(), QSettings::IniFormat);
+    settings.Geometry = file.value(GeometryKey).toByteArray();
+    const QString label = file.value(GameKey).toString();
+    for (GameKind game : AllGames) {
+        if (gameLabel(game) == label)
+            settings.Game = game;
+    }
+    settings.OpenPanels = file.value(PanelsKey).toStringList();
+    return settings;
+}
+
+QString saveWindowSettings(const WindowSettings& settings) {
+    return changeSettings([&settings](QSettings& file) {
+        file.setValue(GeometryKey, settings.Geometry);
+        if (settings.Game)
+            file.setValue(GameKey, gameLabel(*settings.Game));
+        file.setValue(PanelsKey, settings.OpenPanels);
+    });
+}
+
+QString settingsText(const QString& key, const QString& fallback) {
+    const std::unique_ptr<QTemporaryFile> copy = privateCopy(currentSettings());
+    if (!copy)
+        return fallback;
+    return QSettings(copy->fileName(), QSettings::IniFormat).value(key, fallback).toString();
+}
+
+QString saveSettingsText(const QString& key, const QString& value) {
+    return changeSettings([&](QSettings& file) { file.setValue(key, value); });
+}
+
+bool geometryFits(const QRect& frame, const QSize& minimum, const QList<QRect>& screens) {
+    if (frame.width() < minimum.width() || frame.height() < minimum.height())
+        return false;
+    for (const QRect& screen : screens) {
+        const QRect shown = frame.intersected(screen);
+        if (shown.width() >= LeastVisibleWidth && shown.height() >= LeastVisibleHeight)
+            return true;
+    }
+    return false;
+}
+
+QString updateSource() { return settingsText(UpdateSourceKey, QString::fromLatin1(DefaultUpdateSource)); }
+
+} // namespace kavro::ui

@@ -1,0 +1,185 @@
+// The analysis menu's items and what each runs.
+#include "ui/shell/analysis_menu.h"
+
+#include "analysis/analysis_lines.h"
+#include "analysis/chance_lines.h"
+#include "ui/charts/chart_window.h"
+#include "ui/dialogs/generator_dialog.h"
+#include "ui/dialogs/number_dialog.h"
+#include "ui/dialogs/systems_dialog.h"
+#include "ui/output/output_actions.h"
+#include "ui/panels/shared_numbers_panel.h"
+#include "ui/panels/strategy_panel.h"
+#include "ui/panels/ticket_check_panel.h"
+
+#include <QBoxLayout>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace kavro::ui {
+
+namespace {
+
+// The triplets the window lists, as kavro-cli does without --top.
+constexpr int TripletsShown = 20;
+
+} // namespace
+
+AnalysisMenu::AnalysisMenu(QMainWindow* window, const RunState& state, Output output)
+    : QObject(window), window_(window), state_(state), output_(std::move(output)) {
+    menu_ = window->menuBar()->addMenu(QStringLiteral("Анализ"));
+    menu_->setObjectName(QStringLiteral("AnalysisMenu"));
+    menu_->menuAction()->setObjectName(QStringLiteral("AnalysisMenu"));
+    const struct {
+        const char* name;
+        QString caption;
+        void (AnalysisMenu::*handler)();
+    } items[] = {
+        {"CheckTicketAction", QStringLiteral("Проверка на фиш"), &AnalysisMenu::openTicketPanel},
+        {"RecentAction", QStringLiteral("Последни тегления"), &AnalysisMenu::showRecent},
+        {"OverdueAction", QStringLiteral("Изоставащи числа"), &AnalysisMenu::showOverdue},
+        {"PairsAction", QStringLiteral("Двойки числа"), &AnalysisMenu::showPairs},
+        {"TripletsAction", QStringLiteral("Тройки числа"), &AnalysisMenu::showTriplets},
+        {"SharedAction", QStringLiteral("Тегления с общи числа"), &AnalysisMenu::openSharedPanel},
+        {nullptr, QString(), nullptr},
+        {"OddsAction", QStringLiteral("Шансове и печалби"), &AnalysisMenu::showOdds},
+        {"FairnessAction", QStringLiteral("Честни ли са тегленията?"), &AnalysisMenu::showFairness},
+        {"PatternsAction", QStringLiteral("Разпределения"), &AnalysisMenu::showPatterns},
+        {"StrategyAction", QStringLiteral("Проверка на стратегия"), &AnalysisMenu::openStrategyPanel},
+        {nullptr, QString(), nullptr},
+        {"ChartAction", QStringLiteral("Графика"), &AnalysisMenu::openChart},
+        {nullptr, QString(), nullptr},
+        {"SystemsAction", QStringLiteral("Системи..."), &AnalysisMenu::openSystems},
+        {"GeneratorAction", QStringLiteral("Генератор..."), &AnalysisMenu::openGenerator},
+    };
+    for (const auto& item : items) {
+        if (!item.name) {
+            menu_->addSeparator();
+            continue;
+        }
+        QAction* action = menu_->addAction(item.caption);
+        action->setObjectName(QLatin1String(item.name));
+        connect(action, &QAction::triggered, this, item.handler);
+    }
+}
+
+// Each opens a dialog of its own on the selected game; closed, it is gone.
+void AnalysisMenu::openSystems() {
+    const auto checkInArchive = [this](std::span<const NumberMask> tickets) {
+        openTicketPanel();
+        ticketPanel_->check(tickets);
+    };
+    (new SystemsDialog(state_.SelectedGame, output_, checkInArchive, &OutputActions::saveText, window_))->show();
+}
+
+void AnalysisMenu::openGenerator() { (new GeneratorDialog(state_.SelectedGame, output_, window_))->show(); }
+
+void AnalysisMenu::addPanel(QWidget* panel) {
+    if (auto* column = qobject_cast<QBoxLayout*>(window_->centralWidget()->layout()))
+        column->addWidget(panel);
+}
+
+void AnalysisMenu::openTicketPanel() {
+    if (!ticketPanel_) {
+        ticketPanel_ = new TicketCheckPanel(state_, output_, window_->centralWidget());
+        addPanel(ticketPanel_);
+    }
+    ticketPanel_->open();
+}
+
+void AnalysisMenu::openSharedPanel() {
+    if (!sharedPanel_) {
+        sharedPanel_ = new SharedNumbersPanel(state_, output_, window_->centralWidget());
+        addPanel(sharedPanel_);
+    }
+    sharedPanel_->open();
+}
+
+QStringList AnalysisMenu::openPanels() const {
+    QStringList names;
+    for (const QWidget* panel : {static_cast<QWidget*>(ticketPanel_), static_cast<QWidget*>(sharedPanel_),
+                                 static_cast<QWidget*>(strategyPanel_)}) {
+        if (panel && !panel->isHidden())
+            names << panel->objectName();
+    }
+    return names;
+}
+
+void AnalysisMenu::reopenPanels(const QStringList& names) {
+    if (names.contains(QLatin1String("TicketPanel")))
+        openTicketPanel();
+    if (names.contains(QLatin1String("SharedPanel")))
+        openSharedPanel();
+    if (names.contains(QLatin1String("StrategyPanel")))
+        openStrategyPanel();
+}
+
+void AnalysisMenu::followGame() {
+    if (sharedPanel_)
+        sharedPanel_->followGame();
+    if (chart_ && chart_->isVisible())
+        chart_->refresh();
+}
+
+void AnalysisMenu::showRecent() {
+    const std::optional<int> last =
+        NumberDialog::drawingCount(window_, QStringLiteral("Последни тегления"), lastRecent_);
+    if (!last)
+        return;
+    lastRecent_ = *last;
+    const GameKind game = state_.SelectedGame;
+    output_(writtenLines(WriteRecentLines, game,
+                         RecentNumbers(collectDrawings(state_.archive(game), game), *last)));
+}
+
+void AnalysisMenu::showOverdue() {
+    const GameKind game = state_.SelectedGame;
+    const AnalysisDrawings drawings = collectDrawings(state_.archive(game), game);
+    output_(writtenLines(WriteOverdueLines, game, drawings.size(), OverdueNumbers(drawings)));
+}
+
+void AnalysisMenu::showPairs() {
+    const GameKind game = state_.SelectedGame;
+    const AnalysisDrawings drawings = collectDrawings(state_.archive(game), game);
+    output_(writtenLines(WritePairLines, game, drawings.size(), PairCounts(drawings)));
+}
+
+void AnalysisMenu::showTriplets() {
+    const GameKind game = state_.SelectedGame;
+    const AnalysisDrawings drawings = collectDrawings(state_.archive(game), game);
+    output_(writtenLines(WriteTripletLines, game, drawings.size(), TopTriplets(drawings, TripletsShown)));
+}
+
+void AnalysisMenu::openStrategyPanel() {
+    if (!strategyPanel_) {
+        strategyPanel_ = new StrategyPanel(state_, output_, window_->centralWidget());
+        addPanel(strategyPanel_);
+    }
+    strategyPanel_->open();
+}
+
+void AnalysisMenu::showOdds() { output_(OddsLines(state_.SelectedGame)); }
+
+void AnalysisMenu::showFairness() {
+    const GameKind game = state_.SelectedGame;
+    output_(FairnessLines(game, Fairness(state_.archive(game), collectDrawings(state_.archive(game), game))));
+}
+
+void AnalysisMenu::showPatterns() {
+    const GameKind game = state_.SelectedGame;
+    output_(PatternLines(game, Patterns(collectDrawings(state_.archive(game), game))));
+}
+
+void AnalysisMenu::openChart() {
+    const bool first = !chart_;
+    if (first)
+        chart_ = new ChartWindow(state_, window_);
+    chart_->refresh();
+    if (first)
+        chart_->placeBeside(window_);
+    chart_->show();
+    chart_->raise();
+}
+
+} // namespace kavro::ui

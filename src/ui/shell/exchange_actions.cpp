@@ -1,0 +1,107 @@
+// Import asks for files, shows what a dry run found and asks before writing; export asks for a file.
+#include "ui/shell/exchange_actions.h"
+
+#include "exchange/csv_export.h"
+#include "exchange/import_results.h"
+#include "exchange/result_file.h"
+#include "session/archive_store.h"
+#include "session/editor_commands.h"
+#include "session/year_range.h"
+#include "ui/dialogs/file_dialog.h"
+#include "ui/dialogs/message_box.h"
+#include "ui/dialogs/number_dialog.h"
+
+#include <QAction>
+#include <QDate>
+#include <QMenu>
+
+namespace kavro::ui {
+
+namespace {
+
+std::optional<int> askYear(QWidget* window, const QStringList& files) {
+    return NumberDialog::year(window, QStringLiteral("Година на резултатите"),
+                              QStringLiteral("Годината на %1 не е нито в редовете, нито в името на файла.\n"
+                                             "От коя година са резултатите?")
+                                  .arg(files.join(QStringLiteral(", "))),
+                              QDate::currentDate().year(), FirstArchiveYear, lastArchiveYear());
+}
+
+} // namespace
+
+ExchangeActions::ExchangeActions(QMenu* menu, ExchangeWindow window)
+    : QObject(menu), window_(std::move(window)) {
+    QAction* import = menu->addAction(QStringLiteral("Импорт на резултати..."));
+    import->setObjectName(QStringLiteral("ImportResultsItem"));
+    connect(import, &QAction::triggered, this, &ExchangeActions::importResults);
+    QAction* exporting = menu->addAction(QStringLiteral("Експорт в CSV..."));
+    exporting->setObjectName(QStringLiteral("ExportCsvItem"));
+    connect(exporting, &QAction::triggered, this, &ExchangeActions::exportCsv);
+}
+
+void ExchangeActions::importResults() {
+    const GameKind game = window_.state.SelectedGame;
+    const QStringList files =
+        FileDialog::openFiles(window_.window, QStringLiteral("Импорт на резултати за ") + gameLabel(game),
+                              QStringLiteral("Файлове с резултати (*.txt *.csv *.docx);;Всички файлове (*)"));
+    if (!files.isEmpty())
+        importFiles(game, files);
+}
+
+void ExchangeActions::importFiles(GameKind game, const QStringList& files, const QString& note) {
+    window_.command([&] {
+        ImportOptions options;
+        options.DryRun = true;
+        ImportSummary preview = ImportResultFiles(game, window_.folder, files, options);
+        // A file whose lines and name give no year is read again in the year the user names.
+        if (!preview.YearMissing.isEmpty()) {
+            const std::optional<int> year = askYear(window_.window, preview.YearMissing);
+            if (!year)
+                return;
+            options.Year = year;
+            preview = ImportResultFiles(game, window_.folder, files, options);
+        }
+        if (preview.NewCount > 0 || preview.RenumberedCount > 0) {
+            QString asked =
+                preview.NewCount > 0
+                    ? QStringLiteral("Да бъдат ли добавени %1 нови тегления в %2")
+                          .arg(preview.NewCount)
+                          .arg(gameLabel(game))
+                    : QStringLiteral("Да бъдат ли преномерирани записи в %1").arg(gameLabel(game));
+            if (preview.RenumberedCount > 0)
+                asked += (preview.RenumberedCount == 1
+                              ? QStringLiteral(" (1 запис взема номерата на тиража си от файла)")
+                              : QStringLiteral(" (%1 записа вземат номерата на тиражите от файла)")
+                                    .arg(preview.RenumberedCount));
+            const QString question = (note.isEmpty() ? QString() : note + QStringLiteral("\n\n")) + asked +
+                                     QStringLiteral("?\n\n") + preview.Findings.join(u'\n');
+            if (MessageBox::question(window_.window, QStringLiteral("KAVRO"), question) != QMessageBox::Yes)
+                return;
+        }
+        options.DryRun = false;
+        const ImportSummary summary = ImportResultFiles(game, window_.folder, files, options);
+        // The archives, the counts and the editor's slot follow the files as they are now.
+        LoadAllArchives(window_.state, window_.folder);
+        UpdateYearRange(window_.state, window_.state.SelectedGame);
+        ShowEditorSlot(window_.state, window_.state.SelectedGame);
+        window_.showOutput(summary.Lines);
+    });
+}
+
+void ExchangeActions::exportCsv() {
+    const GameKind game = window_.state.SelectedGame;
+    const QString suggested = window_.folder.filePath(csvFileName(game));
+    const QString path =
+        FileDialog::saveFile(window_.window, QStringLiteral("Експорт в CSV на ") + gameLabel(game), suggested,
+                             QStringLiteral("CSV (*.csv)"));
+    if (path.isEmpty())
+        return;
+    window_.command([&] {
+        const GameArchive& archive = window_.state.archive(game);
+        const QString problem = saveCsvExport(game, archive, path, window_.folder);
+        window_.showOutput({problem.isEmpty() ? exportedLine(game, archive, path)
+                                              : QStringLiteral("Експортът не е записан: ") + problem});
+    });
+}
+
+} // namespace kavro::ui

@@ -1,0 +1,347 @@
+// The main window put together from its parts, and its event handlers, each handing the command to the
+// part that owns it.
+#include "ui/shell/main_window.h"
+
+#include "reports/frequency_reports.h"
+#include "reports/general_statistics.h"
+#include "search/random_trial.h"
+#include "search/repeated_search.h"
+#include "session/new_folder.h"
+#include "session/start_up.h"
+#include "session/year_range.h"
+#include "ui/dialogs/error_report.h"
+#include "ui/output/line_view.h"
+#include "ui/output/output_area.h"
+#include "ui/panels/editor_panel.h"
+#include "ui/panels/panel_parts.h"
+#include "ui/panels/search_panel.h"
+#include "ui/panels/year_panel.h"
+#include "ui/shell/analysis_menu.h"
+#include "ui/shell/build_settings.h"
+#include "ui/shell/command_bar.h"
+#include "ui/shell/drop_import.h"
+#include "ui/shell/exchange_actions.h"
+#include "ui/shell/history_offer.h"
+#include "ui/shell/icons.h"
+#include "ui/shell/update_action.h"
+#include "ui/shell/web_links.h"
+#include "ui/shell/welcome_text.h"
+
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace kavro::ui {
+
+namespace {
+
+constexpr int ClientWidth = 688;
+constexpr int ClientHeight = 446;
+constexpr int ArchiveFolderPanel = 3;
+constexpr int OutputMinimumHeight = 60;
+
+} // namespace
+
+TForm1::TForm1(const QDir& archiveFolder, QWidget* parent)
+    : QMainWindow(parent), archiveFolder_(archiveFolder),
+      openUrl_([](const QUrl& url) { QDesktopServices::openUrl(url); }) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("KAVRO   ver. 1.2"));
+    setWindowIcon(applicationIcon());
+
+    const auto output = [this](const QStringList& lines) { showOutput(lines); };
+    commandBar_ = new CommandBar(this);
+    analysisMenu_ = new AnalysisMenu(this, state_, [this](OutputLines lines) { showOutput(std::move(lines)); });
+    // The author note stays the last menu, where a program's "about" is looked for.
+    menuBar()->insertMenu(commandBar_->authorMenu()->menuAction(), analysisMenu_->menu());
+    new ExchangeActions(commandBar_->editorMenu(),
+                        {this, state_, archiveFolder_,
+                         [this](const std::function<void()>& body) { command(body); }, output});
+    new UpdateAction(commandBar_->editorMenu(), commandBar_->toolBar(),
+                     {this, state_, archiveFolder_,
+                      [this](const std::function<void()>& body) { command(body); }, output,
+                      [this](const QUrl& url) { openUrl_(url); }});
+
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    setCentralWidget(central);
+    createOutputArea();
+    editorPanel_ = new EditorPanel(state_, archiveFolder_, output, central);
+    searchPanel_ = new SearchPanel(state_, output, central);
+    yearPanel_ = new YearPanel(state_, output, central);
+    column->addWidget(outputArea_, 1);
+    column->addWidget(editorPanel_);
+    column->addWidget(searchPanel_);
+    column->addWidget(yearPanel_);
+    connectPanels();
+    createStatusBar();
+
+    resize(scaledToFont(QSize(ClientWidth, ClientHeight)));
+    if (const QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+    addConveniences();
+    new DropImport(this);
+
+    render();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::setUrlOpener(UrlOpener opener) { openUrl_ = std::move(opener); }
+
+void TForm1::createOutputArea() {
+    outputArea_ = new OutputArea(centralWidget(), this);
+    Memo1 = outputArea_->view();
+    Memo1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    Memo1->setLines(welcomeText());
+}
+
+void TForm1::connectPanels() {
+    connect(searchPanel_, &SearchPanel::closeClicked, this, &TForm1::Button1Click);
+    connect(searchPanel_, &SearchPanel::searchClicked, this, &TForm1::Button2Click);
+    connect(yearPanel_, &YearPanel::closeClicked, this, &TForm1::Button3Click);
+    connect(yearPanel_, &YearPanel::showClicked, this, &TForm1::Button4Click);
+    connect(yearPanel_, &YearPanel::statisticsClicked, this, &TForm1::Button5Click);
+    connect(editorPanel_, &EditorPanel::closeClicked, this, &TForm1::Button6Click);
+    connect(editorPanel_, &EditorPanel::storeClicked, this, &TForm1::Button7Click);
+    connect(editorPanel_, &EditorPanel::deleteClicked, this, &TForm1::Button8Click);
+    connect(editorPanel_, &EditorPanel::slotStepped, this, &TForm1::UpDown2Click);
+    connect(editorPanel_, &EditorPanel::nextClicked, this, &TForm1::NextRecordClick);
+    connect(editorPanel_, &EditorPanel::undoClicked, this, &TForm1::UndoDeleteClick);
+}
+
+void TForm1::createStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setSizeGripEnabled(true);
+    constexpr std::array<int, StatusPanelCount> widths = {150, 150, 150, 150, 50};
+    for (int i = 0; i < StatusPanelCount; ++i) {
+        auto* panel = new QLabel(bar);
+        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        panel->setFixedWidth(scaledToFont(widths[i]));
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Sunken);
+        bar->addWidget(panel);
+        statusPanels_[i] = panel;
+    }
+}
+
+void TForm1::command(const std::function<void()>& body) {
+    yearPanel_->captureInput();
+    editorPanel_->captureInput();
+    try {
+        body();
+    } catch (...) {
+        showErrorReport(std::current_exception());
+    }
+    render();
+}
+
+void TForm1::render() {
+    for (int i = 0; i < StatusPanelCount; ++i)
+        statusPanels_[i]->setText(state_.StatusTexts[i]);
+    commandBar_->showGame(state_.SelectedGame);
+    searchPanel_->render();
+    yearPanel_->render();
+    editorPanel_->render();
+}
+
+void TForm1::showOutput(const QStringList& lines) { showOutput(OutputLines(lines)); }
+
+void TForm1::showOutput(OutputLines lines) {
+    outputGame_ = state_.SelectedGame;
+    gameNoteShown_ = false;
+    outputArea_->showLines(std::move(lines));
+}
+
+void TForm1::switchGame(GameKind game) {
+    command([&] { SelectGame(state_, game); });
+    analysisMenu_->followGame();
+    updateGameNote();
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!started_) {
+        started_ = true;
+        FormShow();
+        restoreLastRun();
+    }
+}
+
+void TForm1::FormShow() {
+    command([&] {
+        // A new user's empty folder gets the shipped history first, and one line says what came in.
+        const std::optional<QString> filled = FillNewArchiveFolder(archiveFolder_);
+        // An archive made by an earlier version may lack drawings the program now ships.
+        const std::optional<QStringList> merged =
+            filled || !offersShippedHistory_ ? std::nullopt : offerShippedHistory(this, archiveFolder_);
+        RunStartUp(state_, archiveFolder_);
+        showArchiveFolder();
+        if (filled)
+            Memo1->appendLine(*filled);
+        if (merged)
+            for (const QString& line : *merged)
+                Memo1->appendLine(line);
+    });
+}
+
+void TForm1::N9Click() {
+    command([&] { showOutput(ReportFrequencies(state_.SelectedGame, state_.archive(state_.SelectedGame))); });
+}
+
+void TForm1::N10Click() {
+    command([&] { showOutput(ReportSortedFrequencies(state_.SelectedGame, state_.archive(state_.SelectedGame))); });
+}
+
+void TForm1::N11Click() {
+    command([&] { showOutput(ReportGeneralStatistics(state_.SelectedGame, state_.archive(state_.SelectedGame))); });
+}
+
+void TForm1::N12Click() { command([&] { searchPanel_->open(); }); }
+
+void TForm1::N13Click() {
+    command([&] { showOutput(SearchRepeatedDrawings(state_.archive(state_.SelectedGame), state_.SelectedGame)); });
+}
+
+void TForm1::N14Click() { command([&] { yearPanel_->open(); }); }
+
+void TForm1::N2Click() { command([&] { openUrl_(operatorHomePage()); }); }
+
+void TForm1::N3Click() { command([&] { openUrl_(operatorArchivePage()); }); }
+
+void TForm1::N5Click() {
+    command([&] {
+        editorPanel_->open();
+        showGameFreeOutput(EditorHelpText());
+    });
+}
+
+void TForm1::N7Click() {
+    command([&] {
+        showGameFreeOutput(
+            {QString::fromUtf8(settings::AuthorCreditLine), QString::fromUtf8(settings::AuthorContactLine)});
+    });
+}
+
+void TForm1::ToolButton1Click() { switchGame(GameKind::Game649); }
+
+void TForm1::ToolButton2Click() { switchGame(GameKind::Game642); }
+
+void TForm1::ToolButton3Click() { switchGame(GameKind::Game535); }
+
+void TForm1::ToolButton6Click() {
+    command([&] {
+        showOutput(TryRandomCombination(state_.archive(state_.SelectedGame), state_.SelectedGame, state_.Random));
+    });
+}
+
+void TForm1::Button1Click() { command([&] { searchPanel_->hide(); }); }
+
+void TForm1::Button2Click() { command([&] { searchPanel_->search(); }); }
+
+void TForm1::Button3Click() { command([&] { yearPanel_->hide(); }); }
+
+void TForm1::Button4Click() { command([&] { yearPanel_->showDrawings(); }); }
+
+void TForm1::Button5Click() { command([&] { yearPanel_->showFrequencies(); }); }
+
+void TForm1::Button6Click() { command([&] { editorPanel_->hide(); }); }
+
+void TForm1::Button7Click() { command([&] { editorPanel_->store(); }); }
+
+void TForm1::Button8Click() { command([&] { editorPanel_->remove(); }); }
+
+void TForm1::UpDown2Click() { command([&] { editorPanel_->showSlot(); }); }
+
+void TForm1::NextRecordClick() { command([&] { editorPanel_->proposeNext(); }); }
+
+void TForm1::UndoDeleteClick() { command([&] { editorPanel_->undoDelete(); }); }
+
+void TForm1::GoToDrawClick() { command([&] { editorPanel_->goToDraw(); }); }
+
+std::array<QFrame*, 3> TForm1::originalPanels() const { return {editorPanel_, searchPanel_, yearPanel_}; }
+
+void TForm1::addConveniences() {
+    menuBar()->insertMenu(commandBar_->checkMenu()->menuAction(), outputArea_->menu());
+    // Nor does the output area shrink to nothing: the window's minimum size follows.
+    Memo1->setMinimumHeight(OutputMinimumHeight);
+
+    lastRun_ = loadWindowSettings();
+    const QRect initial = geometry();
+    if (!lastRun_.Geometry.isEmpty() && restoreGeometry(lastRun_.Geometry)) {
+        QList<QRect> screens;
+        for (const QScreen* screen : QGuiApplication::screens())
+            screens << screen->availableGeometry();
+        if (!geometryFits(geometry(), minimumSizeHint(), screens)) { // damaged, or from a screen now gone
+            setWindowState(Qt::WindowNoState);
+            setGeometry(initial);
+        }
+    }
+}
+
+void TForm1::restoreLastRun() {
+    if (lastRun_.Game && *lastRun_.Game != state_.SelectedGame)
+        switchGame(*lastRun_.Game);
+    command([&] {
+        for (QFrame* panel : originalPanels()) {
+            if (lastRun_.OpenPanels.contains(panel->objectName()))
+                panel->show();
+        }
+        // As when the year view is opened: the chooser on the selected game's years.
+        if (yearPanel_->isVisible())
+            UpdateYearRange(state_, state_.SelectedGame);
+        analysisMenu_->reopenPanels(lastRun_.OpenPanels);
+    });
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    WindowSettings settings{saveGeometry(), state_.SelectedGame, {}};
+    for (const QFrame* panel : originalPanels()) {
+        if (!panel->isHidden())
+            settings.OpenPanels << panel->objectName();
+    }
+    settings.OpenPanels << analysisMenu_->openPanels();
+    // Closing is never held up for them; the reason goes where a developer looks.
+    if (const QString problem = saveWindowSettings(settings); !problem.isEmpty())
+        qWarning("%s", qPrintable(problem));
+    QMainWindow::closeEvent(event);
+}
+
+void TForm1::showArchiveFolder() {
+    QLabel* panel = statusPanels_[ArchiveFolderPanel];
+    const QString full = QDir::toNativeSeparators(archiveFolder_.absolutePath());
+    QString shown = full;
+    const QString home = QDir::toNativeSeparators(QDir::homePath());
+    if (shown == home || shown.startsWith(home + QDir::separator()))
+        shown = u'~' + shown.mid(home.size());
+    const int room = panel->width() - 2 * panel->frameWidth() - 6;
+    state_.StatusTexts[ArchiveFolderPanel] = panel->fontMetrics().elidedText(shown, Qt::ElideMiddle, room);
+    panel->setToolTip(full);
+}
+
+void TForm1::showGameFreeOutput(const QStringList& lines) {
+    showOutput(lines);
+    outputGame_.reset();
+}
+
+void TForm1::updateGameNote() {
+    const bool otherGame = outputGame_ && *outputGame_ != state_.SelectedGame;
+    if (!otherGame && !gameNoteShown_)
+        return;
+    Memo1->setLeadLine(otherGame ? QStringLiteral("Отчетът по-долу е за %1, а избраната игра е %2")
+                                       .arg(gameLabel(*outputGame_), gameLabel(state_.SelectedGame))
+                                 : QString());
+    gameNoteShown_ = otherGame;
+}
+
+} // namespace kavro::ui

@@ -1,0 +1,137 @@
+// The main window: the command bar, the output area, the bottom panels and the status bar. Each
+// handler takes in what the user set, runs its part's command and shows the run state again.
+#pragma once
+
+#include "session/folder_names.h"
+#include "session/run_state.h"
+#include "ui/settings/window_settings.h"
+
+#include <QDir>
+#include <QMainWindow>
+#include <QUrl>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+class QFrame;
+class QLabel;
+
+namespace kavro::ui {
+
+class AnalysisMenu;
+class CommandBar;
+class EditorPanel;
+class LineView;
+class OutputArea;
+class OutputLines;
+class SearchPanel;
+class YearPanel;
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    using UrlOpener = std::function<void(const QUrl&)>;
+
+    // The archive files are looked for by bare name in `archiveFolder`.
+    explicit TForm1(const QDir& archiveFolder = QDir(workingFolderPath()), QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Where the web links go; by default the desktop's browser.
+    void setUrlOpener(UrlOpener opener);
+
+    // Whether the first show offers the shipped drawings an existing archive lacks: the program's window
+    // does; a window made for a test of something else does not ask.
+    void setOffersShippedHistory(bool offers) { offersShippedHistory_ = offers; }
+
+    const RunState& state() const { return state_; }
+
+public slots:
+    void FormShow();
+
+    void N9Click();
+    void N10Click();
+    void N11Click();
+    void N12Click();
+    void N13Click();
+    void N14Click();
+    void N2Click();
+    void N3Click();
+    void N5Click();
+    void N7Click();
+
+    void ToolButton1Click();
+    void ToolButton2Click();
+    void ToolButton3Click();
+    void ToolButton6Click();
+
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void Button5Click();
+    void Button6Click();
+    void Button7Click();
+    void Button8Click();
+    void UpDown2Click();
+
+    // Beside the record spinner: the slot and draw of the next record.
+    void NextRecordClick();
+    // Puts the record deleted last back into its slot.
+    void UndoDeleteClick();
+    // "Към тираж...": the editor on a record named by its draw and year.
+    void GoToDrawClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createOutputArea();
+    void createStatusBar();
+    void connectPanels();
+
+    // Runs one command: takes in what the user set, runs `body`, shows the state again. A failure
+    // that the body does not handle ends the command with the application's error report.
+    void command(const std::function<void()>& body);
+    void render();
+
+    // Replaces the output area's text with `lines`, in one update.
+    void showOutput(const QStringList& lines);
+    void showOutput(OutputLines lines);
+    void switchGame(GameKind game);
+
+    // What the window adds around its original controls: the output menu, minimum sizes and the
+    // remembered geometry.
+    void addConveniences();
+    // After start-up: the game and the panels of the last run.
+    void restoreLastRun();
+    // Status panel 3: the archive folder in use, shortened, the full path as its tool tip.
+    void showArchiveFolder();
+    // Output that belongs to no game: no note names a game above it after a game switch.
+    void showGameFreeOutput(const QStringList& lines);
+    // After a game switch, the output area's first line names the game when the shown report is of
+    // another game.
+    void updateGameNote();
+    std::array<QFrame*, 3> originalPanels() const;
+
+    RunState state_;
+    QDir archiveFolder_;
+    UrlOpener openUrl_;
+    bool started_ = false;
+    bool offersShippedHistory_ = false;
+    WindowSettings lastRun_;
+    std::optional<GameKind> outputGame_;
+    bool gameNoteShown_ = false;
+
+    CommandBar* commandBar_ = nullptr;
+    OutputArea* outputArea_ = nullptr;
+    LineView* Memo1 = nullptr;
+    SearchPanel* searchPanel_ = nullptr; // Panel1
+    YearPanel* yearPanel_ = nullptr;     // Panel2
+    EditorPanel* editorPanel_ = nullptr; // Panel3
+    std::array<QLabel*, StatusPanelCount> statusPanels_{};
+    AnalysisMenu* analysisMenu_ = nullptr;
+};
+
+} // namespace kavro::ui

@@ -1,0 +1,90 @@
+// Asks which games, fetches under a progress dialog, shows what each game got, and where a site's
+// answer was not results offers its statistics page in the browser.
+#include "ui/shell/update_action.h"
+
+#include "session/archive_store.h"
+#include "session/editor_commands.h"
+#include "session/year_range.h"
+#include "ui/dialogs/message_box.h"
+#include "ui/settings/window_settings.h"
+#include "ui/shell/icons.h"
+#include "update/results_update.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QProgressDialog>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace kavro::ui {
+
+UpdateAction::UpdateAction(QMenu* menu, QToolBar* toolBar, UpdateWindow window)
+    : QObject(menu), window_(std::move(window)) {
+    QAction* item = menu->addAction(QStringLiteral("Обнови резултатите..."));
+    item->setObjectName(QStringLiteral("UpdateResultsItem"));
+    connect(item, &QAction::triggered, this, &UpdateAction::updateResults);
+
+    auto* button = new QToolButton(toolBar);
+    button->setObjectName(QStringLiteral("UpdateResultsButton"));
+    button->setText(QStringLiteral("Обнови"));
+    button->setToolTip(QStringLiteral("Обнови резултатите..."));
+    button->setIcon(toolPicture(ToolPicture::Update));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setFixedSize(51, 36);
+    button->setAutoRaise(true);
+    toolBar->addWidget(button);
+    connect(button, &QToolButton::clicked, this, &UpdateAction::updateResults);
+}
+
+void UpdateAction::updateResults() {
+    const GameKind selected = window_.state.SelectedGame;
+    UpdateOptions options;
+    options.Source = QUrl(updateSource());
+    const QMessageBox::StandardButton which =
+        MessageBox::ask(window_.window, QStringLiteral("KAVRO"),
+                        QStringLiteral("Обновяване на резултатите от %1.\n\n„Да“: трите игри; „Не“: само %2.")
+                            .arg(options.Source.toString(), gameLabel(selected)),
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    if (which != QMessageBox::Yes && which != QMessageBox::No)
+        return;
+    const std::vector<GameKind> games = which == QMessageBox::Yes
+                                            ? std::vector<GameKind>(AllGames.begin(), AllGames.end())
+                                            : std::vector<GameKind>{selected};
+
+    UpdateOutcome outcome;
+    window_.command([&] {
+        QProgressDialog progress(QStringLiteral("Свързване с %1...").arg(options.Source.toString()),
+                                 QStringLiteral("Отказ"), 0, 0, window_.window);
+        progress.setObjectName(QStringLiteral("UpdateProgress"));
+        progress.setWindowTitle(QStringLiteral("Обновяване на резултатите"));
+        progress.setWindowModality(Qt::WindowModal);
+        progress.setMinimumDuration(0);
+        progress.setAutoClose(false);
+        progress.setAutoReset(false);
+        PageFetcher fetcher(limits_);
+        connect(&progress, &QProgressDialog::canceled, &fetcher, &PageFetcher::cancel);
+        options.Progress = [&](const QString& step) { progress.setLabelText(step); };
+        progress.show();
+        outcome = UpdateResults(games, window_.folder, fetcher, options);
+        progress.hide();
+        // The archives, the counts and the editor's slot follow the files as they are now.
+        LoadAllArchives(window_.state, window_.folder);
+        UpdateYearRange(window_.state, window_.state.SelectedGame);
+        ShowEditorSlot(window_.state, window_.state.SelectedGame);
+        window_.showOutput(updateLines(outcome));
+    });
+    for (const GameUpdate& game : outcome.Games) {
+        if (!game.NotResults)
+            continue;
+        const QString question =
+            QStringLiteral(
+                "Сайтът не даде резултати на %1. Да бъде ли отворена страницата %2 в браузъра? "
+                "Изтеглените файлове се внасят с „Импорт на резултати...“ или като се пуснат върху "
+                "прозореца.")
+                .arg(gameLabel(game.Game), game.StatisticsPage.toString());
+        if (MessageBox::question(window_.window, QStringLiteral("KAVRO"), question) == QMessageBox::Yes)
+            window_.openUrl(game.StatisticsPage);
+    }
+}
+
+} // namespace kavro::ui
