@@ -105,7 +105,7 @@ private slots:
             << "such a wheel needs at least 13983816 tickets; at most 100000 are made";
         QTest::newRow("cover, seconds")
             << QStringList{"cover", "6/49", "3", "3", "--tickets", "t.txt", "--seconds", "x"} + eight << 2
-            << "--seconds must be a number";
+            << "--seconds трябва да е число";
         QTest::newRow("out of range") << QStringList{"wheel", "6/42", "3", "3"} + eight + QStringList{"43"}
                                       << 1 << "числото 43 не е от 1 до 42";
         QTest::newRow("zero") << QStringList{"wheel", "6/42", "3", "3", "0"} + eight << 1
