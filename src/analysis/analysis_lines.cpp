@@ -274,6 +274,11 @@ void WriteRecentLines(LineWriter& out, GameKind game, const RecentFrequencies& f
 
 void WriteOverdueLines(LineWriter& out, GameKind game, int drawings,
                        const std::vector<OverdueFigure>& figures) {
+    WriteDatedOverdueLines(out, game, drawings, figures, {});
+}
+
+void WriteDatedOverdueLines(LineWriter& out, GameKind game, int drawings, const std::vector<OverdueFigure>& figures,
+                            const std::vector<QString>& lastDrawn) {
     writeTitle(out, "Изоставане на числата от ", game, drawings);
     out.endLine();
     const Columns columns{"Число", "Не е излизало", "Най-дълго", "Излизало"};
@@ -282,6 +287,8 @@ void WriteOverdueLines(LineWriter& out, GameKind game, int drawings,
     for (size_t number = 1; number < figures.size(); ++number) {
         const OverdueFigure& figure = figures[number];
         columns.row(out, {int(number), figure.since, figure.longest, figure.drawn});
+        if (number < lastDrawn.size() && !lastDrawn[number].isEmpty())
+            out.text(QStringLiteral("   от ") + lastDrawn[number]);
         out.endLine();
     }
 }

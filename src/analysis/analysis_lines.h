@@ -28,6 +28,10 @@ void WriteTicketSummaryLines(LineWriter& out, const AnalysisDrawings& drawings,
 void WriteRecentLines(LineWriter& out, GameKind game, const RecentFrequencies& figures);
 void WriteOverdueLines(LineWriter& out, GameKind game, int drawings,
                        const std::vector<OverdueFigure>& figures);
+// The same, each row followed by "от 12.10.2026" where the date of the number's last drawing is known
+// (`lastDrawn`, indexed by number, empty where it is not).
+void WriteDatedOverdueLines(LineWriter& out, GameKind game, int drawings, const std::vector<OverdueFigure>& figures,
+                            const std::vector<QString>& lastDrawn);
 void WritePairLines(LineWriter& out, GameKind game, int drawings, const std::vector<PairCount>& pairs);
 void WriteTripletLines(LineWriter& out, GameKind game, int drawings,
                        const std::vector<TripletCount>& triplets);

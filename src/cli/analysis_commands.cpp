@@ -4,6 +4,7 @@
 
 #include "analysis/analysis_csv.h"
 #include "analysis/analysis_lines.h"
+#include "analysis/ticket_results.h"
 #include "analysis/chance_lines.h"
 #include "archive/decimal_text.h"
 
@@ -136,7 +137,12 @@ int overdue(Invocation& call) {
     const AnalysisDrawings drawings = collectDrawings(archiveOf(call), call.game);
     const std::vector<OverdueFigure> figures = OverdueNumbers(drawings);
     return printForm(
-        call, options->csv, [&](LineWriter& out) { WriteOverdueLines(out, call.game, drawings.size(), figures); },
+        call, options->csv,
+        [&](LineWriter& out) {
+            const std::vector<QString> dates =
+                lastDrawnDates(drawings, archiveOf(call), figures, LoadDrawDates(call.folder).Dates);
+            WriteDatedOverdueLines(out, call.game, drawings.size(), figures, dates);
+        },
         [&](LineWriter& out) { WriteOverdueCsv(out, figures); });
 }
 

@@ -6,6 +6,7 @@
 #include "cli/command_line.h"
 #include "cli/exchange_commands.h"
 #include "cli/system_commands.h"
+#include "cli/ticket_commands.h"
 #include "cli/update_command.h"
 
 #include "archive/decimal_text.h"
@@ -246,6 +247,7 @@ const std::span<const Command> CommandTables[] = {
     UpdateCommands(),
     AnalysisCommands(),
     SystemCommands(),
+    TicketCommands(),
 };
 
 const Command* findCommand(const QString& name) {

@@ -1,6 +1,7 @@
 // init writes the shipped history into a folder, import reads result files, export writes CSV.
 #include "cli/exchange_commands.h"
 
+#include "analysis/ticket_results.h"
 #include "archive/decimal_text.h"
 #include "exchange/bundled_history.h"
 #include "exchange/csv_export.h"
@@ -50,7 +51,8 @@ int import(Invocation& call) {
     if (files.isEmpty())
         return usageError(call.err, QStringLiteral("import иска поне един файл"));
     const ImportSummary summary = ImportResultFiles(call.game, call.folder, files, options);
-    const int printed = printLines(call, summary.Lines);
+    const int printed = printLines(call, summary.Lines + (options.DryRun ? QStringList()
+                                                                         : TicketNewsLines(call.game, call.folder, summary.Added)));
     return summary.AllTaken ? printed : Refused;
 }
 

@@ -1,6 +1,8 @@
 // The editor's three operations over the run state.
 #include "session/editor_commands.h"
 
+#include "analysis/ticket_results.h"
+
 #include "archive/archive_files.h"
 #include "session/archive_store.h"
 #include "session/year_range.h"
@@ -72,7 +74,10 @@ EditResult SaveEditorSlot(RunState& state, GameKind game, const QDir& folder) {
         state.Editor.Drawing = typing.Drawing;
         state.Editor.Numbers = typing.Numbers;
     }
-    return reportOf(saved, "добавен", QStringList{QStringLiteral("Записът беше добавен")});
+    const DrawRecord stored = *typed;
+    return reportOf(saved, "добавен",
+                    QStringList{QStringLiteral("Записът беше добавен")} +
+                        (saved ? TicketNewsLines(game, folder, {&stored, 1}) : QStringList()));
 }
 
 EditResult DeleteEditorSlot(RunState& state, GameKind game, const QDir& folder) {

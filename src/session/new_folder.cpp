@@ -8,7 +8,7 @@
 
 namespace kavro {
 
-std::optional<QString> FillNewArchiveFolder(const QDir& folder) {
+std::optional<QStringList> FillNewArchiveFolder(const QDir& folder) {
     for (GameKind game : AllGames) {
         const QFileInfo file(archiveFilePath(game, folder));
         if (file.exists() || file.isSymLink())
@@ -16,9 +16,9 @@ std::optional<QString> FillNewArchiveFolder(const QDir& folder) {
     }
     const InitOutcome outcome = WriteBundledHistory(folder);
     if (outcome.Failed)
-        return QStringLiteral("Историята на тиражите не беше записана: ") +
-               outcome.Lines.join(QStringLiteral("; "));
-    return QStringLiteral("Заредена е историята на тиражите: ") + outcome.Loaded.join(QStringLiteral("; "));
+        return QStringList{QStringLiteral("Историята на тиражите не беше записана:")} + outcome.Lines;
+    // A line per game, so that none is cut at the window's width.
+    return QStringList{QStringLiteral("Заредена е историята на тиражите:")} + outcome.Loaded;
 }
 
 } // namespace kavro

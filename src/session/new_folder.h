@@ -2,15 +2,15 @@
 #pragma once
 
 #include <QDir>
-#include <QString>
+#include <QStringList>
 
 #include <optional>
 
 namespace kavro {
 
 // When none of the three archive files is in `folder`, writes the shipped history there and returns
-// the one line that says what was loaded (or why it could not be). A folder that holds any archive file
-// is left alone, and nothing is returned.
-std::optional<QString> FillNewArchiveFolder(const QDir& folder);
+// the lines that say what was loaded, a line per game (or why it could not be). A folder that holds any
+// archive file is left alone, and nothing is returned.
+std::optional<QStringList> FillNewArchiveFolder(const QDir& folder);
 
 } // namespace kavro

@@ -2,6 +2,8 @@
 // text between them. It tolerates what browsers tolerate (unclosed elements, stray end tags).
 #include "update/result_pages.h"
 
+#include "update/page_walk.h"
+
 #include "exchange/result_file.h"
 
 #include <QRegularExpression>
@@ -14,22 +16,6 @@ namespace kavro {
 
 QString siteGameName(GameKind game) { return gameLabel(game).replace(u'/', u'x'); }
 
-namespace {
-
-struct Element {
-    QString Name;
-    QStringList Classes;
-    QString Href;
-    bool Side = false; // a side bar or within one
-};
-
-// Calls `open(element, stack)`, `close(element)` and `text(text, stack)` in page order.
-struct PageWalk {
-    std::function<void(const Element&, const std::vector<Element>&)> open;
-    std::function<void(const Element&, std::size_t depth)> close; // depth: its place on the stack
-    std::function<void(QStringView, const std::vector<Element>&)> text;
-};
-
 QString decodeEntities(QString text) {
     text.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
     text.replace(QLatin1String("&lt;"), QLatin1String("<"));
@@ -38,6 +24,8 @@ QString decodeEntities(QString text) {
     text.replace(QLatin1String("&amp;"), QLatin1String("&"));
     return text;
 }
+
+namespace {
 
 QString attribute(const QString& attributes, QLatin1String name) {
     static const QRegularExpression pattern(
@@ -65,6 +53,8 @@ bool isSideBar(const Element& element) {
         return name.contains(QLatin1String("side"), Qt::CaseInsensitive);
     });
 }
+
+} // namespace
 
 void walkPage(const QString& html, const PageWalk& walk) {
     static const QRegularExpression tag(
@@ -105,8 +95,6 @@ void walkPage(const QString& html, const PageWalk& walk) {
     if (at < html.size())
         walk.text(QStringView(html).mid(at), stack);
 }
-
-} // namespace
 
 std::optional<int> yearInText(const QString& text) {
     static const QRegularExpression year(QStringLiteral("(?<!\\d)(19[5-9]\\d|20\\d\\d)(?!\\d)"));

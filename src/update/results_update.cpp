@@ -3,11 +3,13 @@
 #include "update/results_update.h"
 
 #include "archive/archive_files.h"
+#include "analysis/ticket_results.h"
 #include "archive/time_order.h"
 #include "exchange/import_results.h"
 #include "exchange/result_file.h"
 #include "exchange/year_alignment.h"
 #include "update/result_pages.h"
+#include "update/result_prizes.h"
 
 #include <QMultiHash>
 #include <QSet>
@@ -192,6 +194,7 @@ private:
         if (!get(latestPage, body))
             return false;
         const std::optional<PageDraw> latest = resultsPageDraw(game_, QString::fromUtf8(body));
+        facts_.read(game_, body);
         if (!latest) {
             stop(QStringLiteral("%1 не е страница с резултати от тираж на %2")
                      .arg(latestPage.toString(), gameLabel(game_)),
@@ -225,6 +228,7 @@ private:
                 continue;
             }
             const std::optional<PageDraw> shown = resultsPageDraw(game_, QString::fromUtf8(body));
+            facts_.read(game_, body);
             if (!shown || shown->Year != latest->Year || shown->Draw != draw) {
                 stop(QStringLiteral("%1 не е страница с резултатите от тираж %2/%3 на %4")
                          .arg(address.toString())
@@ -291,6 +295,8 @@ private:
         update_.Lines << summary.Lines.mid(1);
         update_.AllTaken = summary.AllTaken;
         update_.NewCount = summary.NewCount;
+        if (!options_.DryRun)
+            facts_.keep(folder_, update_.Lines);
         update_.Lines << (summary.Added.empty()
                               ? QStringLiteral("%1: няма нови тегления").arg(gameLabel(game_))
                               : QStringLiteral("%1: нови тегления: %2 (%3)")
@@ -304,6 +310,8 @@ private:
                                  .arg(summary.Latest.DrawNo)
                                  .arg(summary.Latest.Year)
                                  .arg(summary.Latest.DrawingNo);
+        if (!options_.DryRun)
+            update_.Lines << TicketNewsLines(game_, folder_, summary.Added);
     }
 
     // Reads the archive as it now stands: every drawing fetched must be there with its numbers, whatever
@@ -338,6 +346,7 @@ private:
     GameUpdate update_;
     GameArchive held_; // the archive as it was when the update began
     std::vector<ImportSource> sources_;
+    PageFactsKept facts_;
 };
 
 } // namespace

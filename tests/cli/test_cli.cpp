@@ -675,7 +675,11 @@ private slots:
         run = runCli({"--dir", folder.path(), "update", "--source=" + source, "6/42"});
         QCOMPARE(run.status, 0);
         QVERIFY(run.out.endsWith(QStringLiteral("Последното теглене в архива: тираж 2/2026, теглене 1\n")));
-        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("642.dat")});
+        // Beside the archive, the date of the page read: one date serves every game of a draw.
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files),
+                 (QStringList{QStringLiteral("642.dat"), QStringLiteral("draw_dates.csv")}));
+        QCOMPARE(readFile(folder.path(), QStringLiteral("draw_dates.csv")),
+                 QByteArray("year,draw,date\n2026,2,2026-01-08\n"));
 
         run = runCli({"--dir", folder.path(), "update", "--source",
                       QStringLiteral("http://127.0.0.1:%1").arg(closedLocalPort())});

@@ -203,11 +203,9 @@ private slots:
         QCOMPARE(firstDifference(together, expected), QString());
         QCOMPARE(summary.NewCount, 0);
 
-        // One file at a time, in the order of the years: the same records.
-        GameArchive one = old;
-        for (const auto& file : files)
-            one = imported(game, one, {file});
-        QCOMPARE(firstDifference(one, together), QString());
+        // The files in the order of their years: the same records.
+        const GameArchive forwards = imported(game, old, files);
+        QCOMPARE(firstDifference(forwards, together), QString());
         // The 6/42 repeat of 2009 is two records, draws 72 and 73.
         if (game == GameKind::Game642) {
             const auto repeat = [&](const DrawRecord& r) {

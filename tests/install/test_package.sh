@@ -12,8 +12,9 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# No compression: the test's binaries are large, and lintian reads the package the same either way.
-cpack --config "$build/CPackConfig.cmake" -B "$work" -D CPACK_DEBIAN_COMPRESSION_TYPE=none >"$work/cpack.log" 2>&1 ||
+# Stripped and not compressed: the test's binaries are large, and what is read here is the same either way.
+cpack --config "$build/CPackConfig.cmake" -B "$work" -D CPACK_DEBIAN_COMPRESSION_TYPE=none -D CPACK_STRIP_FILES=ON \
+    >"$work/cpack.log" 2>&1 ||
     { cat "$work/cpack.log"; exit 1; }
 deb=$(find "$work" -maxdepth 1 -name 'kavro_*.deb' | head -1)
 [[ -n "$deb" ]] || { echo "cpack made no .deb"; cat "$work/cpack.log"; exit 1; }
@@ -27,9 +28,12 @@ grep -q '<project_license>GPL-3.0-or-later</project_license>' \
     "$work/root/usr/share/metainfo/io.github.kavro.Kavro.metainfo.xml" || { echo "metainfo licence is not GPL-3.0-or-later"; exit 1; }
 [[ ! -e "$work/root/usr/share/doc/kavro/COPYING" ]] || { echo "the .deb carries the licence text again"; exit 1; }
 
-# lintian complains of much in a package made by CPack (no changelog, no manual pages); what this test
-# holds is that none of it concerns the licence.
-lintian --no-tag-display-limit "$deb" >"$work/lintian.log" 2>&1 || true
+# Only lintian's checks of the copyright file and of licences: the others (no changelog, no manual pages
+# in a package made by CPack) are not what this test holds, and reading the binaries takes minutes.
+lintian --tag-display-limit 0 \
+    -C debian/copyright,debian/copyright/dep5,debian/copyright/dep5/components,debian/copyright/apache-notice,files/licenses \
+    "$deb" >"$work/lintian.log" 2>&1 || true
+cat "$work/lintian.log"
 if grep -Ei '^[EW]: .*(copyright|licen[cs]e)' "$work/lintian.log"; then
     echo "lintian reports the licence or copyright file (above)"
     exit 1

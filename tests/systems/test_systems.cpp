@@ -2,6 +2,7 @@
 // result checked by the checker, the checker on sets built by hand, and the bounds.
 #include "systems/covering_check.h"
 #include "systems/covering_search.h"
+#include "systems/next_pick.h"
 #include "systems/ticket_generator.h"
 
 #include <QtTest>
@@ -121,6 +122,107 @@ private slots:
         QCOMPARE(check.met, quint64(0));
         QCOMPARE(check.unmet.front(), maskOf({1, 2, 3}));
         QCOMPARE(check.unmetCount(), quint64(35));
+    }
+
+    // The checker against every P-subset weighed ticket by ticket, on random tickets: the count, the
+    // first unmet subsets in the order of their numbers, and tickets with numbers outside the chosen.
+    void checkAgainstBruteForce_data() {
+        QTest::addColumn<int>("numbers");
+        QTest::addColumn<int>("guarantee");
+        QTest::addColumn<int>("drawn");
+        QTest::addColumn<int>("tickets");
+        QTest::newRow("2 if 3 on 9, 3 tickets") << 9 << 2 << 3 << 3;
+        QTest::newRow("3 if 6 on 14, 6 tickets") << 14 << 3 << 6 << 6;
+        QTest::newRow("3 if 4 on 16, 70 tickets") << 16 << 3 << 4 << 70;
+        QTest::newRow("4 if 5 on 12, 150 tickets") << 12 << 4 << 5 << 150;
+        QTest::newRow("1 if 2 on 10, no ticket") << 10 << 1 << 2 << 0;
+    }
+    void checkAgainstBruteForce() {
+        QFETCH(int, numbers);
+        QFETCH(int, guarantee);
+        QFETCH(int, drawn);
+        QFETCH(int, tickets);
+        // The chosen numbers are every other number from 3; the tickets draw from 1..2v + 4.
+        NumberMask chosen = 0;
+        for (int i = 0; i < numbers; ++i)
+            chosen |= NumberMask(1) << (3 + 2 * i);
+        std::vector<NumberMask> made;
+        quint64 state = quint64(numbers * 1000 + tickets);
+        while (made.size() < size_t(tickets)) {
+            NumberMask ticket = 0;
+            while (std::popcount(ticket) < 6) {
+                state = state * 6364136223846793005ull + 1442695040888963407ull;
+                ticket |= NumberMask(1) << (1 + (state >> 33) % quint64(2 * numbers + 4));
+            }
+            made.push_back(ticket);
+        }
+        quint64 subsets = 0, met = 0;
+        std::vector<NumberMask> unmet;
+        const std::vector<int> positions = maskNumbers(chosen);
+        std::vector<int> pick(static_cast<size_t>(drawn));
+        for (int i = 0; i < drawn; ++i)
+            pick[size_t(i)] = i;
+        do {
+            NumberMask subset = 0;
+            for (int i : pick)
+                subset |= NumberMask(1) << positions[size_t(i)];
+            ++subsets;
+            const bool hit = std::any_of(made.begin(), made.end(),
+                                         [&](NumberMask t) { return std::popcount(t & subset) >= guarantee; });
+            met += hit;
+            if (!hit && unmet.size() < size_t(MostUnmetKept))
+                unmet.push_back(subset);
+        } while (nextPick(std::span(pick), numbers));
+        const CoveringCheck check = CheckCovering(made, chosen, guarantee, drawn);
+        QCOMPARE(check.subsets, subsets);
+        QCOMPARE(check.checked, subsets);
+        QCOMPARE(check.met, met);
+        QCOMPARE(check.unmet, unmet);
+        QCOMPARE(check.holds(), met == subsets);
+    }
+
+    // A stop from the caller or the clock ends the check with what it went through, never "holds".
+    void checkStops() {
+        const std::vector<NumberMask> one = {maskOf({1, 2, 3, 4, 5, 6})};
+        NumberMask all = 0;
+        for (int n = 1; n <= 40; ++n)
+            all |= NumberMask(1) << n;
+        int calls = 0;
+        CoveringCheck check = CheckCovering(one, all, 6, 6, 0, [&](const CheckProgress& progress) {
+            [&] { QCOMPARE(progress.subsets, quint64(3838380)); }();
+            ++calls;
+            return false;
+        });
+        QCOMPARE(calls, 1);
+        QVERIFY(check.stopped);
+        QVERIFY(!check.holds());
+        QVERIFY(check.checked < check.subsets);
+        check = CheckCovering(one, all, 6, 6, 1e-9);
+        QVERIFY(check.stopped);
+        QVERIFY(check.checked < check.subsets);
+    }
+
+    // Wheels found by splitting the numbers: "3 if 5" on 14 and "2 if 4" on 16 keep their promise, and the
+    // same moves give the same tickets.
+    void splitWheels_data() {
+        QTest::addColumn<int>("numbers");
+        QTest::addColumn<int>("guarantee");
+        QTest::addColumn<int>("drawn");
+        QTest::addColumn<int>("most");
+        QTest::newRow("3 if 5 on 14") << 14 << 3 << 5 << 14;
+        QTest::newRow("2 if 4 on 16") << 16 << 2 << 4 << 12;
+    }
+    void splitWheels() {
+        QFETCH(int, numbers);
+        QFETCH(int, guarantee);
+        QFETCH(int, drawn);
+        QFETCH(int, most);
+        const WheelShape shape{numbers, 6, guarantee, drawn};
+        const SearchLimits limits{600, 100};
+        const CoveringResult result = FindCovering(shape, limits);
+        QVERIFY2(int(result.tickets.size()) <= most, qPrintable(QString::number(result.tickets.size())));
+        QVERIFY(CheckCovering(asNumbers(result.tickets), firstNumbers(numbers), guarantee, drawn).holds());
+        QCOMPARE(FindCovering(shape, limits).tickets, result.tickets);
     }
 
     // The generator's count against nested loops over every ticket of 5/35.

@@ -25,6 +25,12 @@ QMessageBox::StandardButton MessageBox::ask(QWidget* parent, const QString& titl
     return QMessageBox::question(parent, title, text, buttons, defaultButton);
 }
 
+QMessageBox::StandardButton MessageBox::information(QWidget* parent, const QString& title, const QString& text) {
+    if (answerer_)
+        return answerer_(QMessageBox::Information, title, text);
+    return QMessageBox::information(parent, title, text);
+}
+
 void MessageBox::setAnswerer(Answerer answerer) { answerer_ = std::move(answerer); }
 
 } // namespace kavro::ui

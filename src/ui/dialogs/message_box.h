@@ -18,6 +18,9 @@ public:
     // A modal box with an error icon and an OK button.
     static QMessageBox::StandardButton critical(QWidget* parent, const QString& title, const QString& text);
 
+    // A modal notice with an OK button.
+    static QMessageBox::StandardButton information(QWidget* parent, const QString& title, const QString& text);
+
     // A modal question with the buttons Yes and No, No the default: Yes only when the user says so.
     static QMessageBox::StandardButton question(QWidget* parent, const QString& title, const QString& text);
 

@@ -1,12 +1,15 @@
 // The record editor's panel and its commands over the run state.
 #include "ui/panels/editor_panel.h"
 
+#include "archive/draw_dates.h"
+
 #include "session/editor_commands.h"
 #include "session/editor_questions.h"
 #include "session/next_record.h"
 #include "ui/dialogs/error_report.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/dialogs/text_dialog.h"
+#include "ui/dialogs/ticket_notice.h"
 #include "ui/panels/panel_enter_key.h"
 #include "ui/panels/panel_parts.h"
 #include "ui/panels/spinner_box.h"
@@ -74,6 +77,9 @@ EditorPanel::EditorPanel(RunState& state, const QDir& folder, Output output, QWi
     unstoredNote_->move(322, 64);
     unstoredNote_->adjustSize();
     unstoredNote_->hide();
+    drawDate_ = new QLabel(this);
+    drawDate_->setObjectName(QStringLiteral("RecordDateLabel"));
+    drawDate_->setGeometry(106, 64, 200, 18);
 
     connect(close, &QPushButton::clicked, this, &EditorPanel::closeClicked);
     connect(slot_, &SpinnerBox::stepped, this, &EditorPanel::slotStepped);
@@ -107,8 +113,10 @@ void EditorPanel::store() {
             return;
     }
     const EditResult result = SaveEditorSlot(state_, state_.SelectedGame, folder_);
-    if (result.Output)
+    if (result.Output) {
         output_(*result.Output);
+        showTicketNotice(window(), *result.Output);
+    }
 }
 
 void EditorPanel::remove() {
@@ -176,6 +184,14 @@ void EditorPanel::render() {
     store_->setEnabled(state_.Editor.StoreEnabled);
     delete_->setEnabled(state_.Editor.DeleteEnabled);
     undo_->setEnabled(lastDeleted_.has_value());
+    QString date;
+    const GameArchive& archive = state_.archive(state_.SelectedGame);
+    const DrawRecord& shown = archive.Slots[size_t(state_.Editor.Slot.position())];
+    if (shown.isOccupied()) {
+        if (const std::optional<QDate> held = datesForArchive(LoadDrawDates(folder_).Dates, archive).date(shown.Year, shown.DrawNo))
+            date = QStringLiteral("Тираж %1/%2 от %3").arg(shown.DrawNo).arg(shown.Year).arg(dateText(*held));
+    }
+    drawDate_->setText(date);
     markUnstored();
 }
 

@@ -67,6 +67,7 @@ private:
     QPushButton* delete_ = nullptr;
     QPushButton* undo_ = nullptr;
     QLabel* unstoredNote_ = nullptr;
+    QLabel* drawDate_ = nullptr; // the date of the stored record's draw, where known
 };
 
 } // namespace kavro::ui

@@ -1,6 +1,10 @@
 // The analysis menu's items and what each runs.
 #include "ui/shell/analysis_menu.h"
 
+#include "archive/draw_dates.h"
+#include "archive/draw_prizes.h"
+#include "analysis/ticket_results.h"
+
 #include "analysis/analysis_lines.h"
 #include "analysis/chance_lines.h"
 #include "ui/charts/chart_window.h"
@@ -136,7 +140,11 @@ void AnalysisMenu::showRecent() {
 void AnalysisMenu::showOverdue() {
     const GameKind game = state_.SelectedGame;
     const AnalysisDrawings drawings = collectDrawings(state_.archive(game), game);
-    output_(writtenLines(WriteOverdueLines, game, drawings.size(), OverdueNumbers(drawings)));
+    const std::vector<OverdueFigure> figures = OverdueNumbers(drawings);
+    const std::vector<QString> dates =
+        folder_ ? lastDrawnDates(drawings, state_.archive(game), figures, LoadDrawDates(*folder_).Dates)
+                : std::vector<QString>();
+    output_(writtenLines(WriteDatedOverdueLines, game, drawings.size(), figures, dates));
 }
 
 void AnalysisMenu::showPairs() {
@@ -159,7 +167,21 @@ void AnalysisMenu::openStrategyPanel() {
     strategyPanel_->open();
 }
 
-void AnalysisMenu::showOdds() { output_(OddsLines(state_.SelectedGame)); }
+void AnalysisMenu::showOdds() {
+    const GameKind game = state_.SelectedGame;
+    QStringList lines = OddsLines(game);
+    if (folder_) {
+        // What the latest draw whose results page was read paid, where one was.
+        const PrizeBookReading prizes = LoadPrizeBook(*folder_);
+        if (const DrawPrizes* latest = prizes.Book.latest(game)) {
+            const DrawDates dates = datesForArchive(LoadDrawDates(*folder_).Dates, state_.archive(game));
+            lines << QString() << prizeLines(*latest, dates.date(latest->Year, latest->Draw));
+        }
+        if (!prizes.Refusal.isEmpty())
+            lines << QString() << prizes.Refusal;
+    }
+    output_(lines);
+}
 
 void AnalysisMenu::showFairness() {
     const GameKind game = state_.SelectedGame;

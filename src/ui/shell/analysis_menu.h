@@ -5,10 +5,12 @@
 #include "session/run_state.h"
 #include "ui/output/output_lines.h"
 
+#include <QDir>
 #include <QObject>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QAction;
 class QMainWindow;
@@ -35,6 +37,9 @@ public:
     // The object names of the open panels, for the next run; and opening them again by those names.
     QStringList openPanels() const;
     void reopenPanels(const QStringList& names);
+
+    // Where the prizes of the latest draws are read for "Шансове и печалби".
+    void setArchiveFolder(const QDir& folder) { folder_ = folder; }
 
     // After a game switch: the shared numbers count fits the game, a chart in view shows it.
     void followGame();
@@ -65,6 +70,7 @@ private:
     SharedNumbersPanel* sharedPanel_ = nullptr;
     StrategyPanel* strategyPanel_ = nullptr;
     ChartWindow* chart_ = nullptr;
+    std::optional<QDir> folder_;
     int lastRecent_ = 100; // the dialog offers the last N asked for
 };
 

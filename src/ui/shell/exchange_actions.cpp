@@ -1,6 +1,7 @@
 // Import asks for files, shows what a dry run found and asks before writing; export asks for a file.
 #include "ui/shell/exchange_actions.h"
 
+#include "analysis/ticket_results.h"
 #include "exchange/csv_export.h"
 #include "exchange/import_results.h"
 #include "exchange/result_file.h"
@@ -10,6 +11,7 @@
 #include "ui/dialogs/file_dialog.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/dialogs/number_dialog.h"
+#include "ui/dialogs/ticket_notice.h"
 
 #include <QAction>
 #include <QDate>
@@ -84,7 +86,9 @@ void ExchangeActions::importFiles(GameKind game, const QStringList& files, const
         LoadAllArchives(window_.state, window_.folder);
         UpdateYearRange(window_.state, window_.state.SelectedGame);
         ShowEditorSlot(window_.state, window_.state.SelectedGame);
-        window_.showOutput(summary.Lines);
+        const QStringList tickets = TicketNewsLines(game, window_.folder, summary.Added);
+        window_.showOutput(summary.Lines + tickets);
+        showTicketNotice(window_.window, tickets);
     });
 }
 

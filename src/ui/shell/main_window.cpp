@@ -6,6 +6,7 @@
 #include "reports/general_statistics.h"
 #include "search/random_trial.h"
 #include "search/repeated_search.h"
+#include "analysis/ticket_results.h"
 #include "session/new_folder.h"
 #include "session/start_up.h"
 #include "session/year_range.h"
@@ -22,6 +23,7 @@
 #include "ui/shell/drop_import.h"
 #include "ui/shell/exchange_actions.h"
 #include "ui/shell/history_offer.h"
+#include "ui/shell/my_tickets.h"
 #include "ui/shell/icons.h"
 #include "ui/shell/update_action.h"
 #include "ui/shell/web_links.h"
@@ -45,6 +47,7 @@ namespace {
 constexpr int ClientWidth = 688;
 constexpr int ClientHeight = 446;
 constexpr int ArchiveFolderPanel = 3;
+constexpr int LatestDrawPanel = 4;
 constexpr int OutputMinimumHeight = 60;
 
 } // namespace
@@ -68,6 +71,10 @@ TForm1::TForm1(const QDir& archiveFolder, QWidget* parent)
                      {this, state_, archiveFolder_,
                       [this](const std::function<void()>& body) { command(body); }, output,
                       [this](const QUrl& url) { openUrl_(url); }});
+    analysisMenu_->setArchiveFolder(archiveFolder_);
+    new MyTicketsAction(analysisMenu_->menu(), commandBar_->toolBar(),
+                        {this, state_, archiveFolder_,
+                         [this](const std::function<void()>& body) { command(body); }, output, {}});
 
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
@@ -123,7 +130,7 @@ void TForm1::createStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar1"));
     bar->setSizeGripEnabled(true);
-    constexpr std::array<int, StatusPanelCount> widths = {150, 150, 150, 150, 50};
+    constexpr std::array<int, StatusPanelCount> widths = {150, 150, 150, 150, 230};
     for (int i = 0; i < StatusPanelCount; ++i) {
         auto* panel = new QLabel(bar);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
@@ -143,12 +150,15 @@ void TForm1::command(const std::function<void()>& body) {
     } catch (...) {
         showErrorReport(std::current_exception());
     }
+    dates_ = LoadDrawDates(archiveFolder_).Dates;
     render();
 }
 
 void TForm1::render() {
     for (int i = 0; i < StatusPanelCount; ++i)
         statusPanels_[i]->setText(state_.StatusTexts[i]);
+    const GameArchive& shown = state_.archive(state_.SelectedGame);
+    statusPanels_[LatestDrawPanel]->setText(latestDrawText(shown, datesForArchive(dates_, shown)));
     commandBar_->showGame(state_.SelectedGame);
     searchPanel_->render();
     yearPanel_->render();
@@ -181,14 +191,14 @@ void TForm1::showEvent(QShowEvent* event) {
 void TForm1::FormShow() {
     command([&] {
         // A new user's empty folder gets the shipped history first, and one line says what came in.
-        const std::optional<QString> filled = FillNewArchiveFolder(archiveFolder_);
+        const std::optional<QStringList> filled = FillNewArchiveFolder(archiveFolder_);
         // An archive made by an earlier version may lack drawings the program now ships.
         const std::optional<QStringList> merged =
             filled || !offersShippedHistory_ ? std::nullopt : offerShippedHistory(this, archiveFolder_);
         RunStartUp(state_, archiveFolder_);
         showArchiveFolder();
-        if (filled)
-            Memo1->appendLine(*filled);
+        for (const QString& line : filled.value_or(QStringList()))
+            Memo1->appendLine(line);
         if (merged)
             for (const QString& line : *merged)
                 Memo1->appendLine(line);
@@ -229,7 +239,8 @@ void TForm1::N5Click() {
 void TForm1::N7Click() {
     command([&] {
         showGameFreeOutput(
-            {QString::fromUtf8(settings::AuthorCreditLine), QString::fromUtf8(settings::AuthorContactLine)});
+            {QString::fromUtf8(settings::AuthorCreditLine), QString::fromUtf8(settings::AuthorContactLine),
+             QStringLiteral("Лиценз: GNU GPL версия 3 или по-нова")});
     });
 }
 

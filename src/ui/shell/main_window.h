@@ -2,6 +2,7 @@
 // handler takes in what the user set, runs its part's command and shows the run state again.
 #pragma once
 
+#include "archive/draw_dates.h"
 #include "session/folder_names.h"
 #include "session/run_state.h"
 #include "ui/settings/window_settings.h"
@@ -131,6 +132,7 @@ private:
     YearPanel* yearPanel_ = nullptr;     // Panel2
     EditorPanel* editorPanel_ = nullptr; // Panel3
     std::array<QLabel*, StatusPanelCount> statusPanels_{};
+    DrawDates dates_; // shipped and learned, as read after the last command
     AnalysisMenu* analysisMenu_ = nullptr;
 };
 

@@ -8,6 +8,7 @@
 #include "ui/dialogs/message_box.h"
 #include "ui/settings/window_settings.h"
 #include "ui/shell/icons.h"
+#include "ui/dialogs/ticket_notice.h"
 #include "update/results_update.h"
 
 #include <QAction>
@@ -73,6 +74,7 @@ void UpdateAction::updateResults() {
         ShowEditorSlot(window_.state, window_.state.SelectedGame);
         window_.showOutput(updateLines(outcome));
     });
+    showTicketNotice(window_.window, updateLines(outcome));
     for (const GameUpdate& game : outcome.Games) {
         if (!game.NotResults)
             continue;

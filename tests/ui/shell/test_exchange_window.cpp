@@ -88,10 +88,10 @@ private slots:
             QCOMPARE(status(window, 1), QStringLiteral("6/42   5561 записа"));
             QCOMPARE(status(window, 2), QStringLiteral("5/35   7216 записа"));
             QCOMPARE(output(window).mid(0, welcome.size()), welcome);
-            QCOMPARE(output(window).size(), welcome.size() + 1);
-            QCOMPARE(output(window).last(),
-                     QStringLiteral("Заредена е историята на тиражите: 6/49: 10092 тегления, 1958–2026; "
-                                    "6/42: 5561 тегления, 1995–2022; 5/35: 7216 тегления, 1989–2022"));
+            QCOMPARE(output(window).mid(welcome.size()),
+                     (QStringList{"Заредена е историята на тиражите:", "6/49: 10092 тегления, 1958–2026",
+                                  "6/42: 5561 тегления, 1995–2022", "5/35: 7216 тегления, 1989–2022"}));
+            QCOMPARE(status(window, 4), QStringLiteral("Последен тираж: 84/2026, 25.10.2026"));
         } else {
             for (int panel = 0; panel < 3; ++panel)
                 QVERIFY(status(window, panel).endsWith(QStringLiteral("   0 записа")));

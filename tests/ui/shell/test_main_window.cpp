@@ -209,6 +209,7 @@ private slots:
                                      "ChartAction Графика",
                                      "SystemsAction Системи...",
                                      "GeneratorAction Генератор...",
+                                     "MyTicketsAction Моите фишове...",
                                      "N7 за Автора"}));
         const QList<QAction*> outputItems = find<QMenu>("OutputMenu")->actions();
         QAction* goToDraw = find<QAction>("GoToDrawAction");
@@ -225,7 +226,8 @@ private slots:
         // Panel 3 shows the archive folder, its full path as the tool tip.
         const QString folder = QDir::toNativeSeparators(folder_.path());
         const QStringList expected = {QStringLiteral("6/49   100 записа"), QStringLiteral("6/42   10 записа"),
-                                      QStringLiteral("5/35   0 записа"), folder, QString()};
+                                      QStringLiteral("5/35   0 записа"), folder,
+                                      QStringLiteral("Последен тираж: 99/2000")}; // no date known for 2000
         for (int i = 0; i < 5; ++i)
             QCOMPARE(window_->findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(i))->text(),
                      expected[i]);
@@ -461,9 +463,10 @@ private slots:
         trigger("N7");
         trigger("N7");
         const QStringList note = output();
-        QCOMPARE(note.size(), 2);
+        QCOMPARE(note.size(), 3);
         QVERIFY(note[0].contains(QStringLiteral("авторите на KAVRO")));
         QVERIFY(!note[1].isEmpty());
+        QCOMPARE(note[2], QStringLiteral("Лиценз: GNU GPL версия 3 или по-нова"));
     }
 
     void webLinksLeaveEverythingAlone_data() {
@@ -505,7 +508,7 @@ private slots:
         QCOMPARE(ui::errorReportText(QStringLiteral("Вече има точка.")), QStringLiteral("Вече има точка."));
 
         trigger("N7");
-        QCOMPARE(output().size(), 2);
+        QCOMPARE(output().size(), 3);
     }
 };
 

@@ -1,0 +1,156 @@
+// The dates file is read strictly: a date shown must be a date published, so a file that is not exactly
+// what this program writes is refused whole, rather than read in part.
+#include "archive/draw_dates.h"
+
+#include "archive/game_info.h"
+#include "archive/side_file.h"
+#include "archive/time_order.h"
+
+#include <QFile>
+
+namespace kavro {
+
+namespace {
+
+const QByteArray DatesHeader = QByteArrayLiteral("year,draw,date");
+
+QString damaged(int line, const QString& why) {
+    return QStringLiteral("ред %1: %2").arg(line).arg(why);
+}
+
+std::optional<int> wholeNumber(const QByteArray& text, int lowest, int highest) {
+    if (text.isEmpty() || text.size() > 5)
+        return std::nullopt;
+    for (char c : text)
+        if (c < '0' || c > '9')
+            return std::nullopt;
+    const int value = text.toInt();
+    if (value < lowest || value > highest)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+std::optional<QDate> DrawDates::date(int year, int draw) const {
+    const auto found = dates_.find({year, draw});
+    if (found == dates_.end())
+        return std::nullopt;
+    return found->second;
+}
+
+void DrawDates::take(const DrawDates& other) {
+    for (const auto& [key, date] : other.dates_)
+        dates_[key] = date;
+}
+
+DrawDatesReading parseDrawDates(const QByteArray& text) {
+    DrawDatesReading reading;
+    QList<QByteArray> lines = text.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QByteArray line = lines[i];
+        if (line.endsWith('\r'))
+            line.chop(1);
+        const int number = int(i) + 1;
+        if (i == 0) {
+            if (line != DatesHeader) {
+                reading.Refusal = damaged(number, QStringLiteral("заглавието не е „year,draw,date“"));
+                return reading;
+            }
+            continue;
+        }
+        const QList<QByteArray> fields = line.split(',');
+        const std::optional<int> year =
+            fields.size() == 3 ? wholeNumber(fields[0], FirstEditableYear, 9999) : std::nullopt;
+        const std::optional<int> draw = fields.size() == 3 ? wholeNumber(fields[1], 0, 999) : std::nullopt;
+        const QDate date = fields.size() == 3 && fields[2].size() == 10
+                               ? QDate::fromString(QString::fromLatin1(fields[2]), Qt::ISODate)
+                               : QDate();
+        if (!year || !draw || !date.isValid()) {
+            reading.Refusal = damaged(number, QStringLiteral("не е „година,тираж,дата“ (2026,84,2026-10-25)"));
+            return reading;
+        }
+        if (const std::optional<QDate> known = reading.Dates.date(*year, *draw); known && *known != date) {
+            reading.Refusal = damaged(number, QStringLiteral("тираж %1/%2 има две дати").arg(*draw).arg(*year));
+            return reading;
+        }
+        reading.Dates.set(*year, *draw, date);
+    }
+    if (lines.isEmpty() && !text.isEmpty())
+        reading.Refusal = damaged(1, QStringLiteral("няма заглавие"));
+    return reading;
+}
+
+QByteArray drawDatesText(const DrawDates& dates) {
+    QByteArray text = DatesHeader + '\n';
+    for (const auto& [key, date] : dates.all())
+        text += QByteArray::number(key.first) + ',' + QByteArray::number(key.second) + ',' +
+                date.toString(Qt::ISODate).toLatin1() + '\n';
+    return text;
+}
+
+const DrawDates& shippedDrawDates() {
+    static const DrawDates dates = [] {
+        QFile file(QStringLiteral(":/history/draw_dates.csv"));
+        if (!file.open(QIODevice::ReadOnly))
+            return DrawDates();
+        return parseDrawDates(file.readAll()).Dates;
+    }();
+    return dates;
+}
+
+DrawDatesReading LoadDrawDates(const QDir& folder) {
+    DrawDatesReading reading;
+    reading.Dates = shippedDrawDates();
+    const QString path = folder.filePath(QLatin1String(DrawDatesFileName));
+    const SideFileRead read = readSideFile(path, LargestDrawDatesFile);
+    if (read.Missing)
+        return reading;
+    DrawDatesReading learned = read.Refusal.isEmpty() ? parseDrawDates(read.Bytes) : DrawDatesReading{{}, read.Refusal};
+    if (!learned.Refusal.isEmpty()) {
+        reading.Refusal = QStringLiteral("Файлът с датите на тиражите %1 не е прочетен: %2")
+                              .arg(QDir::toNativeSeparators(path), learned.Refusal);
+        return reading;
+    }
+    reading.Dates.take(learned.Dates);
+    return reading;
+}
+
+SaveResult SaveLearnedDates(const QDir& folder, const DrawDates& learned) {
+    const QString path = folder.filePath(QLatin1String(DrawDatesFileName));
+    return SaveSideFileChange(path, LargestDrawDatesFile, [&](const QByteArray& current, QByteArray& next) {
+        DrawDatesReading reading = parseDrawDates(current);
+        if (!reading.Refusal.isEmpty())
+            return QStringLiteral("файлът с датите %1 е повреден (%2) и не е променен")
+                .arg(QDir::toNativeSeparators(path), reading.Refusal);
+        reading.Dates.take(learned);
+        next = drawDatesText(reading.Dates);
+        return QString();
+    });
+}
+
+DrawDates datesForArchive(const DrawDates& dates, const GameArchive& archive) {
+    std::map<int, int> highestHeld; // year: its highest regular draw in the archive
+    for (int slot = 0; slot < archive.RecordCount; ++slot) {
+        const DrawRecord& record = archive.Slots[size_t(slot)];
+        if (record.isOccupied() && record.DrawNo <= LastRegularDrawNo)
+            highestHeld[record.Year] = std::max<int>(highestHeld[record.Year], record.DrawNo);
+    }
+    std::map<int, int> highestDated;
+    for (const auto& [key, date] : dates.all())
+        if (key.second <= LastRegularDrawNo)
+            highestDated[key.first] = std::max(highestDated[key.first], key.second);
+    DrawDates kept;
+    for (const auto& [key, date] : dates.all()) {
+        const auto held = highestHeld.find(key.first);
+        if (held == highestHeld.end() || held->second <= highestDated[key.first])
+            kept.set(key.first, key.second, date);
+    }
+    return kept;
+}
+
+QString dateText(QDate date) { return date.toString(QStringLiteral("dd.MM.yyyy")); }
+
+} // namespace kavro

@@ -1,0 +1,33 @@
+// The files that sit beside the archives in the archive folder (the ticket book, the draw dates, the
+// prizes): read with a bound, and changed under a lock so that two programs on one folder both keep
+// their change.
+#pragma once
+
+#include "archive/archive_save.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+namespace kavro {
+
+struct SideFileRead {
+    QByteArray Bytes;
+    bool Missing = false; // no such file: an empty one, not a fault
+    QString Refusal;      // why the file could not be read; empty when read or missing
+};
+
+// Reads the side file at `path` when it is a regular file of at most `limit` bytes.
+SideFileRead readSideFile(const QString& path, qint64 limit);
+
+// Turns the file's current bytes (empty for a missing file) into the new ones, or declines with a
+// reason (a damaged file, say): the file is then left as it was.
+using SideFileChange = std::function<QString(const QByteArray& current, QByteArray& next)>;
+
+// Every write of a side file goes through here: under a lock on the file's name it reads the file
+// afresh, applies `change` and replaces the file by the archives' own routine (in one step, owner and
+// mode kept). A file that cannot be read is never replaced.
+SaveResult SaveSideFileChange(const QString& path, qint64 limit, const SideFileChange& change);
+
+} // namespace kavro

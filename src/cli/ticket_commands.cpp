@@ -1,0 +1,203 @@
+// tickets add GAME N... [--from D/YYYY] [--draws K] [--name TEXT] | list | remove ID |
+// check [--since D/YYYY] [--csv]: the ticket book of the folder, changed as the window's dialog does.
+#include "cli/ticket_commands.h"
+
+#include "analysis/ticket_check.h"
+#include "analysis/ticket_results.h"
+#include "archive/decimal_text.h"
+#include "archive/time_order.h"
+
+#include <climits>
+
+namespace kavro::cli {
+
+namespace {
+
+// The value of an option "--name VALUE" or "--name=VALUE" at `i`, moving `i` past it.
+std::optional<QString> optionValue(const QStringList& arguments, qsizetype& i, QLatin1String name) {
+    const QString& argument = arguments[i];
+    if (argument == name)
+        return ++i < arguments.size() ? std::optional<QString>(arguments[i]) : std::nullopt;
+    return argument.mid(name.size() + 1);
+}
+
+bool isOption(const QString& argument, QLatin1String name) {
+    return argument == name || argument.startsWith(name + u'=');
+}
+
+int printSaved(Invocation& call, const SaveResult& saved, const QStringList& lines) {
+    if (!saved)
+        return refuse(call, saved.Declined ? saved.Error
+                                           : QStringLiteral("нищо не е записано: ") + saved.Error);
+    return printLines(call, lines);
+}
+
+int add(Invocation& call) {
+    const QStringList& arguments = call.arguments;
+    if (arguments.size() < 2)
+        return usageError(call.err, QStringLiteral("tickets add takes GAME N... [--from D/YYYY] [--draws K] [--name TEXT]"));
+    const std::optional<GameKind> game = gameByLabel(arguments[1]);
+    if (!game)
+        return usageError(call.err, QStringLiteral("unknown game '%1': use 6/49, 6/42 or 5/35").arg(arguments[1]));
+    BookTicket ticket;
+    ticket.Game = *game;
+    QStringList numbers;
+    for (qsizetype i = 2; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (isOption(argument, QLatin1String("--from"))) {
+            const std::optional<QString> value = optionValue(arguments, i, QLatin1String("--from"));
+            ticket.From = value ? parseDrawNumber(*value) : std::nullopt;
+            if (!ticket.From)
+                return usageError(call.err, QStringLiteral("--from needs a draw D/YYYY, such as 85/2026"));
+        } else if (isOption(argument, QLatin1String("--draws"))) {
+            const std::optional<QString> value = optionValue(arguments, i, QLatin1String("--draws"));
+            const std::optional<qint32> draws = value ? TextToInteger(*value) : std::nullopt;
+            if (!draws || *draws < 1 || *draws > MostTicketDraws)
+                return usageError(call.err,
+                                  QStringLiteral("--draws must be a whole number from 1 to %1").arg(MostTicketDraws));
+            ticket.Draws = *draws;
+        } else if (isOption(argument, QLatin1String("--name"))) {
+            const std::optional<QString> value = optionValue(arguments, i, QLatin1String("--name"));
+            if (!value)
+                return usageError(call.err, QStringLiteral("--name needs a text"));
+            ticket.Name = value->trimmed();
+        } else if (argument.startsWith(QLatin1String("--"))) {
+            return usageError(call.err, QStringLiteral("unknown option '%1'").arg(argument));
+        } else {
+            numbers << argument;
+        }
+    }
+    const TicketReading reading = ReadTicket(numbers.join(u' '), *game);
+    if (!reading.error.isEmpty())
+        return refuse(call, reading.error);
+    ticket.Numbers = reading.ticket;
+    if (!ticket.From)
+        ticket.From = drawAfterLastHeld(call.state.archive(*game));
+    if (const QString problem = ticketProblem(ticket); !problem.isEmpty())
+        return refuse(call, problem);
+    const SaveResult saved = SaveTicketBookChange(call.folder, [&](TicketBook& book) {
+        ticket.Id = book.nextId();
+        book.Tickets.push_back(ticket);
+        return QString();
+    });
+    return printSaved(call, saved, {QStringLiteral("Добавен фиш ") + ticketListLine(ticket)});
+}
+
+int list(Invocation& call) {
+    const TicketBookReading reading = LoadTicketBook(call.folder);
+    if (!reading.Refusal.isEmpty())
+        return refuse(call, reading.Refusal);
+    QStringList lines;
+    for (const BookTicket& ticket : reading.Book.Tickets)
+        lines << ticketListLine(ticket);
+    if (lines.isEmpty())
+        lines << QStringLiteral("Няма записани фишове");
+    return printLines(call, lines);
+}
+
+int remove(Invocation& call) {
+    if (call.arguments.size() != 2)
+        return usageError(call.err, QStringLiteral("tickets remove takes ID"));
+    const std::optional<int> id = parseWholeNumber(call, 1, "ID");
+    if (!id)
+        return UsageError;
+    QString removed;
+    const SaveResult saved = SaveTicketBookChange(call.folder, [&](TicketBook& book) {
+        const BookTicket* ticket = book.find(*id);
+        if (!ticket)
+            return QStringLiteral("няма фиш с номер %1").arg(*id);
+        removed = ticketListLine(*ticket);
+        std::erase_if(book.Tickets, [&](const BookTicket& t) { return t.Id == *id; });
+        return QString();
+    });
+    return printSaved(call, saved, {QStringLiteral("Премахнат фиш ") + removed});
+}
+
+int check(Invocation& call) {
+    std::optional<DrawNumber> since;
+    bool csv = false;
+    const QStringList& arguments = call.arguments;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--csv")) {
+            csv = true;
+        } else if (isOption(arguments[i], QLatin1String("--since"))) {
+            const std::optional<QString> value = optionValue(arguments, i, QLatin1String("--since"));
+            since = value ? parseDrawNumber(*value) : std::nullopt;
+            if (!since)
+                return usageError(call.err, QStringLiteral("--since needs a draw D/YYYY, such as 85/2026"));
+        } else {
+            return usageError(call.err, QStringLiteral("unknown option '%1'").arg(arguments[i]));
+        }
+    }
+    const TicketBookReading reading = LoadTicketBook(call.folder);
+    if (!reading.Refusal.isEmpty())
+        return refuse(call, reading.Refusal);
+    const DrawDatesReading dates = LoadDrawDates(call.folder);
+    if (!dates.Refusal.isEmpty())
+        call.err << "kavro-cli: " << dates.Refusal << '\n';
+    std::array<const GameArchive*, GameCount> archives{};
+    for (GameKind game : AllGames)
+        archives[size_t(gameIndex(game))] = &call.state.archive(game);
+    const PrizeBookReading prizes = LoadPrizeBook(call.folder);
+    if (!prizes.Refusal.isEmpty())
+        call.err << "kavro-cli: " << prizes.Refusal << '\n';
+    const TicketBookCheck result = CheckTicketBook(reading.Book, archives, dates.Dates, prizes.Book, since);
+    return printForm(
+        call, csv, [&](LineWriter& out) { WriteTicketBookCheck(out, result); },
+        [&](LineWriter& out) { WriteTicketBookCheckCsv(out, result); });
+}
+
+int tickets(Invocation& call) {
+    const QString& what = call.arguments.first();
+    if (what == QLatin1String("add"))
+        return add(call);
+    if (what == QLatin1String("list"))
+        return call.arguments.size() == 1 ? list(call) : usageError(call.err, QStringLiteral("tickets list takes no arguments"));
+    if (what == QLatin1String("remove"))
+        return remove(call);
+    if (what == QLatin1String("check"))
+        return check(call);
+    return usageError(call.err, QStringLiteral("tickets takes add, list, remove or check, not '%1'").arg(what));
+}
+
+// prizes GAME [D/YYYY] [--csv]: the latest draw whose prizes are known, or the one named.
+int prizes(Invocation& call) {
+    std::optional<DrawNumber> draw;
+    bool csv = false;
+    for (const QString& argument : call.arguments) {
+        if (argument == QLatin1String("--csv"))
+            csv = true;
+        else if (!draw && !argument.startsWith(QLatin1String("--")) && (draw = parseDrawNumber(argument)))
+            continue;
+        else
+            return usageError(call.err, QStringLiteral("prizes takes GAME [D/YYYY] [--csv], not '%1'").arg(argument));
+    }
+    const PrizeBookReading book = LoadPrizeBook(call.folder);
+    if (!book.Refusal.isEmpty())
+        return refuse(call, book.Refusal);
+    const DrawPrizes* found = draw ? book.Book.find(call.game, draw->Year, draw->Draw) : book.Book.latest(call.game);
+    if (!found)
+        return refuse(call, draw ? QStringLiteral("печалбите на %1 от тираж %2 не са известни")
+                                       .arg(gameLabel(call.game), drawNumberText(*draw))
+                                 : QStringLiteral("не са известни печалби на %1").arg(gameLabel(call.game)));
+    if (csv)
+        return printLines(call, prizeCsvLines(*found));
+    const DrawDates dates = datesForArchive(LoadDrawDates(call.folder).Dates, call.state.archive(call.game));
+    return printLines(call, prizeLines(*found, dates.date(found->Year, found->Draw)));
+}
+
+const Command Commands[] = {
+    {"tickets",
+     "add ИГРА ЧИСЛО... [--from ТИРАЖ/ГОДИНА] [--draws БРОЙ] [--name ИМЕ] | list | remove НОМЕР | check "
+     "[--since ТИРАЖ/ГОДИНА] [--csv]",
+     false, 1, INT_MAX, "моите фишове: пазят се в папката и се проверяват при всеки нов тираж",
+     "tickets add 6/49 3 14 22 27 38 45", tickets},
+    {"prizes", "ИГРА [ТИРАЖ/ГОДИНА] [--csv]", true, 0, 2, "печалбите от последния прочетен тираж или от даден тираж",
+     "prizes 6/49 85/2026", prizes},
+};
+
+} // namespace
+
+std::span<const Command> TicketCommands() { return Commands; }
+
+} // namespace kavro::cli

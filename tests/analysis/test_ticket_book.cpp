@@ -1,0 +1,272 @@
+// The ticket book, the draw dates and the prizes beside the archives: what they read and write, what a
+// damaged or hostile file makes of them, two writers at once, and which drawings a ticket plays for.
+#include "analysis/ticket_results.h"
+#include "archive/draw_dates.h"
+#include "archive/draw_prizes.h"
+#include "support/archive_fixture.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <thread>
+
+using namespace kavro;
+using namespace kavro::test;
+
+namespace {
+
+NumberMask maskOf(std::initializer_list<int> numbers) {
+    NumberMask mask = 0;
+    for (int number : numbers)
+        mask |= NumberMask(1) << number;
+    return mask;
+}
+
+QByteArray book(const QByteArray& rows) { return "id,game,numbers,from,draws,name\n" + rows; }
+
+BookTicket ticket(int id, NumberMask numbers, std::optional<DrawNumber> from, std::optional<int> draws,
+                  const QString& name = {}, GameKind game = GameKind::Game649) {
+    return {id, game, numbers, name, from, draws};
+}
+
+bool sameTicket(const BookTicket& a, const BookTicket& b) {
+    return a.Id == b.Id && a.Game == b.Game && a.Numbers == b.Numbers && a.Name == b.Name && a.From == b.From &&
+           a.Draws == b.Draws;
+}
+
+// 6/49 draws 10 and 11 of 2026 with two drawings each, an extraordinary draw between, then draw 12.
+GameArchive heldDraws() {
+    return archiveOf({record(2026, 10, 1, {1, 2, 3, 4, 5, 6}), record(2026, 10, 2, {1, 2, 3, 7, 8, 9}),
+                      record(2026, 601, 1, {1, 2, 3, 4, 10, 11}), record(2026, 11, 1, {20, 21, 22, 23, 24, 25}),
+                      record(2026, 11, 2, {1, 2, 3, 4, 5, 40}), record(2026, 12, 1, {1, 2, 3, 31, 32, 33})});
+}
+
+} // namespace
+
+class TestTicketBook : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Names with commas, quotes and blanks, systems and open ends come back as they went in.
+    void bookRoundTrip() {
+        TicketBook written;
+        written.Tickets = {ticket(1, maskOf({3, 7, 12, 25, 33, 41}), DrawNumber{2026, 85}, 10, "Семеен, нов"),
+                           ticket(4, maskOf({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}), DrawNumber{2026, 1}, {},
+                                  "Казах \"да\""),
+                           ticket(7, maskOf({1, 2, 3, 4, 5, 6}), {}, {}, " с интервал "),
+                           ticket(9, maskOf({1, 2, 3, 4, 5}), DrawNumber{2022, 5}, 1, {}, GameKind::Game535)};
+        const QByteArray text = ticketBookText(written);
+        QVERIFY(text.contains("1,6/49,3 7 12 25 33 41,85/2026,10,\"Семеен, нов\"\n"));
+        const TicketBookReading read = parseTicketBook(text);
+        QVERIFY2(read.Refusal.isEmpty(), qPrintable(read.Refusal));
+        QCOMPARE(read.Book.Tickets.size(), written.Tickets.size());
+        for (std::size_t i = 0; i < written.Tickets.size(); ++i)
+            QVERIFY(sameTicket(read.Book.Tickets[i], written.Tickets[i]));
+        QCOMPARE(read.Book.nextId(), 10);
+        QCOMPARE(ticketListLine(read.Book.Tickets[0]),
+                 QStringLiteral("1. 6/49: 3 7 12 25 33 41; от тираж 85/2026, 10 тиража; „Семеен, нов“"));
+    }
+
+    // A damaged or hostile book is refused whole with the line and the reason, read or changed.
+    void damagedBookRefused_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("header") << QByteArray("id,numbers\n") << "ред 1: заглавието не е";
+        QTest::newRow("fields") << book("1,6/49,1 2 3 4 5 6\n") << "ред 2: полетата не са шест";
+        QTest::newRow("id") << book("x,6/49,1 2 3 4 5 6,,,\n") << "ред 2: „x“ не е номер на фиш";
+        QTest::newRow("id twice") << book("1,6/49,1 2 3 4 5 6,,,\n1,6/49,1 2 3 4 5 7,,,\n")
+                                  << "ред 3: фиш 1 е записан два пъти";
+        QTest::newRow("game") << book("1,7/49,1 2 3 4 5 6,,,\n") << "ред 2: „7/49“ не е игра";
+        QTest::newRow("out of range") << book("1,6/42,1 2 3 4 5 43,,,\n") << "ред 2: 43 е извън 1..42";
+        QTest::newRow("too few") << book("1,6/49,1 2 3,,,\n") << "ред 2:";
+        QTest::newRow("from") << book("1,6/49,1 2 3 4 5 6,85-2026,,\n") << "ред 2: „85-2026“ не е тираж";
+        QTest::newRow("draws without from") << book("1,6/49,1 2 3 4 5 6,,3,\n") << "ред 2: брой тиражи без";
+        QTest::newRow("draws") << book("1,6/49,1 2 3 4 5 6,1/2026,0,\n") << "ред 2: „0“ не е брой тиражи";
+        QTest::newRow("quote") << book("1,6/49,1 2 3 4 5 6,,,\"open\n") << "ред 2: името не е заградено";
+        QTest::newRow("control") << book("1,6/49,1 2 3 4 5 6,,,a\tb\n") << "ред 2: името съдържа управляващ";
+        QTest::newRow("long name") << book("1,6/49,1 2 3 4 5 6,,," + QByteArray(61, 'a') + "\n")
+                                   << "ред 2: името е по-дълго";
+        QTest::newRow("not UTF-8") << book("1,6/49,1 2 3 4 5 6,,,\xff\xfe\n") << "ред 1: файлът не е в UTF-8";
+        QTest::newRow("binary") << QByteArray("\0\0\0\0", 4) << "ред 1:";
+    }
+
+    void damagedBookRefused() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        QTemporaryDir folder;
+        writeFile(folder.path(), TicketBookFileName, bytes);
+        const TicketBookReading read = LoadTicketBook(folder.path());
+        QVERIFY2(read.Refusal.startsWith(QStringLiteral("Файлът с фишовете")) && read.Refusal.contains(reason),
+                 qPrintable(read.Refusal));
+        QVERIFY(read.Book.Tickets.empty());
+        const SaveResult saved = SaveTicketBookChange(folder.path(), [](TicketBook& b) {
+            b.Tickets.push_back(ticket(b.nextId(), maskOf({1, 2, 3, 4, 5, 6}), {}, {}));
+            return QString();
+        });
+        QVERIFY(!saved);
+        QVERIFY(saved.Error.contains(reason));
+        QCOMPARE(readFile(folder.path(), TicketBookFileName), bytes);
+    }
+
+    // Not a regular file, or too large: refused with the reason, never waited on.
+    void bookThatIsNoFile() {
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkdir(TicketBookFileName));
+        QVERIFY(LoadTicketBook(folder.path()).Refusal.contains(QStringLiteral("не е обикновен файл")));
+        QTemporaryDir large;
+        writeFile(large.path(), TicketBookFileName, book(QByteArray(LargestTicketBook, '#')));
+        QVERIFY(LoadTicketBook(large.path()).Refusal.contains(QStringLiteral("по-голям от 1 MB")));
+        QVERIFY(LoadTicketBook(QTemporaryDir().path()).Refusal.isEmpty());
+    }
+
+    // Two writers at once each keep every change, with ids that never clash.
+    void twoWritersKeepBothChanges() {
+        QTemporaryDir folder;
+        const QDir dir(folder.path());
+        constexpr int PerWriter = 20;
+        const auto writer = [&](int first) {
+            for (int i = 0; i < PerWriter; ++i)
+                QVERIFY(SaveTicketBookChange(dir, [&](TicketBook& b) {
+                    b.Tickets.push_back(ticket(b.nextId(), maskOf({first, 10, 11, 12, 13, 14}), {}, {}));
+                    return QString();
+                }));
+        };
+        std::thread one(writer, 1), two(writer, 2);
+        one.join();
+        two.join();
+        const TicketBookReading read = LoadTicketBook(dir);
+        QVERIFY(read.Refusal.isEmpty());
+        QCOMPARE(int(read.Book.Tickets.size()), 2 * PerWriter);
+        QCOMPARE(read.Book.nextId(), 2 * PerWriter + 1);
+    }
+
+    // A ticket counts draws, not drawings, in the order they were held; an extraordinary draw held after
+    // its first draw is one of them.
+    void playedSlots_data() {
+        QTest::addColumn<std::optional<DrawNumber>>("from");
+        QTest::addColumn<std::optional<int>>("draws");
+        QTest::addColumn<std::vector<int>>("expected");
+        QTest::newRow("every draw") << std::optional<DrawNumber>() << std::optional<int>() << std::vector<int>{0, 1, 2, 3, 4, 5};
+        QTest::newRow("one draw") << std::optional(DrawNumber{2026, 10}) << std::optional(1) << std::vector<int>{0, 1};
+        QTest::newRow("two draws") << std::optional(DrawNumber{2026, 10}) << std::optional(2) << std::vector<int>{0, 1, 2};
+        QTest::newRow("from 11 on") << std::optional(DrawNumber{2026, 11}) << std::optional<int>() << std::vector<int>{3, 4, 5};
+        QTest::newRow("not yet held") << std::optional(DrawNumber{2026, 13}) << std::optional(5) << std::vector<int>{};
+        QTest::newRow("next year") << std::optional(DrawNumber{2025, 100}) << std::optional(1) << std::vector<int>{0, 1};
+    }
+
+    void playedSlots() {
+        QFETCH(std::optional<DrawNumber>, from);
+        QFETCH(std::optional<int>, draws);
+        QFETCH(std::vector<int>, expected);
+        QCOMPARE(kavro::playedSlots(ticket(1, maskOf({1, 2, 3, 4, 5, 6}), from, draws), heldDraws()), expected);
+    }
+
+    // The lines after new drawings: a win with its drawing where the draw has two and its date where
+    // known, a system's columns per tier, "Няма печалби", and nothing where no ticket plays.
+    void newDrawingLines() {
+        const GameArchive archive = heldDraws();
+        TicketBook book;
+        book.Tickets = {ticket(1, maskOf({1, 2, 3, 4, 5, 49}), DrawNumber{2026, 11}, {}, "Семеен"),
+                        ticket(2, maskOf({1, 2, 3, 4, 5, 40, 41, 42}), DrawNumber{2026, 11}, 1),
+                        ticket(3, maskOf({1, 2, 3, 4, 5, 6}), DrawNumber{2026, 1}, 1, {}, GameKind::Game535)};
+        DrawDates dates;
+        dates.set(2026, 11, QDate(2026, 2, 5));
+        const std::vector<DrawRecord> added(archive.Slots.begin() + 3, archive.Slots.begin() + 6);
+        QCOMPARE(newDrawingTicketLines(GameKind::Game649, archive, added, book, dates, {}),
+                 (QStringList{"Моите фишове, 6/49:", "Фиш „Семеен“: 5 числа в тираж 11/2026, теглене 2 (05.02.2026)",
+                              "Фиш „Семеен“: 3 числа в тираж 12/2026",
+                              "Фиш 2: 6 числа в тираж 11/2026, теглене 2 (05.02.2026); печеливши колони: 6 "
+                              "числа – 1, 5 числа – 12, 4 числа – 15"}));
+        const std::vector<DrawRecord> first(archive.Slots.begin() + 3, archive.Slots.begin() + 4);
+        QCOMPARE(newDrawingTicketLines(GameKind::Game649, archive, first, book, dates, {}),
+                 (QStringList{"Моите фишове, 6/49:", "Няма печалби"}));
+        const std::vector<DrawRecord> old(archive.Slots.begin(), archive.Slots.begin() + 1);
+        QVERIFY(newDrawingTicketLines(GameKind::Game649, archive, old, book, dates, {}).isEmpty());
+    }
+
+    // The dates that ship cover 2020 to draw 84 of 2026; a year whose draws an archive numbers beyond
+    // them gets none, rather than another draw's date.
+    void shippedDates() {
+        const DrawDates& dates = shippedDrawDates();
+        QCOMPARE(dates.size(), 710);
+        QCOMPARE(dates.date(2020, 1), std::optional(QDate(2020, 1, 2)));
+        QCOMPARE(dates.date(2026, 84), std::optional(QDate(2026, 10, 25)));
+        QCOMPARE(dates.date(2024, 41), std::optional<QDate>());
+        const GameArchive counted = archiveOf({record(2021, 1, 1, {1, 2, 3, 4, 5, 0}),
+                                               record(2021, 206, 1, {1, 2, 3, 4, 5, 0}),
+                                               record(2022, 5, 2, {1, 2, 3, 4, 5, 0})});
+        const DrawDates kept = datesForArchive(dates, counted);
+        QCOMPARE(kept.date(2021, 1), std::optional<QDate>());
+        QCOMPARE(kept.date(2022, 5), dates.date(2022, 5));
+        QCOMPARE(kept.date(2020, 3), dates.date(2020, 3));
+    }
+
+    // Learned dates land in the side file, beside the shipped ones, and come back; a damaged side file
+    // is named, leaves the shipped dates shown and is never written over.
+    void learnedDates_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("good") << QByteArray("year,draw,date\n2026,85,2026-10-29\n") << QString();
+        QTest::newRow("header") << QByteArray("draw,date\n") << "ред 1: заглавието";
+        QTest::newRow("no such day") << QByteArray("year,draw,date\n2026,85,2026-02-30\n") << "ред 2: не е";
+        QTest::newRow("two dates") << QByteArray("year,draw,date\n2026,85,2026-10-29\n2026,85,2026-10-30\n")
+                                   << "ред 3: тираж 85/2026 има две дати";
+        QTest::newRow("sign") << QByteArray("year,draw,date\n2026,-5,2026-10-29\n") << "ред 2: не е";
+    }
+
+    void learnedDates() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        QTemporaryDir folder;
+        writeFile(folder.path(), DrawDatesFileName, bytes);
+        DrawDates learned;
+        learned.set(2026, 86, QDate(2026, 11, 1));
+        const SaveResult saved = SaveLearnedDates(folder.path(), learned);
+        const DrawDatesReading read = LoadDrawDates(folder.path());
+        QCOMPARE(read.Dates.date(2026, 84), std::optional(QDate(2026, 10, 25)));
+        if (reason.isEmpty()) {
+            QVERIFY(saved);
+            QVERIFY(read.Refusal.isEmpty());
+            QCOMPARE(read.Dates.date(2026, 85), std::optional(QDate(2026, 10, 29)));
+            QCOMPARE(read.Dates.date(2026, 86), std::optional(QDate(2026, 11, 1)));
+        } else {
+            QVERIFY(!saved);
+            QVERIFY2(read.Refusal.startsWith(QStringLiteral("Файлът с датите")) && read.Refusal.contains(reason),
+                     qPrintable(read.Refusal));
+            QCOMPARE(readFile(folder.path(), DrawDatesFileName), bytes);
+        }
+    }
+
+    void prizesFile_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason");
+        const QByteArray header = "game,year,draw,tier,winners,amount,total,currency\n";
+        QTest::newRow("good") << header + "6/49,2026,85,4 числа,10,45.2,452.00,euro\n6/49,2026,85,jackpot,0,"
+                                          "1000000.00,,euro\n"
+                              << QString();
+        QTest::newRow("currency") << header + "6/49,2026,85,4 числа,10,45.20,452.00,usd\n" << "ред 2:";
+        QTest::newRow("amount") << header + "6/49,2026,85,4 числа,10,45.205,452.00,euro\n" << "ред 2: печалбата";
+        QTest::newRow("two currencies") << header + "6/49,2026,85,4 числа,1,1,1,euro\n6/49,2026,85,3 числа,1,1,1,лева\n"
+                                        << "ред 3: тиражът е в две валути";
+    }
+
+    void prizesFile() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        const PrizeBookReading read = parsePrizeBook(bytes);
+        if (!reason.isEmpty()) {
+            QVERIFY2(read.Refusal.startsWith(reason), qPrintable(read.Refusal));
+            return;
+        }
+        QVERIFY(read.Refusal.isEmpty());
+        const DrawPrizes* prizes = read.Book.find(GameKind::Game649, 2026, 85);
+        QVERIFY(prizes && prizes->tierOf(4) && !prizes->tierOf(3));
+        QCOMPARE(moneyText(prizes->tierOf(4)->Amount, prizes->Currency), QStringLiteral("45,20 €"));
+        QCOMPARE(prizes->Top->Amount, 100000000);
+        QCOMPARE(parsePrizeBook(prizeBookText(read.Book)).Book.all().size(), std::size_t(1));
+        QCOMPARE(prizeBookText(read.Book), QByteArray(bytes).replace("45.2,", "45.20,"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTicketBook)
+#include "test_ticket_book.moc"

@@ -1,0 +1,122 @@
+// kavro-cli tickets and prizes on a small folder: the book made, listed, checked and changed from the
+// command line, and a damaged book refused with its reason.
+#include "analysis/ticket_book.h"
+#include "archive/archive_save.h"
+#include "archive/draw_dates.h"
+#include "archive/draw_prizes.h"
+#include "support/archive_fixture.h"
+#include "support/cli_run.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kavro;
+using namespace kavro::test;
+
+class TestTicketsCli : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir folder_;
+
+    Run run(QStringList arguments) { return runCli(QStringList{"--dir", folder_.path()} + arguments); }
+
+private slots:
+    void init() {
+        QVERIFY(folder_.isValid());
+        QDir(folder_.path()).removeRecursively();
+        QVERIFY(QDir().mkpath(folder_.path()));
+        QVERIFY(SaveArchive(archiveOf({record(2026, 84, 1, {4, 10, 16, 27, 29, 34}),
+                                       record(2026, 85, 1, {1, 2, 3, 4, 5, 6})}),
+                            GameKind::Game649, folder_.path()));
+    }
+
+    void addListCheckRemove() {
+        Run added = run({"tickets", "add", "6/49", "1", "2", "3", "4", "40", "41", "--from", "84/2026", "--name",
+                         "Семеен"});
+        QCOMPARE(added.status, 0);
+        QCOMPARE(added.out, QStringLiteral("Добавен фиш 1. 6/49: 1 2 3 4 40 41; от тираж 84/2026 нататък; „Семеен“\n"));
+        // Without --from a ticket plays from the draw after the last one held.
+        added = run({"tickets", "add", "6/49", "4,10,16,27,29,34,1", "--draws=2"});
+        QCOMPARE(added.status, 0);
+        QCOMPARE(run({"tickets", "list"}).out,
+                 QStringLiteral("1. 6/49: 1 2 3 4 40 41; от тираж 84/2026 нататък; „Семеен“\n"
+                                "2. 6/49: 1 4 10 16 27 29 34; от тираж 86/2026, 2 тиража\n"));
+
+        const Run checked = run({"tickets", "check"});
+        QCOMPARE(checked.status, 0);
+        QCOMPARE(checked.out, QStringLiteral("1. 6/49: 1 2 3 4 40 41; от тираж 84/2026 нататък; „Семеен“\n"
+                                             "  Фиш „Семеен“: 4 числа в тираж 85/2026\n"
+                                             "\n"
+                                             "2. 6/49: 1 4 10 16 27 29 34; от тираж 86/2026, 2 тиража\n"
+                                             "  Няма печалби\n"));
+        // The date is the last column, empty where none is known; the amount shows where it is.
+        writeFile(folder_.path(), DrawDatesFileName, "year,draw,date\n2026,85,2026-10-29\n");
+        writeFile(folder_.path(), DrawPrizesFileName,
+                  "game,year,draw,tier,winners,amount,total,currency\n6/49,2026,85,4 числа,3,45.20,135.60,euro\n");
+        QCOMPARE(run({"tickets", "check", "--since", "85/2026", "--csv"}).out,
+                 QStringLiteral("id,name,game,year,draw,drawing,hits,tier,columns,date\n"
+                                "1,Семеен,6/49,2026,85,1,4,4,1,2026-10-29\n"));
+        QCOMPARE(run({"tickets", "check", "--since", "86/2026"}).out.count(QStringLiteral("Няма печалби")), 2);
+        // How long a number has been away gives the date of its last drawing: 85 learned, 84 shipped.
+        const QString overdue = run({"overdue", "6/49"}).out;
+        QCOMPARE(overdue.count(QStringLiteral("   от 29.10.2026\n")), 6);
+        QCOMPARE(overdue.count(QStringLiteral("   от 25.10.2026\n")), 5);
+        QVERIFY(run({"tickets", "check"}).out.contains(
+            QStringLiteral("Фиш „Семеен“: 4 числа в тираж 85/2026 (29.10.2026); 4 числа: 45,20 €")));
+        QCOMPARE(run({"prizes", "6/49"}).out, QStringLiteral("Печалби от 6/49, тираж 85/2026 (29.10.2026)\n"
+                                                            "4 числа: печеливши 3, по 45,20 €, общо 135,60 €\n"));
+        QCOMPARE(run({"prizes", "6/49", "85/2026", "--csv"}).out,
+                 QStringLiteral("tier,winners,amount,total,currency\n4 числа,3,45.20,135.60,euro\n"));
+        QCOMPARE(run({"prizes", "6/42"}).status, 1);
+
+        const Run removed = run({"tickets", "remove", "1"});
+        QCOMPARE(removed.status, 0);
+        QCOMPARE(run({"tickets", "list"}).out, QStringLiteral("2. 6/49: 1 4 10 16 27 29 34; от тираж 86/2026, 2 тиража\n"));
+        const Run missing = run({"tickets", "remove", "1"});
+        QCOMPARE(missing.status, 1);
+        QVERIFY(missing.err.contains(QStringLiteral("няма фиш с номер 1")));
+    }
+
+    void refusals_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("bad number") << QStringList{"tickets", "add", "6/49", "1", "2", "3", "4", "5", "50"} << 1
+                                    << "50 е извън 1..49";
+        QTest::newRow("bad from") << QStringList{"tickets", "add", "6/49", "1", "2", "3", "4", "5", "6", "--from", "x"}
+                                  << 2 << "--from needs a draw";
+        QTest::newRow("bad draws") << QStringList{"tickets", "add", "6/49", "1", "2", "3", "4", "5", "6", "--draws", "0"}
+                                   << 2 << "--draws must be";
+        QTest::newRow("long name") << QStringList{"tickets", "add", "6/49", "1", "2", "3", "4", "5", "6", "--name",
+                                                  QString(61, u'а')}
+                                   << 1 << "името е по-дълго";
+        QTest::newRow("unknown") << QStringList{"tickets", "drop"} << 2 << "tickets takes add, list";
+        QTest::newRow("bad since") << QStringList{"tickets", "check", "--since", "2026"} << 2 << "--since needs";
+    }
+
+    void refusals() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        const Run result = run(arguments);
+        QCOMPARE(result.status, status);
+        QVERIFY2(result.err.contains(message), qPrintable(result.err));
+        QVERIFY(!QFile::exists(QDir(folder_.path()).filePath(TicketBookFileName)));
+    }
+
+    // A damaged book is named with its fault; it is neither read nor written over.
+    void damagedBook() {
+        const QByteArray damaged = "id,game,numbers,from,draws,name\n1,6/49,1 2 3,,,\n";
+        writeFile(folder_.path(), TicketBookFileName, damaged);
+        for (const QStringList& arguments : {QStringList{"tickets", "list"}, QStringList{"tickets", "check"},
+                                             QStringList{"tickets", "add", "6/49", "1", "2", "3", "4", "5", "6"}}) {
+            const Run result = run(arguments);
+            QCOMPARE(result.status, 1);
+            QVERIFY2(result.err.contains(QStringLiteral("ред 2:")), qPrintable(result.err));
+        }
+        QCOMPARE(readFile(folder_.path(), TicketBookFileName), damaged);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTicketsCli)
+#include "test_tickets_cli.moc"

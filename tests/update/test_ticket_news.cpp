@@ -1,0 +1,231 @@
+// An update that brings new draws checks the player's tickets against them, and keeps the dates and
+// prizes of the pages it read; against a local site that holds draws 85 to 90 of 2026.
+#include "analysis/ticket_results.h"
+#include "archive/archive_files.h"
+#include "archive/draw_dates.h"
+#include "archive/draw_prizes.h"
+#include "support/archive_fixture.h"
+#include "support/local_http_server.h"
+#include "update/result_prizes.h"
+#include "update/results_update.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <bit>
+
+using namespace kavro;
+using namespace kavro::test;
+
+namespace {
+
+std::array<quint16, 6> numbersOf(int draw) {
+    const int start = (draw * 5) % 37 + 1;
+    return {quint16(start), quint16(start + 2), quint16(start + 3), quint16(start + 7), quint16(start + 9),
+            quint16(start + 12)};
+}
+
+QDate dateOf(int draw) { return QDate(2026, 10, 26).addDays(draw - 85); }
+
+// A results page as the operator's: the draw with its date, the prize table and the jackpot.
+QByteArray pageOf(int draw) {
+    QString html = QStringLiteral("<html><body><aside class=\"side\"><div class=\"tir_result\">Тираж 1 - "
+                                  "01.01.2020</div></aside><div class=\"tir_result\"><h2>Тираж %1 - %2</h2>")
+                       .arg(draw)
+                       .arg(dateOf(draw).toString(QStringLiteral("dd.MM.yyyy")));
+    html += QStringLiteral("<div class=\"tir_numbers\">");
+    for (quint16 number : numbersOf(draw))
+        html += QStringLiteral("<span class=\"ball-white\">%1</span>").arg(number);
+    html += QStringLiteral("</div></div><div class=\"tir_pechalbi\"><table><tr><th>Печалба</th><th>Печеливши</th>"
+                           "<th>Сума</th><th>Общо</th></tr>");
+    const int cents[] = {0, 0, 0, 1250, 4520, 312075, 0};
+    for (int tier = 6; tier >= 3; --tier)
+        html += QStringLiteral("<tr><td>%1 числа</td><td>%2</td><td>%3,%4 €</td><td>1&nbsp;000,00 €</td></tr>")
+                    .arg(tier)
+                    .arg(tier == 6 ? 0 : 10 * (7 - tier))
+                    .arg(cents[tier] / 100)
+                    .arg(cents[tier] % 100, 2, 10, QLatin1Char('0'));
+    html += QStringLiteral("</table></div><div class=\"tir_jackpot\">Джакпот 6 от 49: 2 345 678,90 € "
+                           "Няма</div></body></html>");
+    return html.toUtf8();
+}
+
+void serveSite(LocalHttpServer& server) {
+    server.set(QStringLiteral("/statistika/6x49"),
+               HttpAnswer(200, "<html><body><a href=\"/f/649_2026.txt\">2026</a></body></html>"));
+    QByteArray file;
+    for (int draw = 80; draw <= 84; ++draw)
+        file += QStringLiteral("Тираж %1/2026, Теглене 1: %2 %3 %4 %5 %6 %7\n")
+                    .arg(draw)
+                    .arg(numbersOf(draw)[0])
+                    .arg(numbersOf(draw)[1])
+                    .arg(numbersOf(draw)[2])
+                    .arg(numbersOf(draw)[3])
+                    .arg(numbersOf(draw)[4])
+                    .arg(numbersOf(draw)[5])
+                    .toUtf8();
+    server.set(QStringLiteral("/f/649_2026.txt"), HttpAnswer(200, file, "text/plain"));
+    server.set(QStringLiteral("/results/6x49"), HttpAnswer(200, pageOf(90)));
+    for (int draw = 85; draw < 90; ++draw)
+        server.set(QStringLiteral("/results/6x49/2026-%1").arg(draw), HttpAnswer(200, pageOf(draw)));
+}
+
+NumberMask maskOf(std::initializer_list<int> numbers) {
+    NumberMask mask = 0;
+    for (int number : numbers)
+        mask |= NumberMask(1) << number;
+    return mask;
+}
+
+// The columns of six of a system that hold `tier` numbers of the drawing, one column at a time.
+quint64 columnsByHand(NumberMask ticket, NumberMask drawn, int tier) {
+    const std::vector<int> numbers = maskNumbers(ticket);
+    quint64 count = 0;
+    for (quint32 pick = 0; pick < (1u << numbers.size()); ++pick) {
+        if (std::popcount(pick) != 6)
+            continue;
+        NumberMask column = 0;
+        for (std::size_t i = 0; i < numbers.size(); ++i)
+            if (pick & (1u << i))
+                column |= NumberMask(1) << numbers[i];
+        count += std::popcount(column & drawn) == tier;
+    }
+    return count;
+}
+
+} // namespace
+
+class TestTicketNews : public QObject {
+    Q_OBJECT
+
+private slots:
+    void updateReportsTheTicketsThatWon() {
+        LocalHttpServer server;
+        serveSite(server);
+        QTemporaryDir folder;
+        std::vector<DrawRecord> held;
+        for (int draw = 80; draw <= 84; ++draw)
+            held.push_back(record(2026, quint16(draw), 1, numbersOf(draw)));
+        QVERIFY(SaveArchive(archiveOf(held), GameKind::Game649, folder.path()));
+
+        // A ticket that wins in 85 and 86 but plays only 85; a system; one for draws already held; one
+        // of another game.
+        const std::array<quint16, 6> n85 = numbersOf(85);
+        const std::array<quint16, 6> n86 = numbersOf(86);
+        const std::vector<BookTicket> tickets = {
+            {0, GameKind::Game649, maskOf({n85[0], n85[1], n85[2], n85[3], 48, 49}),
+             QStringLiteral("Семеен"), DrawNumber{2026, 85}, 1},
+            {0, GameKind::Game649, maskOf({n86[0], n86[1], n86[2], n86[3], n86[4], 44, 45, 46}), {},
+             DrawNumber{2026, 85}, std::nullopt},
+            {0, GameKind::Game649, maskOf({n85[0], n85[1], n85[2], 47, 48, 49}), {}, DrawNumber{2026, 80}, 2},
+            {0, GameKind::Game535, maskOf({1, 2, 3, 4, 5}), {}, DrawNumber{2026, 85}, std::nullopt},
+        };
+        for (BookTicket ticket : tickets)
+            QVERIFY(SaveTicketBookChange(folder.path(), [&](TicketBook& book) {
+                ticket.Id = book.nextId();
+                book.Tickets.push_back(ticket);
+                return QString();
+            }));
+
+        PageFetcher fetcher;
+        UpdateOptions options;
+        options.Source = server.url();
+        const UpdateOutcome outcome = UpdateResults({GameKind::Game649}, folder.path(), fetcher, options);
+        const QStringList lines = updateLines(outcome);
+        QVERIFY2(outcome.succeeded(), qPrintable(lines.join(u'\n')));
+        QCOMPARE(outcome.Games.at(0).NewCount, 6);
+
+        // What each ticket won in 85..90, counted by hand.
+        QStringList expected{QStringLiteral("Моите фишове, 6/49:")};
+        const TicketBook book = LoadTicketBook(folder.path()).Book;
+        for (const BookTicket& ticket : book.Tickets) {
+            if (ticket.Game != GameKind::Game649 || ticket.Id == 3)
+                continue;
+            for (int draw = 85; draw <= (ticket.Draws ? 84 + *ticket.Draws : 90); ++draw) {
+                const NumberMask drawn = drawingMask(record(2026, quint16(draw), 1, numbersOf(draw)), GameKind::Game649);
+                const int hits = std::popcount(drawn & ticket.Numbers);
+                if (hits < 3)
+                    continue;
+                QString line = QStringLiteral("%1: %2 числа в тираж %3/2026 (%4)")
+                                   .arg(ticketTitle(ticket))
+                                   .arg(hits)
+                                   .arg(draw)
+                                   .arg(dateOf(draw).toString(QStringLiteral("dd.MM.yyyy")));
+                const QString amounts[] = {{}, {}, {}, "12,50 €", "45,20 €", "3 120,75 €", "0,00 €"};
+                if (std::popcount(ticket.Numbers) == 6) {
+                    line += QStringLiteral("; %1 числа: %2").arg(hits).arg(amounts[hits]);
+                } else {
+                    QStringList tiers;
+                    for (int tier = 6; tier >= 3; --tier)
+                        if (const quint64 columns = columnsByHand(ticket.Numbers, drawn, tier))
+                            tiers << QStringLiteral("%1 числа – %2 по %3").arg(tier).arg(columns).arg(amounts[tier]);
+                    line += QStringLiteral("; печеливши колони: ") + tiers.join(QStringLiteral(", "));
+                }
+                expected << line;
+            }
+        }
+        QVERIFY(expected.size() >= 3);
+        const qsizetype at = lines.indexOf(expected.first());
+        QVERIFY2(at >= 0, qPrintable(lines.join(u'\n')));
+        QCOMPARE(lines.mid(at), expected);
+
+        // The dates and prizes came with the pages, and are there for the next run.
+        const DrawDates dates = LoadDrawDates(folder.path()).Dates;
+        for (int draw = 85; draw <= 90; ++draw)
+            QCOMPARE(dates.date(2026, draw), std::optional<QDate>(dateOf(draw)));
+        QCOMPARE(dates.date(2026, 84), std::optional<QDate>(QDate(2026, 10, 25))); // shipped
+        const PrizeBookReading prizes = LoadPrizeBook(folder.path());
+        QVERIFY(prizes.Refusal.isEmpty());
+        const DrawPrizes* latest = prizes.Book.latest(GameKind::Game649);
+        QVERIFY(latest);
+        QCOMPARE(latest->Draw, 90);
+        QCOMPARE(prizeLines(*latest, dates.date(2026, 90)),
+                 (QStringList{"Печалби от 6/49, тираж 90/2026 (31.10.2026)",
+                              "6 числа: печеливши 0, по 0,00 €, общо 1 000,00 €",
+                              "5 числа: печеливши 20, по 3 120,75 €, общо 1 000,00 €",
+                              "4 числа: печеливши 30, по 45,20 €, общо 1 000,00 €",
+                              "3 числа: печеливши 40, по 12,50 €, общо 1 000,00 €",
+                              "Джакпот: 2 345 678,90 €, Няма"}));
+
+        // Nothing new: no ticket lines.
+        const UpdateOutcome again = UpdateResults({GameKind::Game649}, folder.path(), fetcher, options);
+        QVERIFY(!updateLines(again).contains(expected.first()));
+    }
+
+    // A page of before 2026 in leva, a won jackpot, a page without prizes, a title without a real date.
+    void pageFacts_data() {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("currency");
+        QTest::addColumn<int>("tiers");
+        QTest::addColumn<int>("jackpot"); // -1 none, 0 not won, 1 won
+        QTest::newRow("leva") << "<div class=\"tir_result\">Тираж 7 - 23.01.2025</div><div class=\"tir_pechalbi\">"
+                                 "<table><tr><td>6</td><td>1</td><td>1 000 000,00 лв.</td><td>1 000 000,00 лв."
+                                 "</td></tr></table></div><div class=\"tir_jackpot\">1 000 000 лв. Спечелен</div>"
+                              << QDate(2025, 1, 23) << "лева" << 1 << 1;
+        QTest::newRow("no prizes") << "<div class=\"tir_result\">Тираж 7 - 23.01.2026</div>" << QDate(2026, 1, 23)
+                                   << "euro" << 0 << -1;
+        QTest::newRow("no such day") << "<div class=\"tir_result\">Тираж 7 - 31.02.2026</div>" << QDate() << "euro"
+                                     << 0 << -1;
+    }
+
+    void pageFacts() {
+        QFETCH(QString, html);
+        QFETCH(QDate, date);
+        QFETCH(QString, currency);
+        QFETCH(int, tiers);
+        QFETCH(int, jackpot);
+        const std::optional<PageFacts> facts = resultsPageFacts(GameKind::Game649, html);
+        QVERIFY(facts);
+        QCOMPARE(facts->Draw, 7);
+        QCOMPARE(facts->Date, date); // invalid where the day does not exist
+        QCOMPARE(facts->Prizes.Currency, currency);
+        QCOMPARE(int(facts->Prizes.Tiers.size()), tiers);
+        QCOMPARE(facts->Prizes.Top.has_value(), jackpot >= 0);
+        if (jackpot >= 0)
+            QCOMPARE(facts->Prizes.Top->Won, jackpot == 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTicketNews)
+#include "test_ticket_news.moc"
