@@ -5,8 +5,10 @@
 #include "analysis/exact_chance.h"
 #include "analysis/piece_cache.h"
 #include "analysis/ticket_prizes.h"
+#include "archive/counted_words.h"
 #include "search/match_count.h"
 
+#include <algorithm>
 #include <bit>
 #include <initializer_list>
 
@@ -90,30 +92,62 @@ qint64 systemPrizeLineCount(const TicketCheck& check, GameKind game) {
     return 3 + info.NumbersPerDrawing - lowestPrizeHits(info) + 1;
 }
 
-// A system's prizes per tier, counted by its columns; a plain ticket's are the drawings counted above.
-void writeSystemPrizes(LineWriter& out, const TicketCheck& check, GameKind game) {
+bool isSystem(const TicketCheck& check, GameKind game) {
+    return std::popcount(check.ticket) > gameInfo(game).NumbersPerDrawing;
+}
+
+// The prize columns per tier under their heading.
+void writePrizeRows(LineWriter& out, const std::array<quint64, NumberFieldCount + 1>& prizes, GameKind game) {
     const GameInfo& info = gameInfo(game);
-    const int numbers = std::popcount(check.ticket);
-    if (numbers <= info.NumbersPerDrawing)
-        return;
-    out.endLine();
-    out.text("Печалби по категории (система от ");
-    out.decimal(quint32(numbers));
-    out.text(" числа: ");
-    out.decimal(quint32(ticketColumns(numbers, game)));
-    out.text(" колони по ");
-    out.decimal(quint32(info.NumbersPerDrawing));
-    out.text(")");
-    out.endLine();
     const Columns columns{"Познати", "Печалби"};
     columns.heading(out);
     out.endLine();
-    const std::array<quint64, NumberFieldCount + 1> prizes = prizeColumns(check, game);
     for (int hits = lowestPrizeHits(info); hits <= info.NumbersPerDrawing; ++hits) {
         // A prize count beyond the int the table writes would need billions of drawings.
         columns.row(out, {hits, int(prizes[size_t(hits)])});
         out.endLine();
     }
+}
+
+// The drawings of each count of hits under their heading.
+void writeHitRows(LineWriter& out, const std::array<qint64, NumberFieldCount + 1>& drawingsByHits,
+                  GameKind game) {
+    const Columns counts{"Познати", "Тегления"};
+    counts.heading(out);
+    out.endLine();
+    for (int hits = LeastListedHits; hits <= gameInfo(game).NumbersPerDrawing; ++hits) {
+        counts.row(out, {hits, int(drawingsByHits[size_t(hits)])});
+        out.endLine();
+    }
+}
+
+// A system's prizes per tier, counted by its columns; a plain ticket's are the drawings counted above.
+void writeSystemPrizes(LineWriter& out, const TicketCheck& check, GameKind game) {
+    const GameInfo& info = gameInfo(game);
+    const int numbers = std::popcount(check.ticket);
+    if (!isSystem(check, game))
+        return;
+    out.endLine();
+    out.text("Печалби по категории (система от ");
+    out.decimal(quint32(numbers));
+    out.text(" числа: ");
+    writeCounted(out, quint32(ticketColumns(numbers, game)), Noun::Column);
+    out.text(" по ");
+    out.decimal(quint32(info.NumbersPerDrawing));
+    out.text(")");
+    out.endLine();
+    writePrizeRows(out, prizeColumns(check, game), game);
+}
+
+// The totals a check of more than one ticket ends with.
+qint64 ticketTotalLineCount(GameKind game, const std::vector<TicketCheck>& checks) {
+    if (checks.size() < 2)
+        return 0;
+    const GameInfo& info = gameInfo(game);
+    qint64 lines = 3 + info.NumbersPerDrawing - LeastListedHits + 1;
+    if (std::any_of(checks.begin(), checks.end(), [&](const TicketCheck& c) { return isSystem(c, game); }))
+        lines += 3 + info.NumbersPerDrawing - lowestPrizeHits(info) + 1;
+    return lines;
 }
 
 } // namespace
@@ -122,14 +156,13 @@ void writeTitle(LineWriter& out, QByteArrayView title, GameKind game, int drawin
     out.text(title);
     out.text(gameLabel(game));
     out.text(" (");
-    out.decimal(quint32(drawings));
-    out.text(" тегления)");
+    writeCounted(out, quint32(drawings), Noun::Drawing);
+    out.text(")");
     out.endLine();
 }
 
 namespace {
 
-const Columns CountColumns{"Познати", "Тегления"};
 const Columns ListedColumns{"Познати", "Теглене"};
 
 // A ticket's lines but its listed drawings: a blank line, the ticket, its counts by hits and a
@@ -141,22 +174,55 @@ void writeTicketTotals(LineWriter& out, size_t index, const TicketCheck& check, 
     out.text(": ");
     writeJoined(out, check.ticket);
     out.endLine();
-    CountColumns.heading(out);
-    out.endLine();
-    for (int hits = LeastListedHits; hits <= gameInfo(game).NumbersPerDrawing; ++hits) {
-        CountColumns.row(out, {hits, check.drawingsByHits[size_t(hits)]});
-        out.endLine();
-    }
+    std::array<qint64, NumberFieldCount + 1> drawingsByHits{};
+    std::copy(check.drawingsByHits.begin(), check.drawingsByHits.end(), drawingsByHits.begin());
+    writeHitRows(out, drawingsByHits, game);
     writeSystemPrizes(out, check, game);
 }
 
 } // namespace
+
+void WriteTicketTotalLines(LineWriter& out, GameKind game, const std::vector<TicketCheck>& checks) {
+    if (checks.size() < 2)
+        return;
+    std::array<qint64, NumberFieldCount + 1> drawingsByHits{};
+    std::array<quint64, NumberFieldCount + 1> prizes{};
+    bool systems = false;
+    for (const TicketCheck& check : checks) {
+        for (size_t hits = 0; hits < drawingsByHits.size(); ++hits)
+            drawingsByHits[hits] += check.drawingsByHits[hits];
+        const std::array<quint64, NumberFieldCount + 1> columns = prizeColumns(check, game);
+        for (size_t tier = 0; tier < prizes.size(); ++tier)
+            prizes[tier] += columns[tier];
+        systems = systems || isSystem(check, game);
+    }
+    out.endLine();
+    out.text("Общо за ");
+    writeCounted(out, quint32(checks.size()), Noun::Ticket);
+    out.endLine();
+    writeHitRows(out, drawingsByHits, game);
+    if (!systems)
+        return;
+    out.endLine();
+    out.text("Печеливши колони по категории, общо за всички фишове");
+    out.endLine();
+    writePrizeRows(out, prizes, game);
+}
+
+void WriteTicketSummaryLines(LineWriter& out, const AnalysisDrawings& drawings,
+                             const std::vector<TicketCheck>& checks) {
+    writeTitle(out, "Проверка на фишове в ", drawings.game, drawings.size());
+    if (checks.size() == 1)
+        writeTicketTotals(out, 0, checks.front(), drawings.game); // one ticket's totals are its own
+    WriteTicketTotalLines(out, drawings.game, checks);
+}
 
 void WriteTicketCheckTotals(LineWriter& out, const AnalysisDrawings& drawings,
                             const std::vector<TicketCheck>& checks) {
     writeTitle(out, "Проверка на фишове в ", drawings.game, drawings.size());
     for (size_t t = 0; t < checks.size(); ++t)
         writeTicketTotals(out, t, checks[t], drawings.game);
+    WriteTicketTotalLines(out, drawings.game, checks);
 }
 
 void WriteTicketCheckLines(LineWriter& out, const GameArchive& archive, const AnalysisDrawings& drawings,
@@ -194,6 +260,7 @@ void WriteTicketCheckLines(LineWriter& out, const GameArchive& archive, const An
             out.endLine();
         }
     }
+    WriteTicketTotalLines(out, drawings.game, checks);
 }
 
 qint64 TicketCheckLineBytes(const GameArchive& archive, const AnalysisDrawings& drawings,
@@ -240,7 +307,7 @@ qint64 TicketCheckLineCount(GameKind game, const std::vector<TicketCheck>& check
         if (!check.listed.empty())
             lines += 2 + qint64(check.listed.size());
     }
-    return lines;
+    return lines + ticketTotalLineCount(game, checks);
 }
 
 void WriteRecentLines(LineWriter& out, GameKind game, const RecentFrequencies& figures) {
@@ -249,8 +316,7 @@ void WriteRecentLines(LineWriter& out, GameKind game, const RecentFrequencies& f
     out.text(" в последните ");
     out.decimal(quint32(figures.window));
     out.text(" от ");
-    out.decimal(quint32(figures.drawings));
-    out.text(" тегления");
+    writeCounted(out, quint32(figures.drawings), Noun::Drawing);
     out.endLine();
     out.endLine();
     const Columns columns{"Число", "Последни", "Всички"};
@@ -297,9 +363,13 @@ void WritePairLines(LineWriter& out, GameKind game, int drawings, const std::vec
 
 void WriteTripletLines(LineWriter& out, GameKind game, int drawings,
                        const std::vector<TripletCount>& triplets) {
-    out.text("Най-честите ");
-    out.decimal(quint32(triplets.size()));
-    writeTitle(out, " тройки числа в ", game, drawings);
+    if (triplets.size() == 1) {
+        writeTitle(out, "Най-честата тройка числа в ", game, drawings);
+    } else {
+        out.text("Най-честите ");
+        out.decimal(quint32(triplets.size()));
+        writeTitle(out, " тройки числа в ", game, drawings);
+    }
     out.endLine();
     const Columns columns{"Число", "Число", "Число", "Пъти"};
     columns.heading(out);
@@ -336,8 +406,7 @@ void WriteSharedLines(LineWriter& out, const GameArchive& archive, const Analysi
     }
     out.endLine();
     out.text("намерени ");
-    out.decimal(quint32(pairs.size()));
-    out.text(" двойки");
+    writeCounted(out, quint32(pairs.size()), Noun::Pair);
     out.endLine();
 }
 

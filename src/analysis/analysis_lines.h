@@ -13,11 +13,19 @@
 
 namespace kavro {
 
-// "<title><game> (N тегления)", the first line of a report over a game's drawings.
+// "<title><game> (1 теглене)", "<title><game> (5 тегления)", the first line of a report over a game's
+// drawings.
 void writeTitle(LineWriter& out, QByteArrayView title, GameKind game, int drawings);
 
 void WriteTicketCheckLines(LineWriter& out, const GameArchive& archive, const AnalysisDrawings& drawings,
                            const std::vector<TicketCheck>& checks);
+// A check of more than one ticket ends with these totals over all of them: the drawings of each count of
+// hits and, when any ticket is a system, the prize columns of each tier. A single ticket has none.
+void WriteTicketTotalLines(LineWriter& out, GameKind game, const std::vector<TicketCheck>& checks);
+// The check's title and its totals alone (a single ticket's own counts), for a check too long to list
+// whole.
+void WriteTicketSummaryLines(LineWriter& out, const AnalysisDrawings& drawings,
+                             const std::vector<TicketCheck>& checks);
 void WriteRecentLines(LineWriter& out, GameKind game, const RecentFrequencies& figures);
 void WriteOverdueLines(LineWriter& out, GameKind game, int drawings,
                        const std::vector<OverdueFigure>& figures);
@@ -31,8 +39,8 @@ void WriteTripletLines(LineWriter& out, GameKind game, int drawings,
 void WriteSharedLines(LineWriter& out, const GameArchive& archive, const AnalysisDrawings& drawings,
                       int atLeast, const std::vector<SharedPair>& pairs);
 
-// The check's title and each ticket's counts by hits (and a system's prizes), without the drawings
-// listed: what is always shown of a check too large to show whole.
+// The check's title, each ticket's counts by hits (and a system's prizes) and the totals over all
+// tickets, without the drawings listed: what is always shown of a check too large to show whole.
 void WriteTicketCheckTotals(LineWriter& out, const AnalysisDrawings& drawings,
                             const std::vector<TicketCheck>& checks);
 // How many bytes WriteTicketCheckLines writes for `checks`, each drawing's line measured once.

@@ -4,6 +4,7 @@
 
 #include "analysis/exact_chance.h"
 #include "analysis/ticket_pattern.h"
+#include "archive/counted_words.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,9 +34,8 @@ ObservedExpected chanceChart(ChanceView view, const GameArchive& archive, GameKi
     switch (view) {
     case ChanceView::Fairness: {
         const FairnessFigures figures = Fairness(archive, drawings);
-        chart.title = QStringLiteral("Излизания на числата от %1 спрямо очакваното (%2 тегления)")
-                          .arg(label)
-                          .arg(drawings.size());
+        chart.title = QStringLiteral("Излизания на числата от %1 спрямо очакваното (%2)")
+                          .arg(label, drawingCount(drawings.size()));
         chart.categoryAxis = QStringLiteral("Число");
         chart.valueAxis = QStringLiteral("Брой излизания");
         const double share = double(info.NumbersPerDrawing) / info.HighestNumber;
@@ -70,9 +70,8 @@ ObservedExpected chanceChart(ChanceView view, const GameArchive& archive, GameKi
     }
     case ChanceView::Hot: {
         const BacktestFigures figures = Backtest(drawings, {BacktestRule::Kind::Hot, 0, window}, 0);
-        chart.title = QStringLiteral("Фиш от най-честите числа в предишните %1 тегления на %2 (%3 изиграни)")
-                          .arg(window)
-                          .arg(label)
+        chart.title = QStringLiteral("Фиш от най-честите числа в %1 на %2 (изиграни: %3)")
+                          .arg(previousDrawings(window), label)
                           .arg(figures.played);
         chart.categoryAxis = QStringLiteral("Познати числа");
         const double all = double(combinationCount(info));

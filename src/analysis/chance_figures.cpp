@@ -212,7 +212,7 @@ BacktestRuleReading ReadBacktestRule(QStringView text, GameKind game) {
     } else if ((name == u"hot" || name == u"cold") && valued) {
         const std::optional<qint32> window = TextToInteger(value);
         if (!window || *window < 1)
-            return refused(QStringLiteral("W трябва да е цяло число от 1 нагоре"));
+            return refused(QStringLiteral("броят на предишните тегления трябва да е цяло число от 1 нагоре"));
         reading.rule = {name == u"hot" ? Kind::Hot : Kind::Cold, 0, *window};
     } else if (name == u"overdue" && !valued) {
         reading.rule = {Kind::Overdue, 0, 0};
@@ -220,7 +220,9 @@ BacktestRuleReading ReadBacktestRule(QStringView text, GameKind game) {
         reading.rule = {Kind::Repeat, 0, 0};
     } else {
         return refused(
-            QStringLiteral("„%1“ не е правило: fixed:N1,N2,…, hot:W, cold:W, overdue или repeat").arg(rule));
+            QStringLiteral("„%1“ не е правило; правилата са fixed:числа (например fixed:1,2,3,4,5,6), "
+                           "hot:брой тегления (например hot:100), cold:брой тегления, overdue и repeat")
+                .arg(rule));
     }
     return reading;
 }

@@ -6,6 +6,7 @@
 #include "analysis/exact_chance.h"
 #include "analysis/fraction_text.h"
 #include "analysis/ticket_pattern.h"
+#include "archive/counted_words.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -195,9 +196,9 @@ QString backtestRuleText(const BacktestRule& rule) {
         return QStringLiteral("един и същ фиш %1").arg(numbers.join(u','));
     }
     case Kind::Hot:
-        return QStringLiteral("най-честите числа в предишните %1 тегления").arg(rule.window);
+        return QStringLiteral("най-честите числа в ") + previousDrawings(rule.window);
     case Kind::Cold:
-        return QStringLiteral("най-редките числа в предишните %1 тегления").arg(rule.window);
+        return QStringLiteral("най-редките числа в ") + previousDrawings(rule.window);
     case Kind::Overdue:
         return QStringLiteral("най-дълго неизлизалите числа");
     case Kind::Repeat:
@@ -242,12 +243,16 @@ void WriteBacktestLines(LineWriter& out, GameKind game, const BacktestRule& rule
         out.endLine();
         return;
     }
-    if (figures.pValue < SignificanceLevel)
+    if (figures.pValue < SignificanceLevel) {
         out.text("Стратегията се е справила по-добре от случаен фиш (");
-    else
-        out.text("Стратегията не се е справила по-добре от случаен фиш (");
-    out.text(pClause(figures.pValue));
-    out.text(")");
+        out.text(pClause(figures.pValue));
+        out.text(")");
+    } else {
+        // More prize drawings than expected is still no proof: say so, whichever way the figures lean.
+        out.text("Разликата от случаен фиш е в рамките на случайността (");
+        out.text(pClause(figures.pValue));
+        out.text("): стратегията не е по-добра от случаен фиш");
+    }
     out.endLine();
 }
 

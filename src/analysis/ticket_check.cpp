@@ -146,7 +146,7 @@ TicketReading ReadTicket(QStringView text, GameKind game) {
         if (!number)
             return refused(QStringLiteral("„%1“ не е число").arg(piece));
         if (*number < 1 || *number > info.HighestNumber)
-            return refused(QStringLiteral("%1 е извън 1..%2").arg(*number).arg(info.HighestNumber));
+            return refused(QStringLiteral("%1 не е от 1 до %2").arg(*number).arg(info.HighestNumber));
         const NumberMask bit = NumberMask(1) << *number;
         if (reading.ticket & bit)
             return refused(QStringLiteral("%1 е повторено").arg(*number));

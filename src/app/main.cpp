@@ -13,6 +13,11 @@ int main(int argc, char** argv) {
     kavro::putHeapOnLargePages();
     // A write beyond the file-size limit then fails with its reason instead of killing the program.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Help needs no window: it is printed before the application looks for a display.
+    if (kavro::ui::helpAsked(argc, argv)) {
+        std::fputs(kavro::ui::startUsage().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
     kavro::ui::KavroApplication application(argc, argv);
     const kavro::ui::StartOptions options =
         kavro::ui::readStartOptions(kavro::ui::startArguments(argc, argv));

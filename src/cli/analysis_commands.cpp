@@ -39,14 +39,14 @@ std::optional<Options> readOptions(Invocation& call, bool takesTickets, bool tak
             options.csv = true;
         } else if (valued) {
             if (i + 1 >= call.arguments.size()) {
-                usageError(call.err, QStringLiteral("%1 needs a value").arg(argument));
+                usageError(call.err, QStringLiteral("след %1 трябва да има стойност").arg(argument));
                 return std::nullopt;
             }
             (argument == QLatin1String("--top")    ? options.top
              : argument == QLatin1String("--last") ? options.last
                                                    : options.tickets) = call.arguments[++i];
         } else if (argument.startsWith(QLatin1String("--"))) {
-            usageError(call.err, QStringLiteral("unknown option '%1'").arg(argument));
+            usageError(call.err, QStringLiteral("няма такава възможност „%1“").arg(argument));
             return std::nullopt;
         } else {
             options.positional << argument;
@@ -60,13 +60,15 @@ std::optional<int> readNumber(Invocation& call, const QString& text, const char*
                               int highest, int& status) {
     const std::optional<qint32> value = TextToInteger(text);
     if (!value) {
-        status = usageError(call.err, QStringLiteral("%1 must be a whole number").arg(QLatin1String(what)));
+        status =
+            usageError(call.err, QStringLiteral("%1 трябва да е цяло число").arg(QString::fromUtf8(what)));
         return std::nullopt;
     }
     if (*value < lowest || *value > highest) {
-        status = refuse(
-            call,
-            QStringLiteral("%1 must be from %2 to %3").arg(QLatin1String(what)).arg(lowest).arg(highest));
+        status = refuse(call, QStringLiteral("%1 трябва да е от %2 до %3")
+                                  .arg(QString::fromUtf8(what))
+                                  .arg(lowest)
+                                  .arg(highest));
         return std::nullopt;
     }
     return *value;
@@ -89,7 +91,7 @@ int check(Invocation& call) {
     if (!options)
         return UsageError;
     if (options->tickets.has_value() == !options->positional.isEmpty())
-        return usageError(call.err, QStringLiteral("check takes the numbers of a ticket or --tickets FILE"));
+        return usageError(call.err, QStringLiteral("check приема числата на един фиш или --tickets ФАЙЛ"));
 
     std::vector<NumberMask> tickets;
     if (options->tickets) {
@@ -128,18 +130,19 @@ std::optional<Options> readArguments(Invocation& call, qsizetype count, bool tak
                                      bool takesLast = false) {
     std::optional<Options> options = readOptions(call, false, takesTop, takesLast);
     if (options && options->positional.size() != count) {
-        usageError(call.err, QLatin1String(usage));
+        usageError(call.err, QStringLiteral("употреба: kavro-cli ") + QString::fromUtf8(usage));
         return std::nullopt;
     }
     return options;
 }
 
 int recent(Invocation& call) {
-    const std::optional<Options> options = readArguments(call, 1, false, "recent takes GAME N [--csv]");
+    const std::optional<Options> options = readArguments(call, 1, false, "recent ИГРА БРОЙ [--csv]");
     if (!options)
         return UsageError;
     int status = Ran;
-    const std::optional<int> last = readNumber(call, options->positional.first(), "N", 1, INT_MAX, status);
+    const std::optional<int> last =
+        readNumber(call, options->positional.first(), "броят тегления", 1, INT_MAX, status);
     if (!last)
         return status;
     const RecentFrequencies figures = RecentNumbers(collectDrawings(archiveOf(call), call.game), *last);
@@ -149,7 +152,7 @@ int recent(Invocation& call) {
 }
 
 int overdue(Invocation& call) {
-    const std::optional<Options> options = readArguments(call, 0, false, "overdue takes GAME [--csv]");
+    const std::optional<Options> options = readArguments(call, 0, false, "overdue ИГРА [--csv]");
     if (!options)
         return UsageError;
     const AnalysisDrawings drawings = collectDrawings(archiveOf(call), call.game);
@@ -165,7 +168,7 @@ int overdue(Invocation& call) {
 }
 
 int pairs(Invocation& call) {
-    const std::optional<Options> options = readArguments(call, 0, false, "pairs takes GAME [--csv]");
+    const std::optional<Options> options = readArguments(call, 0, false, "pairs ИГРА [--csv]");
     if (!options)
         return UsageError;
     const AnalysisDrawings drawings = collectDrawings(archiveOf(call), call.game);
@@ -178,14 +181,13 @@ int pairs(Invocation& call) {
 constexpr int DefaultTopTriplets = 20;
 
 int triplets(Invocation& call) {
-    const std::optional<Options> options =
-        readArguments(call, 0, true, "triplets takes GAME [--top K] [--csv]");
+    const std::optional<Options> options = readArguments(call, 0, true, "triplets ИГРА [--top БРОЙ] [--csv]");
     if (!options)
         return UsageError;
     int top = DefaultTopTriplets;
     if (options->top) {
         int status = Ran;
-        const std::optional<int> value = readNumber(call, *options->top, "K", 1, INT_MAX, status);
+        const std::optional<int> value = readNumber(call, *options->top, "броят тройки", 1, INT_MAX, status);
         if (!value)
             return status;
         top = *value;
@@ -198,12 +200,13 @@ int triplets(Invocation& call) {
 }
 
 int shared(Invocation& call) {
-    const std::optional<Options> options = readArguments(call, 1, false, "shared takes GAME K [--csv]");
+    const std::optional<Options> options = readArguments(call, 1, false, "shared ИГРА БРОЙ [--csv]");
     if (!options)
         return UsageError;
     int status = Ran;
-    const std::optional<int> atLeast = readNumber(call, options->positional.first(), "K", LeastSharedNumbers,
-                                                  gameInfo(call.game).NumbersPerDrawing, status);
+    const std::optional<int> atLeast =
+        readNumber(call, options->positional.first(), "броят общи числа", LeastSharedNumbers,
+                   gameInfo(call.game).NumbersPerDrawing, status);
     if (!atLeast)
         return status;
     const AnalysisDrawings drawings = collectDrawings(archiveOf(call), call.game);
@@ -215,7 +218,7 @@ int shared(Invocation& call) {
 }
 
 int odds(Invocation& call) {
-    const std::optional<Options> options = readArguments(call, 0, false, "odds takes GAME [--csv]");
+    const std::optional<Options> options = readArguments(call, 0, false, "odds ИГРА [--csv]");
     if (!options)
         return UsageError;
     return printForm(
@@ -224,7 +227,7 @@ int odds(Invocation& call) {
 }
 
 int fairness(Invocation& call) {
-    const std::optional<Options> options = readArguments(call, 0, false, "fairness takes GAME [--csv]");
+    const std::optional<Options> options = readArguments(call, 0, false, "fairness ИГРА [--csv]");
     if (!options)
         return UsageError;
     const FairnessFigures figures = Fairness(archiveOf(call), collectDrawings(archiveOf(call), call.game));
@@ -234,7 +237,7 @@ int fairness(Invocation& call) {
 }
 
 int patterns(Invocation& call) {
-    const std::optional<Options> options = readArguments(call, 0, false, "patterns takes GAME [--csv]");
+    const std::optional<Options> options = readArguments(call, 0, false, "patterns ИГРА [--csv]");
     if (!options)
         return UsageError;
     const PatternFigures figures = Patterns(collectDrawings(archiveOf(call), call.game));
@@ -245,7 +248,7 @@ int patterns(Invocation& call) {
 
 int backtest(Invocation& call) {
     const std::optional<Options> options =
-        readArguments(call, 1, false, "backtest takes GAME RULE [--last D] [--csv]", true);
+        readArguments(call, 1, false, "backtest ИГРА ПРАВИЛО [--last БРОЙ] [--csv]", true);
     if (!options)
         return UsageError;
     const BacktestRuleReading reading = ReadBacktestRule(options->positional.first(), call.game);
@@ -254,7 +257,8 @@ int backtest(Invocation& call) {
     int last = 0;
     if (options->last) {
         int status = Ran;
-        const std::optional<int> value = readNumber(call, *options->last, "D", 1, INT_MAX, status);
+        const std::optional<int> value =
+            readNumber(call, *options->last, "броят последни тегления", 1, INT_MAX, status);
         if (!value)
             return status;
         last = *value;
@@ -266,24 +270,33 @@ int backtest(Invocation& call) {
 }
 
 const Command AnalysisTable[] = {
-    {"check", "GAME (N... | --tickets FILE) [--csv] [--force]", true, 1, ManyArguments,
-     "how often a ticket would have hit 3, 4, 5, 6", check},
-    {"recent", "GAME N [--csv]", true, 1, ManyArguments,
-     "how often each number came out in the last N drawings", recent},
-    {"overdue", "GAME [--csv]", true, 0, ManyArguments, "how long each number has been away", overdue},
-    {"pairs", "GAME [--csv]", true, 0, ManyArguments, "how often each pair came out together", pairs},
-    {"triplets", "GAME [--top K] [--csv]", true, 0, ManyArguments, "the K (20) most frequent triplets",
-     triplets},
-    {"shared", "GAME K [--csv]", true, 1, ManyArguments, "the pairs of drawings that share K or more numbers",
-     shared},
-    {"odds", "GAME [--csv]", true, 0, ManyArguments, "the chance of each number of hits, and of a prize",
-     odds},
-    {"fairness", "GAME [--csv]", true, 0, ManyArguments,
-     "whether the number counts differ from chance more than chance allows", fairness},
-    {"patterns", "GAME [--csv]", true, 0, ManyArguments,
-     "odd and low numbers, adjacent pairs and sums against chance", patterns},
-    {"backtest", "GAME (fixed:N1,... | hot:W | cold:W | overdue | repeat) [--last D] [--csv]", true, 1,
-     ManyArguments, "one ticket a drawing chosen by a rule, its hits against chance", backtest},
+    {"check", "ИГРА (ЧИСЛО... | --tickets ФАЙЛ) [--csv] [--force]", true, 1, ManyArguments,
+     "колко пъти фиш би познал 3, 4, 5 и 6 числа", "check 6/49 3 14 22 27 38 45", check,
+     "ФАЙЛ държи по един фиш на ред; проверката на файл завършва с общо за всички фишове.\n"
+     "Отчет над 1 GB се отказва (показват се само общите числа), освен с --force."},
+    {"recent", "ИГРА БРОЙ [--csv]", true, 1, ManyArguments,
+     "колко пъти е излизало всяко число в последните БРОЙ тегления", "recent 6/49 100", recent},
+    {"overdue", "ИГРА [--csv]", true, 0, ManyArguments, "от колко тегления не е излизало всяко число",
+     "overdue 6/49", overdue},
+    {"pairs", "ИГРА [--csv]", true, 0, ManyArguments, "колко пъти всяка двойка числа е излизала заедно",
+     "pairs 6/49", pairs},
+    {"triplets", "ИГРА [--top БРОЙ] [--csv]", true, 0, ManyArguments,
+     "най-честите тройки числа (20, ако не е дадено друго)", "triplets 6/49 --top 10", triplets},
+    {"shared", "ИГРА БРОЙ [--csv]", true, 1, ManyArguments, "двойките тегления с поне БРОЙ общи числа",
+     "shared 6/49 5", shared},
+    {"odds", "ИГРА [--csv]", true, 0, ManyArguments, "шансът за всеки брой познати числа и за печалба",
+     "odds 5/35", odds},
+    {"fairness", "ИГРА [--csv]", true, 0, ManyArguments,
+     "дали числата излизат по-неравно, отколкото случайността позволява", "fairness 6/49",
+     fairness},
+    {"patterns", "ИГРА [--csv]", true, 0, ManyArguments,
+     "нечетни и малки числа, съседни двойки и суми спрямо случайността", "patterns 6/49", patterns},
+    {"backtest", "ИГРА ПРАВИЛО [--last БРОЙ] [--csv]", true, 1, ManyArguments,
+     "фиш на теглене, избран по правило, и познатите спрямо случайността",
+     "backtest 6/49 hot:100 --last 500", backtest,
+     "ПРАВИЛО е fixed:ЧИСЛА (един и същ фиш), hot:БРОЙ (най-честите числа в предишните БРОЙ\n"
+     "тегления), cold:БРОЙ (най-редките), overdue (най-дълго неизлизалите) или repeat (числата\n"
+     "от предишното теглене); --last БРОЙ играе само последните БРОЙ тегления."},
 };
 
 } // namespace

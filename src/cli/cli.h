@@ -14,4 +14,7 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err);
 
 QString usageText();
 
+// The usage of one command, with what it does and an example; empty for a name that is no command.
+QString commandUsageText(const QString& name);
+
 } // namespace kavro::cli

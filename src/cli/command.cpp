@@ -7,7 +7,9 @@ namespace kavro::cli {
 
 int usageError(QTextStream& err, const QString& problem) {
     err << "kavro-cli: " << problem << '\n'
-        << "usage: kavro-cli [--dir FOLDER] COMMAND [ARGUMENTS]; 'kavro-cli --help' lists the commands\n";
+        << QStringLiteral(
+               "„kavro-cli --help“ изброява командите; „kavro-cli help КОМАНДА“ показва употребата на "
+               "една от тях\n");
     err.flush();
     return UsageError;
 }
@@ -17,7 +19,7 @@ namespace {
 int written(Invocation& call, bool ok) {
     if (ok)
         return Ran;
-    call.err << "kavro-cli: cannot write the output\n";
+    call.err << QStringLiteral("kavro-cli: изходът не може да бъде записан\n");
     call.err.flush();
     return Refused;
 }
@@ -46,7 +48,7 @@ int refuse(Invocation& call, const QString& message) {
 std::optional<int> parseWholeNumber(Invocation& call, int index, const char* what) {
     const std::optional<qint32> value = TextToInteger(call.arguments.at(index));
     if (!value)
-        usageError(call.err, QStringLiteral("%1 must be a whole number").arg(QLatin1String(what)));
+        usageError(call.err, QStringLiteral("%1 трябва да е цяло число").arg(QString::fromUtf8(what)));
     return value;
 }
 

@@ -30,12 +30,14 @@ using Handler = int (*)(Invocation&);
 
 struct Command {
     const char* name;
-    const char* arguments; // as the usage shows them
+    const char* arguments; // UTF-8, as the usage shows them
     bool takesGame;
     int minArguments; // after GAME
     int maxArguments; // after GAME
-    const char* summary;
+    const char* summary; // UTF-8, one line
+    const char* example; // the arguments after "kavro-cli"
     Handler run;
+    const char* details = ""; // UTF-8 lines the command's own usage adds, if any
 };
 
 // A usage error: the problem and a hint on standard error, exit status 2.

@@ -21,22 +21,23 @@ char** keptCommandLine() { return kept; }
 
 QStringList argumentsFromCommandLine(int argc, char** argv) {
     QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments << QFile::decodeName(argv[i]);
-    if (argc < 2)
-        return arguments;
-
-    // Only the leading --dir names a folder; the same text later is a TEXT of a command.
-    const char* folder = nullptr;
-    int at = 0;
-    if (std::strcmp(argv[1], "--dir") == 0 && argc > 2) {
-        folder = argv[2];
-        at = 1;
-    } else if (std::strncmp(argv[1], "--dir=", 6) == 0) {
-        folder = argv[1] + 6;
+    // A --dir folder may stand anywhere on the line; the first one named is the one the tool takes.
+    bool entered = false;
+    for (int i = 1; i < argc; ++i) {
+        const bool separate = std::strcmp(argv[i], "--dir") == 0 && i + 1 < argc;
+        const bool joined = std::strncmp(argv[i], "--dir=", 6) == 0;
+        if (entered || (!separate && !joined)) {
+            arguments << QFile::decodeName(argv[i]);
+            continue;
+        }
+        entered = true;
+        if (separate) {
+            arguments << QFile::decodeName(argv[i]) << enterFolderByBytes(argv[i + 1]);
+            ++i;
+        } else {
+            arguments << QStringLiteral("--dir=") + enterFolderByBytes(argv[i] + 6);
+        }
     }
-    if (folder)
-        arguments[at] = (at == 1 ? QString() : QStringLiteral("--dir=")) + enterFolderByBytes(folder);
     return arguments;
 }
 

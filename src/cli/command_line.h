@@ -7,8 +7,9 @@
 
 namespace kavro::cli {
 
-// The arguments after the program's name. A --dir folder whose name would not survive the conversion
-// to text and back is entered at once and named "." instead, so its bytes are never converted.
+// The arguments after the program's name. A --dir folder (anywhere on the line) whose name would not
+// survive the conversion to text and back is entered at once and named "." instead, so its bytes are
+// never converted.
 QStringList argumentsFromCommandLine(int argc, char** argv);
 
 // The command line as main received it, kept for a command that hands it whole to another program;

@@ -33,23 +33,23 @@ int import(Invocation& call) {
             QString text = argument.mid(7);
             if (argument == QLatin1String("--year")) {
                 if (++i == arguments.size())
-                    return usageError(call.err, QStringLiteral("--year needs a year"));
+                    return usageError(call.err, QStringLiteral("след --year трябва да има година"));
                 text = arguments[i];
             }
             const std::optional<qint32> year = TextToInteger(text);
             if (!year || *year < FirstArchiveYear || *year > lastArchiveYear())
-                return usageError(call.err, QStringLiteral("--year must be a year from %1 to %2")
+                return usageError(call.err, QStringLiteral("--year трябва да е година от %1 до %2")
                                                 .arg(FirstArchiveYear)
                                                 .arg(lastArchiveYear()));
             options.Year = *year;
         } else if (argument.startsWith(QLatin1String("--"))) {
-            return usageError(call.err, QStringLiteral("unknown option '%1'").arg(argument));
+            return usageError(call.err, QStringLiteral("няма такава възможност „%1“").arg(argument));
         } else {
             files << argument;
         }
     }
     if (files.isEmpty())
-        return usageError(call.err, QStringLiteral("import needs at least one FILE"));
+        return usageError(call.err, QStringLiteral("import иска поне един файл"));
     const ImportSummary summary = ImportResultFiles(call.game, call.folder, files, options);
     const int printed = printLines(call, summary.Lines + (options.DryRun ? QStringList()
                                                                          : TicketNewsLines(call.game, call.folder, summary.Added)));
@@ -67,10 +67,14 @@ int exportCsvFile(Invocation& call) {
 }
 
 const Command Commands[] = {
-    {"init", "", false, 0, 0, "write the shipped history; existing files take the drawings they lack", init},
-    {"import", "GAME FILE... [--dry-run] [--year YYYY]", true, 1, INT_MAX,
-     "bring in the operator's result files or CSV", import},
-    {"export", "GAME [FILE]", true, 0, 1, "the archive as CSV, to FILE or standard output", exportCsvFile},
+    {"init", "", false, 0, 0, "записва историята на тиражите; файл на архива получава тегленията, които му липсват",
+     "init", init},
+    {"import", "ИГРА ФАЙЛ... [--dry-run] [--year ГОДИНА]", true, 1, INT_MAX,
+     "внася файлове с резултати на оператора или CSV", "import 6/49 tiraji_2025.txt --dry-run", import,
+     "--dry-run само чете файловете и казва какво би записал; --year дава годината на файл,\n"
+     "в чиито редове и име няма година."},
+    {"export", "ИГРА [ФАЙЛ]", true, 0, 1, "архивът като CSV, във ФАЙЛ или на стандартния изход",
+     "export 6/49 649.csv", exportCsvFile},
 };
 
 } // namespace

@@ -2,8 +2,8 @@
 // flag named in a command's list takes the next argument as its value.
 #include "cli/system_commands.h"
 
-#include "analysis/counted_words.h"
 #include "analysis/ticket_check.h"
+#include "archive/counted_words.h"
 #include "archive/decimal_text.h"
 #include "systems/system_lines.h"
 
@@ -23,6 +23,12 @@ constexpr int ManyArguments = 80;
 constexpr int MostGeneratedTickets = 100000;
 constexpr double DefaultSeconds = 5;
 constexpr double MostSeconds = 3600;
+
+constexpr const char* WheelArguments = "ИГРА ПОЗНАТИ ИЗТЕГЛЕНИ ЧИСЛО... [--seconds СЕКУНДИ] [--csv]";
+constexpr const char* CoverArguments = "ИГРА ПОЗНАТИ ИЗТЕГЛЕНИ --tickets ФАЙЛ ЧИСЛО... [--seconds СЕКУНДИ] [--csv]";
+constexpr const char* GenerateArguments =
+    "ИГРА БРОЙ [--odd ОТ-ДО] [--low ОТ-ДО] [--sum ОТ-ДО] [--consecutive ОТ-ДО] [--include ЧИСЛА] "
+    "[--exclude ЧИСЛА] [--seed ЧИСЛО] [--csv]";
 
 struct Options {
     bool csv = false;
@@ -44,11 +50,11 @@ std::optional<Options> readOptions(Invocation& call, std::initializer_list<const
         }
         if (std::none_of(valued.begin(), valued.end(),
                          [&](const char* flag) { return argument == QLatin1String(flag); })) {
-            usageError(call.err, QStringLiteral("unknown option '%1'").arg(argument));
+            usageError(call.err, QStringLiteral("няма такава възможност „%1“").arg(argument));
             return std::nullopt;
         }
         if (i + 1 >= call.arguments.size()) {
-            usageError(call.err, QStringLiteral("%1 needs a value").arg(argument));
+            usageError(call.err, QStringLiteral("след %1 трябва да има стойност").arg(argument));
             return std::nullopt;
         }
         options.values.insert(argument, call.arguments[++i]);
@@ -65,7 +71,7 @@ template <typename T> struct Read {
 Read<int> wholeNumber(Invocation& call, const QString& text, const QString& what) {
     const std::optional<qint32> value = TextToInteger(text);
     if (!value)
-        return {std::nullopt, usageError(call.err, QStringLiteral("%1 must be a whole number").arg(what))};
+        return {std::nullopt, usageError(call.err, QStringLiteral("%1 трябва да е цяло число").arg(what))};
     return {*value};
 }
 
@@ -75,27 +81,25 @@ Read<NumberMask> numbers(Invocation& call, const QStringList& texts) {
     NumberMask mask = 0;
     for (const QString& text : texts) {
         for (const QString& part : text.split(u',', Qt::SkipEmptyParts)) {
-            const Read<int> number = wholeNumber(call, part.trimmed(), QStringLiteral("a number"));
+            const Read<int> number = wholeNumber(call, part.trimmed(), QStringLiteral("всяко число"));
             if (!number.value)
                 return {std::nullopt, number.status};
             if (*number.value < 1 || *number.value > highest)
-                return {
-                    std::nullopt,
-                    refuse(call,
-                           QStringLiteral("number %1 is not from 1 to %2").arg(*number.value).arg(highest))};
+                return {std::nullopt,
+                        refuse(call,
+                               QStringLiteral("числото %1 не е от 1 до %2").arg(*number.value).arg(highest))};
             const NumberMask bit = NumberMask(1) << *number.value;
             if (mask & bit)
                 return {std::nullopt,
-                        refuse(call, QStringLiteral("number %1 is repeated").arg(*number.value))};
+                        refuse(call, QStringLiteral("числото %1 се повтаря").arg(*number.value))};
             mask |= bit;
         }
     }
     return {mask};
 }
 
-
-// T, P and the chosen numbers from the positional arguments, which the caller has checked are at
-// least three.
+// The guarantee (hits if drawn) and the chosen numbers from the positional arguments, which the caller has
+// checked are at least three.
 struct Guarantee {
     int guarantee = 0;
     int drawn = 0;
@@ -103,10 +107,10 @@ struct Guarantee {
 };
 
 Read<Guarantee> guarantee(Invocation& call, const Options& options) {
-    const Read<int> t = wholeNumber(call, options.positional[0], QStringLiteral("T"));
+    const Read<int> t = wholeNumber(call, options.positional[0], QStringLiteral("броят познати"));
     if (!t.value)
         return {std::nullopt, t.status};
-    const Read<int> p = wholeNumber(call, options.positional[1], QStringLiteral("P"));
+    const Read<int> p = wholeNumber(call, options.positional[1], QStringLiteral("броят изтеглени"));
     if (!p.value)
         return {std::nullopt, p.status};
     const Read<NumberMask> chosen = numbers(call, options.positional.mid(2));
@@ -122,10 +126,10 @@ Read<double> seconds(Invocation& call, const Options& options, double fallback) 
     bool ok = false;
     const double value = options.values.value(QStringLiteral("--seconds")).toDouble(&ok);
     if (!ok)
-        return {std::nullopt, usageError(call.err, QStringLiteral("--seconds must be a number"))};
+        return {std::nullopt, usageError(call.err, QStringLiteral("--seconds трябва да е число"))};
     if (!(value > 0 && value <= MostSeconds))
         return {std::nullopt,
-                refuse(call, QStringLiteral("--seconds must be more than 0 and at most %1").arg(MostSeconds))};
+                refuse(call, QStringLiteral("--seconds трябва да е над 0 и най-много %1").arg(MostSeconds))};
     return {value};
 }
 
@@ -151,7 +155,8 @@ int wheel(Invocation& call) {
     if (!options)
         return UsageError;
     if (options->positional.size() < 3)
-        return usageError(call.err, QStringLiteral("wheel takes GAME T P N1 ... Nv [--seconds S] [--csv]"));
+        return usageError(call.err,
+                          QStringLiteral("употреба: kavro-cli wheel ") + QString::fromUtf8(WheelArguments));
     const Read<Guarantee> promise = guarantee(call, *options);
     if (!promise.value)
         return promise.status;
@@ -170,10 +175,9 @@ int wheel(Invocation& call) {
                                  [&](const SearchProgress& progress) {
                                      lines.report(progress.elapsed,
                                                   QStringLiteral("най-малко досега: %1; %2 от %3 с")
-                                                      .arg(countedWord(progress.bestSize, QStringLiteral("фиш"),
-                                                                       QStringLiteral("фиша")))
+                                                      .arg(counted(progress.bestSize, Noun::Ticket))
                                                       .arg(int(progress.elapsed))
-                                                      .arg(progress.seconds));
+                                                      .arg(decimalComma(progress.seconds, progress.seconds == double(qint64(progress.seconds)) ? 0 : 1)));
                                      return true;
                                  });
     return printForm(
@@ -187,7 +191,7 @@ int cover(Invocation& call) {
         return UsageError;
     if (options->positional.size() < 3 || !options->values.contains(QStringLiteral("--tickets")))
         return usageError(call.err,
-                          QStringLiteral("cover takes GAME T P --tickets FILE N1 ... Nv [--seconds S] [--csv]"));
+                          QStringLiteral("употреба: kavro-cli cover ") + QString::fromUtf8(CoverArguments));
     const Read<Guarantee> promise = guarantee(call, *options);
     if (!promise.value)
         return promise.status;
@@ -197,9 +201,12 @@ int cover(Invocation& call) {
     const int v = std::popcount(chosen);
     const int ticketSize = gameInfo(call.game).NumbersPerDrawing;
     if (t < 1 || t > p || p > ticketSize)
-        return refuse(call, QStringLiteral("the guarantee needs 1 <= T <= P <= %1").arg(ticketSize));
+        return refuse(call,
+                      QStringLiteral("гаранцията иска от 1 познати до толкова, колкото са изтеглените, а те "
+                                     "най-много %1")
+                          .arg(ticketSize));
     if (v < p)
-        return refuse(call, QStringLiteral("P must not exceed the %1 numbers given").arg(v));
+        return refuse(call, QStringLiteral("изтеглените не може да са повече от дадените числа (%1)").arg(v));
     const Read<double> bound = seconds(call, *options, 0);
     if (!bound.value)
         return bound.status;
@@ -248,7 +255,7 @@ Read<FilterRange> range(Invocation& call, const QString& flag, const QString& te
     const std::optional<qint32> b = TextToInteger(high.trimmed());
     if (!a || !b || *a < 0 || *b < 0)
         return {std::nullopt,
-                usageError(call.err, QStringLiteral("%1 takes A-B, whole numbers from 0 up").arg(flag))};
+                usageError(call.err, QStringLiteral("%1 приема ОТ-ДО, цели числа от 0 нагоре").arg(flag))};
     return {FilterRange{*a, *b}};
 }
 
@@ -258,15 +265,13 @@ int generate(Invocation& call) {
     if (!options)
         return UsageError;
     if (options->positional.size() != 1)
-        return usageError(call.err,
-                          QStringLiteral("generate takes GAME COUNT [--odd A-B] [--low A-B] [--sum A-B] "
-                                         "[--consecutive A-B] [--include N,...] [--exclude N,...] "
-                                         "[--seed S] [--csv]"));
-    const Read<int> count = wholeNumber(call, options->positional[0], QStringLiteral("COUNT"));
+        return usageError(call.err, QStringLiteral("употреба: kavro-cli generate ") +
+                                        QString::fromUtf8(GenerateArguments));
+    const Read<int> count = wholeNumber(call, options->positional[0], QStringLiteral("броят фишове"));
     if (!count.value)
         return count.status;
     if (*count.value < 1 || *count.value > MostGeneratedTickets)
-        return refuse(call, QStringLiteral("COUNT must be from 1 to %1").arg(MostGeneratedTickets));
+        return refuse(call, QStringLiteral("броят фишове трябва да е от 1 до %1").arg(MostGeneratedTickets));
 
     TicketFilters filters;
     const std::pair<const char*, std::optional<FilterRange> TicketFilters::*> ranges[] = {
@@ -302,13 +307,15 @@ int generate(Invocation& call) {
         bool ok = false;
         seed = options->values.value(QStringLiteral("--seed")).toULongLong(&ok);
         if (!ok)
-            return usageError(call.err, QStringLiteral("--seed must be a whole number from 0 up"));
+            return usageError(call.err, QStringLiteral("--seed трябва да е цяло число от 0 нагоре"));
     }
     const GeneratedTickets generated = GenerateTickets(call.game, filters, *count.value, seed);
     if (generated.passing == 0)
-        return refuse(call, QStringLiteral("no ticket passes the filters"));
+        return refuse(call, QStringLiteral("нито един фиш не минава филтрите"));
     if (generated.passing < quint64(*count.value))
-        return refuse(call, QStringLiteral("only %1 tickets pass the filters").arg(generated.passing));
+        return refuse(
+            call,
+            QStringLiteral("филтрите минават само %1").arg(counted(qint64(generated.passing), Noun::Ticket)));
     return printForm(
         call, options->csv, [&](LineWriter& out) { WriteGeneratedLines(out, generated); },
         [&](LineWriter& out) {
@@ -317,14 +324,19 @@ int generate(Invocation& call) {
 }
 
 const Command SystemTable[] = {
-    {"wheel", "GAME T P N1 ... Nv [--seconds S] [--csv]", true, 3, ManyArguments,
-     "few tickets on v numbers, one of which holds T whenever P of them are drawn", wheel},
-    {"cover", "GAME T P --tickets FILE N1 ... Nv [--seconds S] [--csv]", true, 5, ManyArguments,
-     "whether a ticket file keeps the guarantee 'T if P' on the numbers", cover},
-    {"generate",
-     "GAME COUNT [--odd A-B] [--low A-B] [--sum A-B] [--consecutive A-B] [--include N,...] "
-     "[--exclude N,...] [--seed S] [--csv]",
-     true, 1, ManyArguments, "random tickets among those that pass the filters, and how many pass", generate},
+    {"wheel", WheelArguments, true, 3, ManyArguments,
+     "малко фишове с гаранцията „ПОЗНАТИ ако ИЗТЕГЛЕНИ“ за ЧИСЛАТА",
+     "wheel 6/49 3 4 1 5 9 14 22 27 31 38 45 --seconds 2", wheel,
+     "Щом ИЗТЕГЛЕНИ от ЧИСЛАТА излязат, поне един фиш има ПОЗНАТИ от тях, например „3 ако 4“;\n"
+     "--seconds дава времето за търсене (5 секунди, ако не е дадено друго)."},
+    {"cover", CoverArguments, true, 5, ManyArguments,
+     "дали фишовете във ФАЙЛ пазят гаранцията за ЧИСЛАТА",
+     "cover 6/49 3 4 --tickets фишове.txt 1 5 9 14 22 27 31 38 45", cover},
+    {"generate", GenerateArguments, true, 1, ManyArguments,
+     "случайни фишове измежду минаващите филтрите, и колко минават",
+     "generate 6/49 5 --odd 2-4 --sum 100-200", generate,
+     "--odd, --low, --sum и --consecutive искат броя нечетни, малки и съседни числа и сумата от ОТ до ДО;\n"
+     "--include и --exclude дават числа, които фишът има или няма; --seed повтаря същото теглене."},
 };
 
 } // namespace

@@ -187,9 +187,13 @@ int prizes(Invocation& call) {
 }
 
 const Command Commands[] = {
-    {"tickets", "add GAME N... [--from D/YYYY] [--draws K] [--name TEXT] | list | remove ID | check [--since D/YYYY] [--csv]",
-     false, 1, INT_MAX, "my tickets: kept in the folder, checked at every new draw", tickets},
-    {"prizes", "GAME [D/YYYY] [--csv]", true, 0, 2, "the prizes of the latest draw read, or of draw D/YYYY", prizes},
+    {"tickets",
+     "add ИГРА ЧИСЛО... [--from ТИРАЖ/ГОДИНА] [--draws БРОЙ] [--name ИМЕ] | list | remove НОМЕР | check "
+     "[--since ТИРАЖ/ГОДИНА] [--csv]",
+     false, 1, INT_MAX, "моите фишове: пазят се в папката и се проверяват при всеки нов тираж",
+     "tickets add 6/49 3 14 22 27 38 45", tickets},
+    {"prizes", "ИГРА [ТИРАЖ/ГОДИНА] [--csv]", true, 0, 2, "печалбите от последния прочетен тираж или от даден тираж",
+     "prizes 6/49 85/2026", prizes},
 };
 
 } // namespace

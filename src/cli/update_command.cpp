@@ -23,19 +23,19 @@ int update(Invocation& call) {
             QString text = argument.mid(9);
             if (argument == QLatin1String("--source")) {
                 if (++i == arguments.size())
-                    return usageError(call.err, QStringLiteral("--source needs a URL"));
+                    return usageError(call.err, QStringLiteral("след --source трябва да има адрес"));
                 text = arguments[i];
             }
             const QUrl source(text, QUrl::StrictMode);
             if (!source.isValid() || source.host().isEmpty() ||
                 (source.scheme() != QLatin1String("http") && source.scheme() != QLatin1String("https")))
-                return usageError(call.err, QStringLiteral("--source must be an http or https URL"));
+                return usageError(call.err, QStringLiteral("--source трябва да е адрес с http или https"));
             options.Source = source;
         } else if (const std::optional<GameKind> game = gameByLabel(argument)) {
             if (std::find(games.begin(), games.end(), *game) == games.end())
                 games.push_back(*game);
         } else {
-            return usageError(call.err, QStringLiteral("unknown option or game '%1'").arg(argument));
+            return usageError(call.err, QStringLiteral("няма такава игра или възможност „%1“").arg(argument));
         }
     }
     if (games.empty())

@@ -2,6 +2,7 @@
 #include "exchange/bundled_history.h"
 
 #include "archive/archive_files.h"
+#include "archive/counted_words.h"
 #include "exchange/csv_export.h"
 #include "exchange/import_results.h"
 #include "exchange/result_file.h"
@@ -93,7 +94,7 @@ InitOutcome WriteBundledHistory(const QDir& folder, ExistingArchive existing) {
             for (const DrawRecord& record : records)
                 years.push_back(record.Year);
             const QString loaded =
-                QStringLiteral("%1 тегления, %2").arg(records.size()).arg(yearRanges(years));
+                counted(qint64(records.size()), Noun::Drawing) + QStringLiteral(", ") + yearRanges(years);
             outcome.Lines << fileName + QStringLiteral(": записани ") + loaded;
             outcome.Loaded << gameLabel(game) + QStringLiteral(": ") + loaded;
         } else if (saved.Declined && saved.Error == AlreadyThere) {

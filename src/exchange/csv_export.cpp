@@ -2,6 +2,7 @@
 #include "exchange/csv_export.h"
 
 #include "archive/archive_files.h"
+#include "archive/counted_words.h"
 
 
 namespace kavro {
@@ -18,8 +19,8 @@ QString csvFileName(GameKind game) {
 }
 
 QString exportedLine(GameKind game, const GameArchive& archive, const QString& path) {
-    return QStringLiteral("Експортирани %1 тегления на %2 в %3")
-        .arg(occupiedSlotCount(archive))
+    return QStringLiteral("Експортирани %1 на %2 в %3")
+        .arg(counted(occupiedSlotCount(archive), Noun::Drawing))
         .arg(gameLabel(game), QDir::toNativeSeparators(path));
 }
 

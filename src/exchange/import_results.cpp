@@ -3,6 +3,7 @@
 #include "exchange/import_results.h"
 
 #include "archive/archive_files.h"
+#include "archive/counted_words.h"
 #include "archive/time_order.h"
 #include "exchange/result_file.h"
 #include "exchange/year_alignment.h"
@@ -321,9 +322,9 @@ void addFileLines(QStringList& lines, const FileTally& file) {
         lines << QStringLiteral("  ред %1: %2").arg(problems[i].Line).arg(problems[i].Reason);
     const int all = file.Read.RejectedCount + file.ConflictCount;
     if (all > ListedProblemsPerFile)
-        lines << QStringLiteral("  … и още %1 реда").arg(all - ListedProblemsPerFile);
+        lines << QStringLiteral("  … и още ") + counted(all - ListedProblemsPerFile, Noun::Line);
     if (file.NoRoom > 0)
-        lines << QStringLiteral("  няма място в архива за %1 тегления").arg(file.NoRoom);
+        lines << QStringLiteral("  няма място в архива за ") + counted(file.NoRoom, Noun::Drawing);
 }
 
 // Held records a renumbering left under numbers that the file gives another drawing.
@@ -339,7 +340,8 @@ void addStaleLines(QStringList& lines, const FileTally& file, const GameArchive&
                      .arg(record.DrawingNo);
     }
     if (file.Stale.size() > ListedProblemsPerFile)
-        lines << QStringLiteral("  … и още %1 такива записа").arg(file.Stale.size() - ListedProblemsPerFile);
+        lines << QStringLiteral("  … и още %1 такива")
+                     .arg(counted(qint64(file.Stale.size() - ListedProblemsPerFile), Noun::Record));
 }
 
 // Marks a save that had nothing to write, told apart from a real refusal.
@@ -448,24 +450,24 @@ ImportSummary ImportResults(GameKind game, const QDir& folder, std::vector<Impor
         summary.Lines << QStringLiteral("Пробно четене: нищо не е записано");
     } else if (written) {
         if (fresh > 0)
-            summary.Lines << QStringLiteral("Записани %1 тегления в %2, %3")
-                                 .arg(fresh)
-                                 .arg(fileName, slotRuns(placed.NewSlots));
+            summary.Lines << QStringLiteral("Записани %1 в %2, %3")
+                                 .arg(counted(fresh, Noun::Drawing), fileName, slotRuns(placed.NewSlots));
         if (renumbered > 0)
-            summary.Lines << QStringLiteral("Преномерирани %1 %2 в %3 с номерата на тиражите от източника")
-                                 .arg(renumbered)
-                                 .arg(renumbered == 1 ? QStringLiteral("запис") : QStringLiteral("записа"))
-                                 .arg(fileName);
+            summary.Lines << QStringLiteral("Преномерирани %1 в %2 с номерата на тиражите от източника")
+                                 .arg(counted(renumbered, Noun::Record), fileName);
         if (placed.Moved > 0)
-            summary.Lines << QStringLiteral("По реда на тиражите: %1 записа след тях са преместени надолу, "
-                                            "до запис %2")
-                                 .arg(placed.Moved)
+            summary.Lines << QStringLiteral("По реда на тиражите: %1 след тях %2 надолу, до запис %3")
+                                 .arg(counted(placed.Moved, Noun::Record),
+                                      placed.Moved == 1 ? QStringLiteral("е преместен")
+                                                        : QStringLiteral("са преместени"))
                                  .arg(placed.LastMovedSlot);
     } else {
         summary.Lines << QStringLiteral("Няма нови тегления: %1 не е променен").arg(fileName);
     }
     if (noRoom > 0)
-        summary.Lines << QStringLiteral("Архивът е пълен: %1 тегления не се побраха").arg(noRoom);
+        summary.Lines << QStringLiteral("Архивът е пълен: %1 не се %2")
+                             .arg(counted(noRoom, Noun::Drawing),
+                                  noRoom == 1 ? QStringLiteral("побра") : QStringLiteral("побраха"));
     return summary;
 }
 

@@ -1,6 +1,7 @@
 // Reading a result file line by line, and the one check every drawing read passes.
 #include "exchange/result_file.h"
 
+#include "archive/counted_words.h"
 #include "exchange/docx_text.h"
 #include "exchange/result_lines.h"
 #include "exchange/text_decoding.h"
@@ -22,7 +23,8 @@ QString checkDrawing(GameKind game, int year, int draw, int drawing, std::span<c
                      RepeatedNumbers repeats) {
     const GameInfo& info = gameInfo(game);
     if (int(numbers.size()) != info.NumbersPerDrawing)
-        return QStringLiteral("%1 числа вместо %2").arg(numbers.size()).arg(info.NumbersPerDrawing);
+        return counted(qint64(numbers.size()), Noun::Number) + QStringLiteral(" вместо ") +
+               QString::number(info.NumbersPerDrawing);
     if (year < FirstArchiveYear || year > lastArchiveYear())
         return QStringLiteral("годината %1 не е от %2 до %3")
             .arg(year)
@@ -53,14 +55,27 @@ const QRegularExpression& operatorFileName() {
 } // namespace
 
 std::optional<int> yearFromFileName(const QString& fileName) {
-    const QRegularExpressionMatch match = operatorFileName().match(QFileInfo(fileName).fileName());
-    if (!match.hasMatch() || !gameFromFileName(fileName))
-        return std::nullopt;
-    const int year = match.captured(2).toInt();
-    if (match.capturedLength(2) == 4)
-        return year;
-    // Two digits: the archive starts in 1958, so 58..99 are the 1900s and the rest the 2000s.
-    return year >= FirstArchiveYear % 100 ? 1900 + year : 2000 + year;
+    const QString name = QFileInfo(fileName).fileName();
+    const QRegularExpressionMatch match = operatorFileName().match(name);
+    if (match.hasMatch() && gameFromFileName(fileName)) {
+        const int year = match.captured(2).toInt();
+        if (match.capturedLength(2) == 4)
+            return year;
+        // Two digits: the archive starts in 1958, so 58..99 are the 1900s and the rest the 2000s.
+        return year >= FirstArchiveYear % 100 ? 1900 + year : 2000 + year;
+    }
+    // Any other name: a run of four digits that is a year of the archive, when it names only one.
+    static const QRegularExpression fourDigits(QStringLiteral("(?<!\\d)\\d{4}(?!\\d)"));
+    std::optional<int> found;
+    for (const QRegularExpressionMatch& each : fourDigits.globalMatch(name)) {
+        const int year = each.captured().toInt();
+        if (year < FirstArchiveYear || year > lastArchiveYear())
+            continue;
+        if (found && *found != year)
+            return std::nullopt;
+        found = year;
+    }
+    return found;
 }
 
 std::optional<GameKind> gameFromFileName(const QString& fileName) {
@@ -158,9 +173,8 @@ ResultFile readResultFile(GameKind game, const QString& fileName, const QByteArr
             if (const int columns = csvHeaderNumberCount(line); columns > 0) {
                 csv = true;
                 if (columns != numbersPerDrawing)
-                    result.Refusal = QStringLiteral("CSV с %1 числа в тегленето, а %2 има %3")
-                                         .arg(columns)
-                                         .arg(gameLabel(game))
+                    result.Refusal = QStringLiteral("CSV с %1 в тегленето, а %2 има %3")
+                                         .arg(counted(columns, Noun::Number), gameLabel(game))
                                          .arg(numbersPerDrawing);
                 return;
             }

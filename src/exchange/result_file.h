@@ -60,7 +60,9 @@ inline constexpr int LongestResultLine = 1000;
 QString checkDrawing(GameKind game, int year, int draw, int drawing, std::span<const int> numbers,
                      RepeatedNumbers repeats = RepeatedNumbers::Refused);
 
-// The year in an operator's file name: 649_58.txt is 1958, 649_04.txt 2004, 649_2005.txt 2005.
+// The year in a file's name: 649_58.txt is 1958, 649_04.txt 2004, 649_2005.txt 2005 (the operator's
+// names), and any other name that holds one year of the archive as four digits gives it
+// (tiraji_2012.txt: 2012); a name with two different years gives none.
 std::optional<int> yearFromFileName(const QString& fileName);
 
 // The game an operator's file name names (649_2005.txt: 6/49), if any.

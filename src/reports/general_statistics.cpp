@@ -29,12 +29,17 @@ constexpr quint16 NewYearDraw = 999;
 } // namespace
 
 QStringList ReportGeneralStatistics(GameKind game, const GameArchive& archive) {
-    // A draw is a run of equal draw numbers in consecutive slots; the other two count slots.
+    // A draw is a run of equal draw numbers in consecutive records; the other two count records. An
+    // empty slot is no drawing: it neither counts nor breaks a run.
     quint32 previousDraw = NoDrawYet;
     quint32 draws = 0;
     quint32 extraordinary = 0;
     quint32 newYear = 0;
+    quint32 drawings = 0;
     for (int slot = 0; slot < archive.RecordCount; ++slot) {
+        if (!archive.Slots[slot].isOccupied())
+            continue;
+        ++drawings;
         const quint16 draw = archive.Slots[slot].DrawNo;
         if (draw != previousDraw)
             ++draws;
@@ -52,7 +57,7 @@ QStringList ReportGeneralStatistics(GameKind game, const GameArchive& archive) {
         QString::number(draws) + QStringLiteral(" тиража"),
         QString::number(extraordinary) + QStringLiteral(" Извънредни тиража"),
         QString::number(newYear) + QStringLiteral(" Новогодишни тиража"),
-        QString::number(archive.RecordCount) + QStringLiteral(" тегления"),
+        QString::number(drawings) + QStringLiteral(" тегления"),
         QStringLiteral("от ") + QString::number(years.Lowest) + QStringLiteral(" година до ") +
             QString::number(years.Highest) + QStringLiteral(" година"),
         combinationsLine(game),

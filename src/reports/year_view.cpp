@@ -7,9 +7,16 @@
 namespace kavro {
 
 YearSpan ArchiveYearSpan(const GameArchive& archive) {
-    YearSpan span{archive.Slots[0].Year, archive.Slots[0].Year};
-    for (int slot = 0; slot < archive.RecordCount; ++slot) {
+    // Empty slots have no year; an archive without a record spans the year of slot 0.
+    int slot = 0;
+    while (slot < archive.RecordCount && !archive.Slots[slot].isOccupied())
+        ++slot;
+    const quint16 first = slot < archive.RecordCount ? archive.Slots[slot].Year : archive.Slots[0].Year;
+    YearSpan span{first, first};
+    for (; slot < archive.RecordCount; ++slot) {
         const quint16 year = archive.Slots[slot].Year;
+        if (!archive.Slots[slot].isOccupied())
+            continue;
         if (year < span.Lowest)
             span.Lowest = year;
         if (year > span.Highest)
@@ -25,7 +32,7 @@ QStringList ReportYearDrawings(GameKind game, const GameArchive& archive, quint1
                       QString()};
     for (int slot = 0; slot < archive.RecordCount; ++slot) {
         const DrawRecord& record = archive.Slots[slot];
-        if (record.Year != year)
+        if (record.Year != year || !record.isOccupied())
             continue;
         QString line;
         line.reserve(48);

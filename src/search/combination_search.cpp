@@ -37,7 +37,7 @@ QStringList SearchCombination(const GameArchive& archive, GameKind game, const S
     quint32 found = 0;
     for (int slot = 0; slot < archive.RecordCount; ++slot) {
         const DrawRecord& record = archive.Slots[slot];
-        if (CountMatches(*entries, ComparedNumbers(record, game)) == FullMatch) {
+        if (record.isOccupied() && CountMatches(*entries, ComparedNumbers(record, game)) == FullMatch) {
             lines << FormatDrawingLine(record, game);
             ++found;
         }

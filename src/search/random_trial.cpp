@@ -36,7 +36,8 @@ QStringList TryRandomCombination(const GameArchive& archive, GameKind game, Rand
 
     quint32 matches = 0;
     for (int slot = 0; slot < archive.RecordCount; ++slot) {
-        if (CountMatches(trial, ComparedNumbers(archive.Slots[slot], game)) == FullMatch)
+        if (archive.Slots[slot].isOccupied() &&
+            CountMatches(trial, ComparedNumbers(archive.Slots[slot], game)) == FullMatch)
             ++matches;
     }
     return {QStringLiteral("Опитайте числата"), JoinNumbers(trial, game),

@@ -131,13 +131,21 @@ QString RepeatedReportCutLine() {
 
 QStringList SearchRepeatedDrawings(const GameArchive& archive, GameKind game) {
     QStringList lines{repeatedHeading(game)};
-    const int count = archive.RecordCount;
+    // Empty slots are no drawings: the search runs over the records alone, and below a "slot" is a
+    // record's place among them.
+    std::vector<int> records;
+    records.reserve(size_t(archive.RecordCount));
+    for (int slot = 0; slot < archive.RecordCount; ++slot) {
+        if (archive.Slots[slot].isOccupied())
+            records.push_back(slot);
+    }
+    const int count = int(records.size());
     if (count < 2)
         return lines;
 
     std::vector<ValueSet> sets(count);
     for (int slot = 0; slot < count; ++slot)
-        sets[slot] = valueSetOf(ComparedNumbers(archive.Slots[slot], game));
+        sets[slot] = valueSetOf(ComparedNumbers(archive.Slots[records[size_t(slot)]], game));
 
     // Earlier slots with the same value set share one group and so one list of later holders.
     GroupIndex index(count - 1);
@@ -185,7 +193,7 @@ QStringList SearchRepeatedDrawings(const GameArchive& archive, GameKind game) {
     std::vector<QString> lineOfSlot(count);
     const auto line = [&](int slot) -> const QString& {
         if (lineOfSlot[slot].isNull())
-            lineOfSlot[slot] = FormatDrawingLine(archive.Slots[slot], game);
+            lineOfSlot[slot] = FormatDrawingLine(archive.Slots[records[size_t(slot)]], game);
         return lineOfSlot[slot];
     };
     for (int earlier = 0; earlier + 1 < count; ++earlier) {

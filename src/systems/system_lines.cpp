@@ -2,7 +2,7 @@
 // of kavro-cli is a ticket file that the ticket check and the guarantee check read back.
 #include "systems/system_lines.h"
 
-#include "analysis/counted_words.h"
+#include "archive/counted_words.h"
 #include "analysis/fraction_text.h"
 
 namespace kavro {

@@ -4,6 +4,7 @@
 // and a packed one is unpacked here, as it comes, only up to the limit: Qt would unpack all of it first.
 #include "update/page_fetcher.h"
 
+#include "archive/counted_words.h"
 #include "update/body_unpacker.h"
 #include "update/network_errors.h"
 
@@ -23,12 +24,16 @@ constexpr qint64 ReadBufferBytes = 256 * 1024;
 
 constexpr int MaxRedirects = 5;
 
-double megabytes(qint64 bytes) { return double(bytes) / 1048576.0; }
-
 QByteArray encodingOf(const QNetworkReply* reply) {
     const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
     return encoding == "identity" ? QByteArray() : encoding;
 }
+
+// 30 as "30", 0.5 as "0,5": a limit is mostly whole.
+QString wholeOrTenths(double value) { return decimalComma(value, value == double(qint64(value)) ? 0 : 1); }
+
+// "64 MB", "0,5 MB"
+QString megabytes(qint64 bytes) { return wholeOrTenths(double(bytes) / 1048576.0) + QStringLiteral(" MB"); }
 
 } // namespace
 
@@ -94,11 +99,11 @@ Fetched PageFetcher::fetch(const QUrl& address) {
     };
     const auto tooLarge = [&] {
         if (limit < limits_.MaxBytes)
-            return QStringLiteral("%1: обновяването на играта стигна границата от %2 MB от сайта")
+            return QStringLiteral("%1: обновяването на играта стигна границата от %2 от сайта")
                 .arg(where)
                 .arg(megabytes(limits_.BudgetBytes));
-        return (unpacker ? QStringLiteral("%1: отговорът се разархивира до повече от %2 MB")
-                         : QStringLiteral("%1: отговорът е по-голям от %2 MB"))
+        return (unpacker ? QStringLiteral("%1: отговорът се разархивира до повече от %2")
+                         : QStringLiteral("%1: отговорът е по-голям от %2"))
             .arg(where)
             .arg(megabytes(limit));
     };
@@ -163,7 +168,8 @@ Fetched PageFetcher::fetch(const QUrl& address) {
     QTimer timer;
     timer.setSingleShot(true);
     connect(&timer, &QTimer::timeout, reply, [&] {
-        stop(QStringLiteral("%1: няма отговор за %2 s").arg(where).arg(limits_.TimeoutMs / 1000.0));
+        stop(
+            QStringLiteral("%1: няма отговор за %2 с").arg(where, wholeOrTenths(limits_.TimeoutMs / 1000.0)));
     });
     QEventLoop loop;
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);

@@ -3,6 +3,7 @@
 #include "analysis/analysis_csv.h"
 #include "analysis/analysis_lines.h"
 #include "analysis/shared_numbers.h"
+#include "archive/counted_words.h"
 #include "search/match_count.h"
 #include "search/repeated_search.h"
 #include "session/archive_store.h"
@@ -154,9 +155,9 @@ private slots:
             << g649 << "1 2 3 4 5" << 0ull << "фишът трябва да има от 6 до 12 различни числа от 1 до 49";
         QTest::newRow("13 numbers") << g649 << "1 2 3 4 5 6 7 8 9 10 11 12 13" << 0ull
                                     << "фишът трябва да има от 6 до 12 различни числа от 1 до 49";
-        QTest::newRow("50 in 6/49") << g649 << "1 2 3 4 5 50" << 0ull << "50 е извън 1..49";
-        QTest::newRow("36 in 5/35") << g535 << "1 2 3 4 36" << 0ull << "36 е извън 1..35";
-        QTest::newRow("0") << g649 << "0 1 2 3 4 5" << 0ull << "0 е извън 1..49";
+        QTest::newRow("50 in 6/49") << g649 << "1 2 3 4 5 50" << 0ull << "50 не е от 1 до 49";
+        QTest::newRow("36 in 5/35") << g535 << "1 2 3 4 36" << 0ull << "36 не е от 1 до 35";
+        QTest::newRow("0") << g649 << "0 1 2 3 4 5" << 0ull << "0 не е от 1 до 49";
         QTest::newRow("repeated") << g649 << "1 2 3 4 5 5" << 0ull << "5 е повторено";
         QTest::newRow("letters") << g649 << "1 2 3 a 5 6" << 0ull << "„a“ не е число";
         QTest::newRow("empty") << g649 << "" << 0ull
@@ -274,7 +275,7 @@ private slots:
                                << QStringList{"Двойки числа в 6/49 (5 тегления)", "", "Число  Число  Пъти",
                                               "    1      2     4"};
         QTest::newRow("triplets") << TripletLines(GameKind::Game649, 5, TopTriplets(all, 1))
-                                  << QStringList{"Най-честите 1 тройки числа в 6/49 (5 тегления)", "",
+                                  << QStringList{"Най-честата тройка числа в 6/49 (5 тегления)", "",
                                                  "Число  Число  Число  Пъти", "    1      2      3     4"};
         QTest::newRow("shared: drawings between them")
             << SharedLines(archive, all, 5, SharedNumbers(all, 5))
@@ -290,6 +291,71 @@ private slots:
                            "",
                            "намерени 3 двойки"};
     }
+    // A check of more tickets than one ends with the totals over all of them; with a system among them,
+    // with the prize columns of all tickets too. The system of 7 holds the three drawings of six hits (a
+    // column of 6 and six of 5 each) and one of three (four columns of 3); the plain ticket adds its own.
+    void ticketCheckEndsWithTotals() {
+        const GameArchive archive = analysisArchive();
+        const AnalysisDrawings all = drawings();
+        const std::vector<NumberMask> tickets{maskOf({1, 2, 3, 4, 5, 7}), maskOf({1, 2, 3, 4, 5, 6, 7})};
+        const std::vector<TicketCheck> checks = CheckTickets(all, tickets);
+        const QStringList lines = TicketCheckLines(archive, all, checks);
+        const QStringList totals{"",
+                                 "Общо за 2 фиша",
+                                 "Познати  Тегления",
+                                 "      3         2",
+                                 "      4         0",
+                                 "      5         2",
+                                 "      6         4",
+                                 "",
+                                 "Печеливши колони по категории, общо за всички фишове",
+                                 "Познати  Печалби",
+                                 "      3        5",
+                                 "      4        0",
+                                 "      5       20",
+                                 "      6        4"};
+        QCOMPARE(lines.mid(lines.size() - totals.size()), totals);
+        QCOMPARE(collectLines(WriteTicketSummaryLines, all, checks), QStringList{lines.first()} + totals);
+        // One ticket has no totals: its own counts are them.
+        const std::vector<TicketCheck> one = CheckTickets(all, std::vector<NumberMask>{tickets.front()});
+        QVERIFY(!TicketCheckLines(archive, all, one).contains(QStringLiteral("Общо за 1 фиш")));
+    }
+
+    // Counts agree with their nouns, and decimals have a comma, wherever a text prints them.
+    void countedWords_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("one drawing") << counted(1, Noun::Drawing) << "1 теглене";
+        QTest::newRow("no drawings") << counted(0, Noun::Drawing) << "0 тегления";
+        QTest::newRow("21 drawings") << drawingCount(21) << "21 тегления";
+        QTest::newRow("one draw") << counted(1, Noun::Draw) << "1 тираж";
+        QTest::newRow("two draws") << counted(2, Noun::Draw) << "2 тиража";
+        QTest::newRow("one number") << counted(1, Noun::Number) << "1 число";
+        QTest::newRow("six numbers") << counted(6, Noun::Number) << "6 числа";
+        QTest::newRow("one ticket") << counted(1, Noun::Ticket) << "1 фиш";
+        QTest::newRow("one line") << counted(1, Noun::Line) << "1 ред";
+        QTest::newRow("one column") << counted(1, Noun::Column) << "1 колона";
+        QTest::newRow("one record") << counted(1, Noun::Record) << "1 запис";
+        QTest::newRow("written") << [] {
+            Utf8Text text;
+            writeCounted(text, 1, Noun::Pair);
+            text.text(", ");
+            writeCounted(text, 3, Noun::Pair);
+            return text.toString();
+        }() << "1 двойка, 3 двойки";
+        QTest::newRow("previous drawing") << previousDrawings(1) << "предишното теглене";
+        QTest::newRow("previous drawings") << previousDrawings(100) << "предишните 100 тегления";
+        QTest::newRow("share") << percentText(100.0 * 2 / 33) << "6,06%";
+        QTest::newRow("decimal") << decimalComma(0.25, 2) << "0,25";
+        QTest::newRow("a title of no drawings")
+            << TicketCheckLines(analysisArchive(), AnalysisDrawings{GameKind::Game535, {}, {}}, {}).first()
+            << "Проверка на фишове в 5/35 (0 тегления)";
+    }
+    void countedWords() {
+        QFETCH(QString, text);
+        QTEST(text, "expected");
+    }
+
     void lines() {
         QFETCH(QStringList, lines);
         QFETCH(QStringList, expected);

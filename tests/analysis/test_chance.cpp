@@ -411,6 +411,14 @@ private slots:
                  QStringLiteral("Стратегията се е справила по-добре от случаен фиш (p < 0,0001)"));
         QCOMPARE(collectLines(WriteBacktestCsv, GameKind::Game649, figures).mid(0, 3),
                  QStringList({"hits,observed,expected", "6,0,0.00", "5,1,0.00"}));
+
+        // No prize at all is within chance, and the verdict says so in those words.
+        const BacktestRule never =
+            ReadBacktestRule(QStringLiteral("fixed:40,41,42,43,44,45"), GameKind::Game649).rule;
+        QCOMPARE(
+            BacktestLines(GameKind::Game649, never, Backtest(drawings, never, 0)).last(),
+            QStringLiteral("Разликата от случаен фиш е в рамките на случайността (p = 1,0000): стратегията "
+                           "не е по-добра от случаен фиш"));
     }
 
     void nothingToJudge() {

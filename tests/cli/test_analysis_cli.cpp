@@ -105,7 +105,7 @@ private slots:
                                   << "hits,observed,expected\n6,0,0.00\n5,1,0.00\n4,0,0.00\n3,2,0.07\n";
         QTest::newRow("backtest --last")
             << QStringList{"backtest", "6/49", "hot:1", "--last", "2"}
-            << "Проверка на стратегия в 6/49: най-честите числа в предишните 1 тегления\n"
+            << "Проверка на стратегия в 6/49: най-честите числа в предишното теглене\n"
                "Изиграни тегления: 2, всеки фиш избран само от предишните тегления\n";
         QTest::newRow("fairness, an empty game")
             << QStringList{"fairness", "5/35", "--csv"}
@@ -131,12 +131,12 @@ private slots:
         QTest::newRow("too few numbers")
             << QStringList{"check", "6/49", "1", "2", "3"} << 1 << "фишът трябва да има от 6 до 12";
         QTest::newRow("number out of range")
-            << QStringList{"check", "5/35", "1", "2", "3", "4", "36"} << 1 << "36 е извън 1..35";
-        QTest::newRow("no ticket") << QStringList{"check", "6/49", "--csv"} << 2 << "--tickets FILE";
+            << QStringList{"check", "5/35", "1", "2", "3", "4", "36"} << 1 << "36 не е от 1 до 35";
+        QTest::newRow("no ticket") << QStringList{"check", "6/49", "--csv"} << 2 << "--tickets ФАЙЛ";
         QTest::newRow("numbers and a file")
-            << QStringList{"check", "6/49", "1", "--tickets", tickets_} << 2 << "--tickets FILE";
+            << QStringList{"check", "6/49", "1", "--tickets", tickets_} << 2 << "--tickets ФАЙЛ";
         QTest::newRow("--tickets without FILE")
-            << QStringList{"check", "6/49", "--tickets"} << 2 << "--tickets needs a value";
+            << QStringList{"check", "6/49", "--tickets"} << 2 << "след --tickets трябва да има стойност";
         QTest::newRow("missing file")
             << QStringList{"check", "6/49", "--tickets", "/no/such/file"} << 1 << "не може да бъде прочетен";
         const struct {
@@ -152,29 +152,35 @@ private slots:
         for (const auto& row : ticketFiles)
             QTest::newRow(row.name) << QStringList{"check", "6/49", "--tickets", row.file} << 1 << row.message;
         QTest::newRow("unknown option")
-            << QStringList{"pairs", "6/49", "--json"} << 2 << "unknown option '--json'";
-        QTest::newRow("recent 0") << QStringList{"recent", "6/49", "0"} << 1 << "N must be from 1";
-        QTest::newRow("recent x") << QStringList{"recent", "6/49", "x"} << 2 << "N must be a whole number";
-        QTest::newRow("recent without N") << QStringList{"recent", "6/49"} << 2 << "recent takes";
+            << QStringList{"pairs", "6/49", "--json"} << 2 << "няма такава възможност „--json“";
+        QTest::newRow("recent 0") << QStringList{"recent", "6/49", "0"} << 1
+                                  << "броят тегления трябва да е от 1";
+        QTest::newRow("recent x") << QStringList{"recent", "6/49", "x"} << 2
+                                  << "броят тегления трябва да е цяло число";
+        QTest::newRow("recent without N")
+            << QStringList{"recent", "6/49"} << 2 << "употреба: kavro-cli recent ИГРА БРОЙ";
         QTest::newRow("overdue with an argument")
-            << QStringList{"overdue", "6/49", "3"} << 2 << "overdue takes";
+            << QStringList{"overdue", "6/49", "3"} << 2 << "употреба: kavro-cli overdue";
         QTest::newRow("triplets --top 0")
-            << QStringList{"triplets", "6/49", "--top", "0"} << 1 << "K must be from 1";
-        QTest::newRow("shared 3") << QStringList{"shared", "6/49", "3"} << 1 << "K must be from 4 to 6";
+            << QStringList{"triplets", "6/49", "--top", "0"} << 1 << "броят тройки трябва да е от 1";
+        QTest::newRow("shared 3") << QStringList{"shared", "6/49", "3"} << 1
+                                  << "броят общи числа трябва да е от 4 до 6";
         QTest::newRow("shared 6 of 5/35")
-            << QStringList{"shared", "5/35", "6"} << 1 << "K must be from 4 to 5";
-        QTest::newRow("odds with an argument") << QStringList{"odds", "6/49", "3"} << 2 << "odds takes";
-        QTest::newRow("backtest without a rule") << QStringList{"backtest", "6/49"} << 2 << "backtest takes";
+            << QStringList{"shared", "5/35", "6"} << 1 << "броят общи числа трябва да е от 4 до 5";
+        QTest::newRow("odds with an argument")
+            << QStringList{"odds", "6/49", "3"} << 2 << "употреба: kavro-cli odds";
+        QTest::newRow("backtest without a rule")
+            << QStringList{"backtest", "6/49"} << 2 << "употреба: kavro-cli backtest";
         QTest::newRow("backtest, unknown rule")
             << QStringList{"backtest", "6/49", "lucky"} << 1 << "„lucky“ не е правило";
-        QTest::newRow("backtest --last 0")
-            << QStringList{"backtest", "6/49", "repeat", "--last", "0"} << 1 << "D must be from 1";
-        QTest::newRow("backtest --last x")
-            << QStringList{"backtest", "6/49", "repeat", "--last", "x"} << 2 << "D must be a whole number";
-        QTest::newRow("backtest --last without D")
-            << QStringList{"backtest", "6/49", "repeat", "--last"} << 2 << "--last needs a value";
+        QTest::newRow("backtest --last 0") << QStringList{"backtest", "6/49", "repeat", "--last", "0"} << 1
+                                           << "броят последни тегления трябва да е от 1";
+        QTest::newRow("backtest --last x") << QStringList{"backtest", "6/49", "repeat", "--last", "x"} << 2
+                                           << "броят последни тегления трябва да е цяло число";
+        QTest::newRow("backtest --last without D") << QStringList{"backtest", "6/49", "repeat", "--last"} << 2
+                                                   << "след --last трябва да има стойност";
         QTest::newRow("shared four") << QStringList{"shared", "6/49", "four"} << 2
-                                     << "K must be a whole number";
+                                     << "броят общи числа трябва да е цяло число";
     }
     void refuses() {
         QFETCH(QStringList, arguments);
@@ -238,7 +244,7 @@ private slots:
         QString errors;
         QTextStream err(&errors);
         QCOMPARE(cli::runCli({"--dir", folder_.path(), "pairs", "6/49"}, out, err), 1);
-        QVERIFY(errors.contains(QStringLiteral("cannot write")));
+        QVERIFY(errors.contains(QStringLiteral("изходът не може да бъде записан")));
     }
 };
 

@@ -109,12 +109,83 @@ private slots:
 
     void helpPrintsTheUsage() {
         QCOMPARE(runCli({"--dir", "/no/such/folder", "-h"}).out, cli::usageText());
+        QCOMPARE(runCli({"help"}).out, cli::usageText());
         const Run run = runCli({QStringLiteral("--help")});
         QCOMPARE(run.status, 0);
         for (const char* command :
-             {"status", "frequencies GAME", "year-drawings GAME YEAR", "search GAME TEXT...",
-              "store GAME SLOT YEAR DRAW DRAWING TEXT...", "delete GAME SLOT"})
-            QVERIFY2(run.out.contains(QLatin1String(command)), command);
+             {"status", "frequencies ИГРА", "year-drawings ИГРА ГОДИНА", "search ИГРА ЧИСЛО...",
+              "store ИГРА ЗАПИС ГОДИНА ТИРАЖ ТЕГЛЕНЕ ЧИСЛО...", "delete ИГРА ЗАПИС", "help КОМАНДА"})
+            QVERIFY2(run.out.contains(QString::fromUtf8(command)), command);
+    }
+
+    // "help COMMAND" and "COMMAND --help" (anywhere after it) print the command's usage with an example,
+    // whatever the folder; every command has one.
+    void helpOfACommand_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("usage");
+        QTest::addColumn<QString>("example");
+        QTest::newRow("help year-drawings") << QStringList{"help", "year-drawings"}
+                                            << "употреба: kavro-cli [--dir ПАПКА] year-drawings ИГРА ГОДИНА\n"
+                                            << "пример:\n  kavro-cli year-drawings 6/49 2025\n";
+        QTest::newRow("store --help") << QStringList{"--dir", "/no/such/folder", "store", "--help"}
+                                      << "store ИГРА ЗАПИС ГОДИНА ТИРАЖ ТЕГЛЕНЕ ЧИСЛО..."
+                                      << "kavro-cli store 6/49";
+        QTest::newRow("--help after arguments")
+            << QStringList{"backtest", "6/49", "hot:5", "--help"} << "ПРАВИЛО е fixed:ЧИСЛА"
+            << "kavro-cli backtest 6/49 hot:100";
+        QTest::newRow("help update") << QStringList{"help", "update"}
+                                     << "[ИГРА...] [--dry-run] [--source АДРЕС]"
+                                     << "kavro-cli update 6/49 --dry-run";
+    }
+
+    void helpOfACommand() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, usage);
+        QFETCH(QString, example);
+        const Run run = runCli(arguments);
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.err, QString());
+        QVERIFY2(run.out.contains(usage) && run.out.contains(example), qPrintable(run.out));
+        const QStringList names =
+            cli::usageText().split(u'\n').filter(QRegularExpression(QStringLiteral("^  [a-z]")));
+        QVERIFY(names.size() > 20);
+        for (const QString& line : names) {
+            const QString name = line.trimmed().section(u' ', 0, 0);
+            QVERIFY2(
+                cli::commandUsageText(name).contains(QStringLiteral("пример:\n  kavro-cli ") + name + u' ') ||
+                    cli::commandUsageText(name).endsWith(QStringLiteral("kavro-cli ") + name + u'\n') ||
+                    name == QLatin1String("help"),
+                qPrintable(name));
+        }
+    }
+
+    // --dir may stand anywhere on the line, before or after the command and its arguments.
+    void folderAnywhereOnTheLine_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("first") << QStringList{"--dir", "@", "year-drawings", "6/49", "2000"};
+        QTest::newRow("after the command") << QStringList{"year-drawings", "--dir", "@", "6/49", "2000"};
+        QTest::newRow("last") << QStringList{"year-drawings", "6/49", "2000", "--dir", "@"};
+        QTest::newRow("joined, last") << QStringList{"year-drawings", "6/49", "2000", "--dir=@"};
+    }
+
+    void folderAnywhereOnTheLine() {
+        QFETCH(QStringList, arguments);
+        arguments.replaceInStrings(QStringLiteral("@"), folder_.path());
+        const Run run = runCli(arguments);
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.out.startsWith(QStringLiteral("Преглед на тиражите от 6/49 от 2000 година\n\n")) &&
+                     run.out.count(u'\n') == 2 + 42,
+                 qPrintable(run.out));
+    }
+
+    // A year without drawings says so after its heading; the window's report of it is unchanged.
+    void yearWithoutDrawings() {
+        const Run run = runCli({"--dir", folder_.path(), "year-drawings", "5/35", "1999"});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(
+            run.out,
+            QStringLiteral("Преглед на тиражите от 5/35 от 1999 година\n\nНяма тегления от 1999 година.\n"));
     }
 
     // "@" stands for the fixture's folder.
@@ -122,46 +193,60 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("message");
 
-        QTest::newRow("nothing") << QStringList{} << "no command";
-        QTest::newRow("--dir without folder") << QStringList{"--dir"} << "--dir needs a folder";
-        QTest::newRow("only --dir") << QStringList{"--dir", "@"} << "no command";
+        QTest::newRow("nothing") << QStringList{} << "не е дадена команда";
+        QTest::newRow("--dir without folder") << QStringList{"--dir"} << "след --dir трябва да има папка";
+        QTest::newRow("--dir last without folder")
+            << QStringList{"status", "--dir"} << "след --dir трябва да има папка";
+        QTest::newRow("two folders") << QStringList{"--dir", "@", "status", "--dir=@"}
+                                     << "--dir е дадено повече от веднъж";
+        QTest::newRow("only --dir") << QStringList{"--dir", "@"} << "не е дадена команда";
         QTest::newRow("missing folder")
             << QStringList{"--dir", "/no/such/folder", "status"} << "/no/such/folder: няма такава папка";
         QTest::newRow("a file as the folder")
             << QStringList{"--dir", "@/649.dat", "status"} << "/649.dat: не е папка";
-        QTest::newRow("unknown command") << QStringList{"--dir", "@", "stats"} << "unknown command 'stats'";
-        QTest::newRow("no game") << QStringList{"--dir", "@", "frequencies"} << "needs a game";
-        QTest::newRow("unknown game")
-            << QStringList{"--dir", "@", "general", "6/45"} << "unknown game '6/45'";
+        QTest::newRow("a swapped letter")
+            << QStringList{"--dir", "@", "statsu"} << "Няма такава команда „statsu“. Може би „status“?";
+        QTest::newRow("a missing letter")
+            << QStringList{"--dir", "@", "genral"} << "Няма такава команда „genral“. Може би „general“?";
+        QTest::newRow("the start of a name")
+            << QStringList{"year-d"} << "Няма такава команда „year-d“. Може би „year-drawings“?";
+        QTest::newRow("nothing near")
+            << QStringList{"--dir", "@", "xyzzy"} << "Няма такава команда „xyzzy“.\n";
+        QTest::newRow("help of no command")
+            << QStringList{"help", "tryy"} << "Няма такава команда „tryy“. Може би „try“?";
+        QTest::newRow("no game") << QStringList{"--dir", "@", "frequencies"}
+                                 << "frequencies иска игра: 6/49, 6/42 или 5/35";
+        QTest::newRow("unknown game") << QStringList{"--dir", "@", "general", "6/45"} << "няма игра „6/45“";
         QTest::newRow("status with a game")
-            << QStringList{"--dir", "@", "status", "6/49"} << "takes no arguments";
-        QTest::newRow("year missing")
-            << QStringList{"--dir", "@", "year-drawings", "6/49"} << "takes GAME YEAR";
-        QTest::newRow("one too many")
-            << QStringList{"--dir", "@", "delete", "5/35", "1", "2"} << "takes GAME SLOT";
+            << QStringList{"--dir", "@", "status", "6/49"} << "status не приема аргументи";
+        QTest::newRow("year missing") << QStringList{"--dir", "@", "year-drawings", "6/49"}
+                                      << "употреба: kavro-cli year-drawings ИГРА ГОДИНА";
+        QTest::newRow("one too many") << QStringList{"--dir", "@", "delete", "5/35", "1", "2"}
+                                      << "употреба: kavro-cli delete ИГРА ЗАПИС";
         QTest::newRow("seven search fields")
-            << QStringList{"search", "6/49", "1", "2", "3", "4", "5", "6", "7"} << "takes GAME TEXT...";
+            << QStringList{"search", "6/49", "1", "2", "3", "4", "5", "6", "7"} << "search ИГРА ЧИСЛО...";
         QTest::newRow("store too short")
-            << QStringList{"--dir", "@", "store", "6/49", "1", "2020", "1"} << "takes GAME SLOT";
+            << QStringList{"--dir", "@", "store", "6/49", "1", "2020", "1"} << "store ИГРА ЗАПИС";
         QTest::newRow("year not a number")
-            << QStringList{"--dir", "@", "year-drawings", "6/49", "1990a"} << "YEAR must be";
+            << QStringList{"--dir", "@", "year-drawings", "6/49", "1990a"} << "годината трябва да е";
         QTest::newRow("year beyond 16 bits")
-            << QStringList{"--dir", "@", "year-frequencies", "5/35", "65536"} << "YEAR must be";
+            << QStringList{"--dir", "@", "year-frequencies", "5/35", "65536"} << "годината трябва да е";
         QTest::newRow("import without a file")
-            << QStringList{"--dir", "@", "import", "6/49", "--dry-run"} << "import needs at least one FILE";
+            << QStringList{"--dir", "@", "import", "6/49", "--dry-run"} << "import иска поне един файл";
         QTest::newRow("import with a two-digit year")
             << QStringList{"--dir", "@", "import", "6/49", "r.txt", "--year", "58"}
-            << "--year must be a year";
+            << "--year трябва да е година";
         QTest::newRow("import with an unknown option")
-            << QStringList{"--dir", "@", "import", "6/49", "--force", "r.txt"} << "unknown option '--force'";
+            << QStringList{"--dir", "@", "import", "6/49", "--force", "r.txt"}
+            << "няма такава възможност „--force“";
         QTest::newRow("update from a file's address")
-            << QStringList{"--dir", "@", "update", "--source", "file:///tmp"} << "--source must be an http";
+            << QStringList{"--dir", "@", "update", "--source", "file:///tmp"} << "--source трябва да е адрес";
         QTest::newRow("update of an unknown game")
-            << QStringList{"--dir", "@", "update", "7/77"} << "unknown option or game '7/77'";
+            << QStringList{"--dir", "@", "update", "7/77"} << "няма такава игра или възможност „7/77“";
         QTest::newRow("init with a game")
-            << QStringList{"--dir", "@", "init", "6/49"} << "init takes no arguments";
+            << QStringList{"--dir", "@", "init", "6/49"} << "init не приема аргументи";
         QTest::newRow("export to two files")
-            << QStringList{"--dir", "@", "export", "6/49", "a.csv", "b.csv"} << "export takes GAME [FILE]";
+            << QStringList{"--dir", "@", "export", "6/49", "a.csv", "b.csv"} << "export ИГРА [ФАЙЛ]";
     }
 
     void badArgumentsAreUsageErrors() {
@@ -191,7 +276,7 @@ private slots:
             const char* lastLine;
         } runs[] = {
             {{"good.txt", "--dry-run"}, 0, "Пробно четене: нищо не е записано"},
-            {{"bad.txt", "good.txt"}, 1, "Записани 1 тегления в 649.dat, запис 10092"},
+            {{"bad.txt", "good.txt"}, 1, "Записани 1 теглене в 649.dat, запис 10092"},
             {{"good.txt"}, 0, "Няма нови тегления: 649.dat не е променен"},
         };
         for (const auto& run : runs) {
@@ -257,7 +342,7 @@ private slots:
         QTextStream err(&errors);
         QCOMPARE(cli::runCli({QStringLiteral("--dir"), folder_.path(), QStringLiteral("status")}, out, err),
                  1);
-        QVERIFY(errors.contains(QStringLiteral("cannot write")));
+        QVERIFY(errors.contains(QStringLiteral("изходът не може да бъде записан")));
     }
 
     void programPrintsUtf8WhateverTheLocale() {
@@ -293,26 +378,28 @@ private slots:
         expect({"show", "6/49", "0"}, 0,
                "Запис 0 (зает)\nГодина " + thisYear + "\nТираж 5\nТеглене 1\nЧисла 1,2,3,4,5,6\n");
         expect({"store", "6/49", "0", thisYear, "5", "2", "1", "2", "3", "4", "5", "6"}, 1, "",
-               "holds a record");
+               "запис 0 е зает");
         expect({"store", "6/49", "1", thisYear, "5", "2", "1", "2", "3", "4", "5", "50"}, 1,
                "Въвели сте грешно число\n");
         expect({"store", "6/49", "1", thisYear, "5", "2", "50", "ab"}, 1, "", "„ab“ не е цяло число.");
-        expect({"store", "6/49", "1", "1957", "5", "2", "1"}, 1, "", "YEAR must be from 1958 to " + thisYear);
-        expect({"store", "6/49", "1", nextYear, "5", "2", "1"}, 1, "", "YEAR must be from 1958");
-        expect({"store", "6/49", "1", thisYear, "1000", "2", "1"}, 1, "", "DRAW must be from 0 to 999");
-        expect({"store", "6/49", "1", thisYear, "5", "5", "1"}, 1, "", "DRAWING must be from 1 to 4");
-        expect({"store", "6/49", "15001", thisYear, "5", "1", "1"}, 1, "", "SLOT must be from 0 to 15000");
+        expect({"store", "6/49", "1", "1957", "5", "2", "1"}, 1, "",
+               "годината трябва да е от 1958 до " + thisYear);
+        expect({"store", "6/49", "1", nextYear, "5", "2", "1"}, 1, "", "годината трябва да е от 1958");
+        expect({"store", "6/49", "1", thisYear, "1000", "2", "1"}, 1, "", "тиражът трябва да е от 0 до 999");
+        expect({"store", "6/49", "1", thisYear, "5", "5", "1"}, 1, "", "тегленето трябва да е от 1 до 4");
+        expect({"store", "6/49", "15001", thisYear, "5", "1", "1"}, 1, "",
+               "записът трябва да е от 0 до 15000");
         expect({"store", "6/49", "1", thisYear, "5", "1", "1", "2", "3", "4", "5", "007"}, 1, "",
-               "'007': a number field holds at most 2 characters");
-        expect({"search", "6/49", "1", "2", "3", "4", "5", "+06"}, 1, "", "'+06'");
-        expect({"store", "6/49", "x", thisYear, "5", "1", "1"}, 2, "", "SLOT must be a whole number");
+               "„007“: в поле за число се побират най-много 2 знака");
+        expect({"search", "6/49", "1", "2", "3", "4", "5", "+06"}, 1, "", "„+06“");
+        expect({"store", "6/49", "x", thisYear, "5", "1", "1"}, 2, "", "записът трябва да е цяло число");
         expect({"store", "5/35", "2", "2021", "1", "1", "31", "32", "33", "34", "35", "ab"}, 0,
                "Записът беше добавен\n");
         expect({"show", "5/35", "2"}, 0,
                "Запис 2 (зает)\nГодина 2021\nТираж 1\nТеглене 1\nЧисла 31,32,33,34,35\n");
         expect({"status"}, 0, "6/49   1 записа\n6/42   0 записа\n5/35   3 записа\n");
 
-        expect({"delete", "6/49", "1"}, 1, "", "slot 1 is empty");
+        expect({"delete", "6/49", "1"}, 1, "", "запис 1 е празен");
         expect({"delete", "6/49", "0"}, 0, "Записът беше изтрит\n");
         QCOMPARE(readFile(folder.path(), QStringLiteral("649.dat")), QByteArray(ArchiveImageSize, '\0'));
 
@@ -329,12 +416,15 @@ private slots:
     // A folder whose name is no valid UTF-8, given by --dir or as the working directory.
     void folderNameInAnyBytes_data() {
         QTest::addColumn<bool>("asWorkingFolder");
-        QTest::newRow("--dir FOLDER") << false;
-        QTest::newRow("working directory") << true;
+        QTest::addColumn<bool>("folderLast");
+        QTest::newRow("--dir FOLDER") << false << false;
+        QTest::newRow("--dir FOLDER at the end") << false << true;
+        QTest::newRow("working directory") << true << false;
     }
 
     void folderNameInAnyBytes() {
         QFETCH(bool, asWorkingFolder);
+        QFETCH(bool, folderLast);
         QTemporaryDir parent;
         const QByteArray folder = QFile::encodeName(parent.path()) + "/archive\xff\xfe";
         QCOMPARE(mkdir(folder.constData(), 0700), 0);
@@ -349,12 +439,14 @@ private slots:
             setting.workingFolder = folder;
             where.clear();
         }
-        const RawRun status = runRawCli(where + QByteArrayList{"status"}, setting);
+        const auto line = [&](const QByteArrayList& command) {
+            return folderLast ? command + where : where + command;
+        };
+        const RawRun status = runRawCli(line({"status"}), setting);
         QCOMPARE(status.status, 0);
         QVERIFY2(status.out.startsWith(QByteArray("6/49   1 ") + "записа"), status.out + status.err);
-        const RawRun stored = runRawCli(
-            where + QByteArrayList{"store", "6/49", "1", "2020", "2", "1", "1", "2", "3", "4", "5", "6"},
-            setting);
+        const RawRun stored =
+            runRawCli(line({"store", "6/49", "1", "2020", "2", "1", "1", "2", "3", "4", "5", "6"}), setting);
         QCOMPARE(stored.status, 0);
         const int again = open((folder + "/649.dat").constData(), O_RDONLY);
         const QByteArray after = readAllOf(again);

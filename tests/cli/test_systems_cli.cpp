@@ -105,31 +105,32 @@ private slots:
             << "such a wheel needs at least 13983816 tickets; at most 100000 are made";
         QTest::newRow("cover, seconds")
             << QStringList{"cover", "6/49", "3", "3", "--tickets", "t.txt", "--seconds", "x"} + eight << 2
-            << "--seconds must be a number";
+            << "--seconds трябва да е число";
         QTest::newRow("out of range") << QStringList{"wheel", "6/42", "3", "3"} + eight + QStringList{"43"}
-                                      << 1 << "number 43 is not from 1 to 42";
+                                      << 1 << "числото 43 не е от 1 до 42";
         QTest::newRow("zero") << QStringList{"wheel", "6/42", "3", "3", "0"} + eight << 1
-                              << "number 0 is not from 1 to 42";
+                              << "числото 0 не е от 1 до 42";
         QTest::newRow("repeated") << QStringList{"wheel", "6/49", "3", "3"} + eight + QStringList{"8"} << 1
-                                  << "number 8 is repeated";
-        QTest::newRow("not a number")
-            << QStringList{"wheel", "6/49", "3", "3", "x"} + eight << 2 << "a number must be a whole number";
+                                  << "числото 8 се повтаря";
+        QTest::newRow("not a number") << QStringList{"wheel", "6/49", "3", "3", "x"} + eight << 2
+                                      << "всяко число трябва да е цяло число";
         QTest::newRow("seconds") << QStringList{"wheel", "6/49", "3", "3", "--seconds", "0"} + eight << 1
-                                 << "--seconds must be more than 0";
-        QTest::newRow("unknown flag")
-            << QStringList{"wheel", "6/49", "3", "3", "--fast"} + eight << 2 << "unknown option '--fast'";
+                                 << "--seconds трябва да е над 0";
+        QTest::newRow("unknown flag") << QStringList{"wheel", "6/49", "3", "3", "--fast"} + eight << 2
+                                      << "няма такава възможност „--fast“";
         QTest::newRow("cover without file")
-            << QStringList{"cover", "6/49", "3", "3"} + eight << 2 << "cover takes GAME T P --tickets FILE";
+            << QStringList{"cover", "6/49", "3", "3"} + eight << 2
+            << "употреба: kavro-cli cover ИГРА ПОЗНАТИ ИЗТЕГЛЕНИ --tickets ФАЙЛ";
         QTest::newRow("cover, P above v")
             << QStringList{"cover", "6/49", "3", "4", "--tickets", "none.txt", "1", "2", "3"} << 1
-            << "P must not exceed the 3 numbers given";
+            << "изтеглените не може да са повече от дадените числа (3)";
         QTest::newRow("cover, missing file")
             << QStringList{"cover", "6/49", "3", "3", "--tickets", "/nonexistent/t.txt"} + eight << 1
             << "/nonexistent/t.txt";
-        QTest::newRow("generate, nothing passes")
-            << QStringList{"generate", "5/35", "1", "--sum", "0-14"} << 1 << "no ticket passes the filters";
+        QTest::newRow("generate, nothing passes") << QStringList{"generate", "5/35", "1", "--sum", "0-14"}
+                                                  << 1 << "нито един фиш не минава филтрите";
         QTest::newRow("generate, too few pass")
-            << QStringList{"generate", "5/35", "2", "--sum", "15"} << 1 << "only 1 tickets pass the filters";
+            << QStringList{"generate", "5/35", "2", "--sum", "15"} << 1 << "филтрите минават само 1 фиш";
         QTest::newRow("generate, in and out")
             << QStringList{"generate", "6/49", "1", "--include", "5", "--exclude", "4,5"} << 1
             << "a number cannot be both included and excluded";
@@ -139,9 +140,9 @@ private slots:
         QTest::newRow("generate, range backwards")
             << QStringList{"generate", "6/49", "1", "--odd", "4-2"} << 1 << "a range A-B needs A <= B";
         QTest::newRow("generate, bad range")
-            << QStringList{"generate", "6/49", "1", "--low", "a-b"} << 2 << "--low takes A-B";
+            << QStringList{"generate", "6/49", "1", "--low", "a-b"} << 2 << "--low приема ОТ-ДО";
         QTest::newRow("generate, count")
-            << QStringList{"generate", "6/49", "0"} << 1 << "COUNT must be from 1";
+            << QStringList{"generate", "6/49", "0"} << 1 << "броят фишове трябва да е от 1";
     }
     void refusals() {
         QFETCH(QStringList, arguments);

@@ -122,6 +122,28 @@ private slots:
 
     // "@" in a line of `expected` stands for the file's name. The archive holds `existing` drawings of
     // 2005 (draw = slot + 1, numbers 1..6) before the import.
+    // The operator's names, and any other name that holds one year of the archive.
+    void yearFromTheFileName_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("year"); // 0: none
+        QTest::newRow("operator, two digits, 1900s") << "/tmp/649_58.txt" << 1958;
+        QTest::newRow("operator, two digits, 2000s") << "649_04.txt" << 2004;
+        QTest::newRow("operator, four digits") << "535_2005.docx" << 2005;
+        QTest::newRow("any name") << "/home/x/tiraji_2012.txt" << 2012;
+        QTest::newRow("year first") << "2019-rezultati.csv" << 2019;
+        QTest::newRow("the same year twice") << "2019_2019.txt" << 2019;
+        QTest::newRow("two years") << "tiraji_2012_2013.txt" << 0;
+        QTest::newRow("no year of the archive") << "tiraji_1234.txt" << 0;
+        QTest::newRow("more digits than a year") << "tiraji_20120.txt" << 0;
+        QTest::newRow("a folder's year is not the file's") << "/2012/tiraji.txt" << 0;
+        QTest::newRow("no digits") << "tiraji.txt" << 0;
+    }
+    void yearFromTheFileName() {
+        QFETCH(QString, name);
+        QFETCH(int, year);
+        QCOMPARE(yearFromFileName(name).value_or(0), year);
+    }
+
     void importReportsWhatItRefuses_data() {
         QTest::addColumn<int>("existing");
         QTest::addColumn<QString>("name");
@@ -193,8 +215,7 @@ private slots:
         QTest::newRow("archive runs out of slots")
             << SlotCapacity - 1 << "649_2010.txt" << QByteArray("1-1,2,3,4,5,6  7,8,9,10,11,12\n") << 1
             << false
-            << QStringList{"  няма място в архива за 1 тегления",
-                           "Архивът е пълен: 1 тегления не се побраха"};
+            << QStringList{"  няма място в архива за 1 теглене", "Архивът е пълен: 1 теглене не се побра"};
     }
 
     void importReportsWhatItRefuses() {

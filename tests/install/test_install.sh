@@ -31,7 +31,7 @@ set +e
 error=$("$prefix/bin/kavro-cli" --dir "$prefix" update 7/77 2>&1 >/dev/null)
 status=$?
 set -e
-[[ $status -eq 2 && "$error" == *"unknown option or game '7/77'"* ]] ||
+[[ $status -eq 2 && "$error" == *"няма такава игра или възможност „7/77“"* ]] ||
     { echo "installed kavro-cli update: status $status, '$error'"; exit 1; }
 # A folder that is not there is refused before any window opens.
 set +e

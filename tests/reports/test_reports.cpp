@@ -4,12 +4,15 @@
 #include "reports/frequency_reports.h"
 #include "reports/general_statistics.h"
 #include "reports/year_view.h"
+#include "search/combination_search.h"
+#include "search/repeated_search.h"
 #include "session/archive_store.h"
 #include "session/year_range.h"
 #include "support/archive_fixture.h"
 
 #include <QTest>
 
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -201,14 +204,15 @@ private slots:
             << Slots{{2000, 12}, {2000, 12}}
             << QStringList{"1 тиража", "0 Извънредни тиража", "0 Новогодишни тиража", "2 тегления",
                            "от 2000 година до 2000 година"};
+        // Empty slots are no drawings: they neither count nor part a draw, nor give a year.
         QTest::newRow("empty slot inside a draw")
             << Slots{{2000, 12}, {0, 0}, {2000, 12}}
-            << QStringList{"3 тиража", "0 Извънредни тиража", "0 Новогодишни тиража", "3 тегления",
-                           "от 0 година до 2000 година"};
-        QTest::newRow("two empty slots inside a draw")
-            << Slots{{2000, 12}, {0, 0}, {0, 0}, {2000, 12}}
-            << QStringList{"3 тиража", "0 Извънредни тиража", "0 Новогодишни тиража", "4 тегления",
-                           "от 0 година до 2000 година"};
+            << QStringList{"1 тиража", "0 Извънредни тиража", "0 Новогодишни тиража", "2 тегления",
+                           "от 2000 година до 2000 година"};
+        QTest::newRow("two empty slots first and inside a draw")
+            << Slots{{0, 0}, {2000, 12}, {0, 0}, {0, 0}, {2000, 12}}
+            << QStringList{"1 тиража", "0 Извънредни тиража", "0 Новогодишни тиража", "2 тегления",
+                           "от 2000 година до 2000 година"};
         QTest::newRow("one draw across two years")
             << Slots{{1999, 12}, {2000, 12}}
             << QStringList{"1 тиража", "0 Извънредни тиража", "0 Новогодишни тиража", "2 тегления",
@@ -248,7 +252,8 @@ private slots:
         QTest::addColumn<Spinner>("chooser");
         QTest::newRow("years out of order")
             << QList<int>{1995, 1990, 2021, 2000} << Spinner(1990, 2021, 2021);
-        QTest::newRow("empty slot inside") << QList<int>{1990, 0, 1991} << Spinner(0, 1991, 1991);
+        QTest::newRow("empty slot inside") << QList<int>{1990, 0, 1991} << Spinner(1990, 1991, 1991);
+        QTest::newRow("empty slot first") << QList<int>{0, 1995, 1991} << Spinner(1991, 1995, 1995);
         QTest::newRow("year beyond 16 bits") << QList<int>{2000, 40000} << Spinner(2000, 32767, 32767);
         QTest::newRow("every year beyond") << QList<int>{50000, 40000} << Spinner(32767, 32767, 32767);
     }
@@ -278,8 +283,7 @@ private slots:
                               "12 тираж 2 теглене - 3,11,17,25,35,44", "3 тираж 1 теглене - 1,2,3,4,5,6"}));
         QCOMPARE(ReportYearDrawings(GameKind::Game535, archive, 2000).mid(2),
                  QStringList({"12 тираж 2 теглене - 3,11,17,25,35", "3 тираж 1 теглене - 1,2,3,4,5"}));
-        QCOMPARE(ReportYearDrawings(GameKind::Game649, archive, 0).mid(2),
-                 QStringList({"0 тираж 0 теглене - 0,0,0,0,0,0"}));
+        QCOMPARE(ReportYearDrawings(GameKind::Game649, archive, 0).size(), 2);
         QCOMPARE(ReportYearDrawings(GameKind::Game649, archive, 1998).size(), 2);
 
         std::vector<int> counts(35);
@@ -288,6 +292,43 @@ private slots:
         QCOMPARE(ReportYearFrequencies(GameKind::Game535, archive, 2000),
                  QStringList({"Статистика на числата 5/35 за 2000 година", ""}) + countLines(35, counts));
         QCOMPARE(ReportYearFrequencies(GameKind::Game649, archive, 0).mid(2), countLines(49));
+    }
+
+    // Every report and search over an archive with empty slots among and before its records answers as
+    // over the same records without them.
+    void emptySlotsAreNoDrawings() {
+        const std::vector<DrawRecord> records{
+            record(2000, 12, 1, {1, 2, 3, 4, 5, 6}),     record(2000, 12, 2, {7, 8, 9, 10, 11, 12}),
+            record(2000, 13, 1, {1, 2, 3, 4, 5, 6}),     record(2001, 650, 1, {2, 4, 6, 8, 10, 12}),
+            record(2001, 999, 1, {7, 8, 9, 10, 11, 12}),
+        };
+        std::vector<DrawRecord> gapped{DrawRecord{}, DrawRecord{}};
+        for (const DrawRecord& each : records) {
+            gapped.push_back(each);
+            gapped.push_back(DrawRecord{});
+        }
+        gapped.pop_back();
+        const GameArchive plain = archiveOf(records);
+        const GameArchive withGaps = archiveOf(gapped);
+        const SearchFields fields{"1", "2", "3", "4", "5", "6"};
+        for (GameKind game : AllGames) {
+            const auto same = [&](const std::function<QStringList(const GameArchive&)>& report) {
+                return report(plain) == report(withGaps);
+            };
+            QVERIFY(same([&](const GameArchive& a) { return ReportGeneralStatistics(game, a); }));
+            QVERIFY(same([&](const GameArchive& a) { return ReportFrequencies(game, a); }));
+            QVERIFY(same([&](const GameArchive& a) { return ReportSortedFrequencies(game, a); }));
+            QVERIFY(same([&](const GameArchive& a) { return SearchRepeatedDrawings(a, game); }));
+            QVERIFY(same([&](const GameArchive& a) { return SearchCombination(a, game, fields); }));
+            for (quint16 year : {0, 2000, 2001}) {
+                QVERIFY(same([&](const GameArchive& a) { return ReportYearDrawings(game, a, year); }));
+                QVERIFY(same([&](const GameArchive& a) { return ReportYearFrequencies(game, a, year); }));
+            }
+            const YearSpan span = ArchiveYearSpan(withGaps);
+            QCOMPARE(span.Lowest, quint16(2000));
+            QCOMPARE(span.Highest, quint16(2001));
+        }
+        QCOMPARE(SearchRepeatedDrawings(withGaps, GameKind::Game649).size(), 1 + 2 * 3);
     }
 
     void realArchivesGiveSensibleFigures() {

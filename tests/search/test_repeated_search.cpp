@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <algorithm>
 #include <vector>
 
 using namespace kavro;
@@ -76,7 +77,6 @@ private slots:
         const QString lineA = QStringLiteral("1990 година 1 тираж 1 теглене  1,2,3,4,5,6");
         const QString lineB = QStringLiteral("2001 година 17 тираж 2 теглене  6,5,4,3,2,1");
         const QString lineC = QStringLiteral("2020 година 99 тираж 4 теглене  3,1,2,6,4,5");
-        const QString zeros649 = QStringLiteral("0 година 0 тираж 0 теглене  0,0,0,0,0,0");
 
         QTest::newRow("no records") << GameKind::Game649 << Records{} << QStringList{heading649};
         QTest::newRow("one record") << GameKind::Game649 << Records{a} << QStringList{heading649};
@@ -87,9 +87,8 @@ private slots:
             << QStringList{
                    "Търсене на повтарящи се тегления в 6/42", "", lineA, lineB, lineC, "", lineB, lineC};
         QTest::newRow("five of six") << GameKind::Game649 << Records{a, fiveOfSix} << QStringList{heading649};
-        QTest::newRow("two deleted slots pair, never with a record")
-            << GameKind::Game649 << Records{deleted, a, deleted}
-            << QStringList{heading649, "", zeros649, zeros649};
+        QTest::newRow("deleted slots are no drawings")
+            << GameKind::Game649 << Records{deleted, a, deleted} << QStringList{heading649};
         // Every number of the earlier drawing among the later one's: not the other way round.
         QTest::newRow("repeat inside the earlier drawing")
             << GameKind::Game649 << Records{record(1999, 5, 1, {2, 2, 1, 3, 4, 5}), a}
@@ -98,7 +97,7 @@ private slots:
             << GameKind::Game649 << Records{a, record(1999, 5, 1, {2, 2, 1, 3, 4, 5})}
             << QStringList{heading649};
 
-        // 5/35: the sixth field is not compared or written; a deleted slot meets every later slot.
+        // 5/35: the sixth field is not compared or written; deleted slots between change nothing.
         const DrawRecord d = record(1990, 1, 1, {1, 2, 3, 4, 5, 0});
         const DrawRecord e = record(2005, 7, 1, {5, 4, 3, 2, 1, 33});
         QTest::newRow("5/35 five numbers, sixth field ignored")
@@ -106,11 +105,11 @@ private slots:
             << QStringList{"Търсене на повтарящи се тегления в 5/35", "",
                            "1990 година 1 тираж 1 теглене  1,2,3,4,5",
                            "2005 година 7 тираж 1 теглене  5,4,3,2,1"};
-        QTest::newRow("5/35 deleted slot lists every later slot")
-            << GameKind::Game535 << Records{d, deleted, record(1995, 3, 1, {9, 10, 11, 12, 13, 14}), deleted}
-            << QStringList{
-                   "Търсене на повтарящи се тегления в 5/35", "", "0 година 0 тираж 0 теглене  0,0,0,0,0",
-                   "1995 година 3 тираж 1 теглене  9,10,11,12,13", "0 година 0 тираж 0 теглене  0,0,0,0,0"};
+        QTest::newRow("5/35 deleted slots between")
+            << GameKind::Game535 << Records{deleted, d, deleted, record(1995, 3, 1, {9, 10, 11, 12, 13, 14}), deleted, e}
+            << QStringList{"Търсене на повтарящи се тегления в 5/35", "",
+                           "1990 година 1 тираж 1 теглене  1,2,3,4,5",
+                           "2005 година 7 тираж 1 теглене  5,4,3,2,1"};
     }
 
     void groups() {
@@ -135,20 +134,20 @@ private slots:
         }
     }
 
-    // Only slot 15000 of 5/35 holds a record: each deleted slot before it would list every later one.
+    // Every slot of 5/35 holds the same drawing: each would list every later one.
     void reportTooLargeForMemoryIsCut() {
         GameArchive archive;
-        archive.Slots[15000] = record(2021, 1, 1, {1, 2, 3, 4, 5, 0});
+        std::fill(archive.Slots.begin(), archive.Slots.end(), record(2021, 1, 1, {1, 2, 3, 4, 5, 0}));
         archive.RecordCount = SlotCapacity;
         const QStringList lines = SearchRepeatedDrawings(archive, GameKind::Game535);
         QCOMPARE(lines.size(), RepeatedReportLineLimit + 1);
-        QCOMPARE(lines.mid(1, 3), (QStringList{"", "0 година 0 тираж 0 теглене  0,0,0,0,0",
-                                               "0 година 0 тираж 0 теглене  0,0,0,0,0"}));
+        QCOMPARE(lines.mid(1, 3), (QStringList{"", "2021 година 1 тираж 1 теглене  1,2,3,4,5",
+                                               "2021 година 1 тираж 1 теглене  1,2,3,4,5"}));
         QCOMPARE(lines.last(), RepeatedReportCutLine());
         QCOMPARE(lines.last(), QStringLiteral("... списъкът е прекъснат след 200000 реда"));
     }
 
-    // N empty slots, each listing every later one: at these counts a group would open on the last
+    // N equal drawings, each listing every later one: at these counts a group would open on the last
     // lines before the limit.
     void cutReportEndsOnARepeat_data() {
         QTest::addColumn<int>("recordCount");
@@ -160,6 +159,7 @@ private slots:
     void cutReportEndsOnARepeat() {
         QFETCH(int, recordCount);
         GameArchive archive;
+        std::fill_n(archive.Slots.begin(), recordCount, record(2000, 1, 1, {1, 2, 3, 4, 5, 6}));
         archive.RecordCount = quint16(recordCount);
         const QStringList lines = SearchRepeatedDrawings(archive, GameKind::Game649);
         QVERIFY(lines.size() <= RepeatedReportLineLimit + 1);

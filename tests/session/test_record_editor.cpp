@@ -183,7 +183,7 @@ private slots:
         QCOMPARE(int(archive.RecordCount), 21);
         QVERIFY(!archive.Slots[15].isOccupied());
         QCOMPARE(state.StatusTexts[0], QStringLiteral("6/49   21 записа"));
-        QCOMPARE(state.YearChooser, Spinner(0, 2021, 2021)); // the empty slots between count as year 0
+        QCOMPARE(state.YearChooser, Spinner(2000, 2021, 2021)); // the empty slots between have no year
         QVERIFY(!state.Editor.StoreEnabled && state.Editor.DeleteEnabled);
         QCOMPARE(state.RememberedSlot, (std::array<qint16, 3>{20, 4, -1}));
         verifyFileMatches(state, folder.path(), GameKind::Game649);
@@ -203,7 +203,7 @@ private slots:
         goToSlot(state, 20);
         QCOMPARE(DeleteEditorSlot(state, GameKind::Game649, folder.path()).Outcome, EditOutcome::Done);
         QCOMPARE(int(archive.RecordCount), 10);
-        QCOMPARE(state.YearChooser, Spinner(0, 2000, 2000)); // slot 5 is still a gap
+        QCOMPARE(state.YearChooser, Spinner(2000, 2000, 2000)); // slot 5, still a gap, has no year
         verifyFileMatches(state, folder.path(), GameKind::Game649);
 
         // Back on 6/42 the editor shows its last record, not slot 2 shown before.

@@ -1,5 +1,5 @@
-// The repeated drawings search done the straightforward way, every pair of slots through CountMatches:
-// the reference that the indexed search is held against in the tests and the benchmark.
+// The repeated drawings search done the straightforward way, every pair of records through CountMatches
+// (an empty slot is no drawing): the reference that the indexed search is held against in the tests and the benchmark.
 #pragma once
 
 #include "archive/game_archive.h"
@@ -18,9 +18,11 @@ inline QStringList PairwiseRepeatedDrawings(const GameArchive& archive, GameKind
     for (int slot = 0; slot < count; ++slot)
         numbers[slot] = ComparedNumbers(archive.Slots[slot], game);
     for (int earlier = 0; earlier + 1 < count; ++earlier) {
+        if (!archive.Slots[earlier].isOccupied())
+            continue;
         bool written = false;
         for (int later = earlier + 1; later < count; ++later) {
-            if (CountMatches(numbers[earlier], numbers[later]) != FullMatch)
+            if (!archive.Slots[later].isOccupied() || CountMatches(numbers[earlier], numbers[later]) != FullMatch)
                 continue;
             if (!written) {
                 lines << QString() << FormatDrawingLine(archive.Slots[earlier], game);

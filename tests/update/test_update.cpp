@@ -436,7 +436,7 @@ private slots:
         QTest::newRow("404") << "/files/649_2024.txt" << HttpAnswer{404, BotCheck}
                              << "/files/649_2024.txt: сайтът отговори с 404" << false;
         QTest::newRow("no answer in time")
-            << "/results/6x49" << silentAnswer() << "/results/6x49: няма отговор за 0.3 s" << false;
+            << "/results/6x49" << silentAnswer() << "/results/6x49: няма отговор за 0,3 с" << false;
         QTest::newRow("oversized, by its length")
             << "/files/649_2023.txt" << HttpAnswer{200, large, "text/plain"}
             << "/files/649_2023.txt: отговорът е по-голям от" << false;

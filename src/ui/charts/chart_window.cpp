@@ -3,9 +3,9 @@
 // drawings, and waits on average HighestNumber / NumbersPerDrawing - 1 drawings between appearances.
 #include "ui/charts/chart_window.h"
 
-#include "analysis/counted_words.h"
 #include "analysis/number_figures.h"
 #include "archive/archive_save.h"
+#include "archive/counted_words.h"
 #include "ui/charts/chart_plot.h"
 #include "ui/charts/observed_expected_chart.h"
 #include "ui/dialogs/error_report.h"
@@ -66,12 +66,12 @@ ChartWindow::ChartWindow(const RunState& state, QWidget* parent)
     viewChooser_->setObjectName(QStringLiteral("ChartView"));
     viewChooser_->addItems(
         {QStringLiteral("Честота: всички тегления"), QStringLiteral("Честота: една година"),
-         QStringLiteral("Честота: последните N тегления"),
+         QStringLiteral("Честота: последните тегления"),
          QStringLiteral("Изоставане: тегления от последното излизане"),
          QStringLiteral("Честност: излизания спрямо очакваното"),
          QStringLiteral("Разпределение: нечетни числа"), QStringLiteral("Разпределение: малки числа"),
          QStringLiteral("Разпределение: съседни двойки"), QStringLiteral("Разпределение: сума на числата"),
-         QStringLiteral("Стратегия: най-честите в последните W тегления")});
+         QStringLiteral("Стратегия: най-честите в предишните тегления")});
     value_ = new QSpinBox(this);
     value_->setObjectName(QStringLiteral("ChartValue"));
     value_->setRange(1, 65535);
@@ -134,14 +134,17 @@ void ChartWindow::viewChanged() {
             year_ = highestYear(state_.archive(state_.SelectedGame));
         value_->setRange(0, 65535);
         value_->setPrefix(QStringLiteral("година "));
+        value_->setSuffix(QString());
         value_->setValue(year_);
     } else if (shown == View::LastDrawings) {
         value_->setRange(1, 65535);
         value_->setPrefix(QStringLiteral("последни "));
+        value_->setSuffix(QStringLiteral(" тегления"));
         value_->setValue(lastDrawings_);
     } else if (shown == View::HotNumbers) {
         value_->setRange(1, 65535);
-        value_->setPrefix(QStringLiteral("W = "));
+        value_->setPrefix(QStringLiteral("в предишните "));
+        value_->setSuffix(QStringLiteral(" тегления"));
         value_->setValue(hotWindow_);
     }
     refresh();

@@ -4,6 +4,7 @@
 
 #include "analysis/line_writer.h"
 #include "analysis/ticket_pattern.h"
+#include "archive/counted_words.h"
 #include "archive/decimal_text.h"
 #include "systems/system_lines.h"
 #include "ui/dialogs/message_box.h"
@@ -129,10 +130,13 @@ void GeneratorDialog::generate() {
     const GeneratedTickets generated =
         GenerateTickets(game_, *filters, count_->value(), std::random_device{}());
     if (generated.passing < quint64(count_->value())) {
-        MessageBox::critical(this, windowTitle(),
-                             generated.passing == 0
-                                 ? QStringLiteral("Никой фиш не минава филтрите.")
-                                 : QStringLiteral("Само %1 фиша минават филтрите.").arg(generated.passing));
+        MessageBox::critical(
+            this, windowTitle(),
+            generated.passing == 0
+                ? QStringLiteral("Никой фиш не минава филтрите.")
+                : QStringLiteral("Само %1 %2 филтрите.")
+                      .arg(counted(qint64(generated.passing), Noun::Ticket),
+                           generated.passing == 1 ? QStringLiteral("минава") : QStringLiteral("минават")));
         return;
     }
     output_(collectLines(&WriteGeneratedLines, generated));

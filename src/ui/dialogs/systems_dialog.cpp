@@ -2,7 +2,7 @@
 // their progress comes back as queued calls, and their result is shown once the thread has ended.
 #include "ui/dialogs/systems_dialog.h"
 
-#include "analysis/counted_words.h"
+#include "archive/counted_words.h"
 #include "analysis/line_writer.h"
 #include "systems/system_lines.h"
 #include "ui/dialogs/error_report.h"
@@ -49,7 +49,7 @@ QPushButton* button(const char* name, const QString& caption) {
     return made;
 }
 
-QString tickets(qint64 count) { return countedWord(count, QStringLiteral("фиш"), QStringLiteral("фиша")); }
+QString tickets(qint64 count) { return counted(count, Noun::Ticket); }
 
 } // namespace
 
@@ -91,7 +91,7 @@ SystemsDialog::SystemsDialog(GameKind game, Output output, Tickets checkInArchiv
     guarantee_ = spinBox("GuaranteeBox", 2, ticketSize, 3);
     drawn_ = spinBox("DrawnBox", 2, ticketSize, 3);
     seconds_ = spinBox("SecondsBox", 1, MostSeconds, DefaultSeconds);
-    seconds_->setSuffix(QStringLiteral(" s"));
+    seconds_->setSuffix(QStringLiteral(" с"));
     // T never exceeds P.
     connect(guarantee_, &QSpinBox::valueChanged, this, [this](int t) { drawn_->setMinimum(t); });
     drawn_->setMinimum(guarantee_->value());
@@ -206,7 +206,7 @@ void SystemsDialog::updateChoice() {
     const bool idle = worker_ == nullptr;
     for (QToolButton* number : numbers_)
         number->setEnabled(idle);
-    choice_->setText(QStringLiteral("Избрани: %1 числа").arg(count));
+    choice_->setText(QStringLiteral("Избрани: ") + counted(count, Noun::Number));
     start_->setEnabled(idle && count > gameInfo(game_).NumbersPerDrawing);
     for (QPushButton* action : resultButtons_)
         action->setEnabled(idle && !wheel_.tickets.empty());

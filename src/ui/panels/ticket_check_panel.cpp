@@ -3,7 +3,6 @@
 
 #include "analysis/analysis_csv.h"
 #include "analysis/analysis_lines.h"
-#include "analysis/counted_words.h"
 #include "ui/dialogs/file_dialog.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/panels/panel_enter_key.h"
@@ -50,31 +49,6 @@ namespace {
 
 QString problem(const QString& error) { return QStringLiteral("Грешка: ") + error; }
 
-// What a check shows in place of its long report: how many tickets over how many drawings, and the
-// drawings with each count of hits over all tickets.
-QStringList ticketCheckTotals(const AnalysisDrawings& drawings, const std::vector<TicketCheck>& checks,
-                              qint64 lines) {
-    const int most = gameInfo(drawings.game).NumbersPerDrawing;
-    std::array<qint64, NumberFieldCount + 1> byHits{};
-    for (const TicketCheck& check : checks) {
-        for (int hits = LeastListedHits; hits <= most; ++hits)
-            byHits[size_t(hits)] += check.drawingsByHits[size_t(hits)];
-    }
-    QStringList shown = {
-        QStringLiteral("Проверка на фишове в %1: %2, %3")
-            .arg(gameLabel(drawings.game),
-                 countedWord(qint64(checks.size()), QStringLiteral("фиш"), QStringLiteral("фиша")),
-                 drawingCount(drawings.size())),
-        QString(), QStringLiteral("Общо за всички фишове:"), QStringLiteral("Познати  Тегления")};
-    for (int hits = LeastListedHits; hits <= most; ++hits)
-        shown << QStringLiteral("%1  %2").arg(hits, 7).arg(byHits[size_t(hits)], 8);
-    shown << QString()
-          << QStringLiteral("Подробният отчет (%1 реда) не е показан; „Текст“ → „Запиши като CSV...“ "
-                            "записва всяко теглене с познати числа.")
-                 .arg(lines);
-    return shown;
-}
-
 } // namespace
 
 void TicketCheckPanel::checkTyped() {
@@ -120,7 +94,13 @@ void TicketCheckPanel::check(std::span<const NumberMask> tickets) {
                                             "„Не“ показва само общия резултат.")
                                  .arg(lines)
                                  .arg(TicketCheckLinesWithoutAsking)) != QMessageBox::Yes) {
-        output_(ticketCheckTotals(drawings, checks, lines), std::move(csv));
+        // Declined, the long list still leaves its totals, and the CSV saves it whole.
+        QStringList shown = writtenLines(WriteTicketSummaryLines, drawings, checks);
+        shown << QString()
+              << QStringLiteral("Подробният отчет (%1 реда) не е показан; „Текст“ → „Запиши като CSV...“ "
+                                "записва всяко теглене с познати числа.")
+                     .arg(lines);
+        output_(shown, std::move(csv));
         return;
     }
     output_(writtenLines(WriteTicketCheckLines, archive, drawings, checks), std::move(csv));

@@ -32,9 +32,9 @@ void holdBack(QtMsgType type, const QMessageLogContext& context, const QString& 
     }
     const bool displayNamed =
         !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-    std::fputs(displayNamed
-                   ? "kavro: the display cannot be reached, so no window can be opened\n"
-                   : "kavro: no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n",
+    std::fputs(displayNamed ? "kavro: екранът не е достъпен, затова прозорецът не може да се отвори\n"
+                            : "kavro: няма екран, на който да се отвори прозорецът (нито DISPLAY, нито "
+                              "WAYLAND_DISPLAY е зададена)\n",
                stderr);
     std::fflush(stderr);
     std::_Exit(1);

@@ -39,15 +39,18 @@ StartOptions failed(const QString& error) {
 
 QString startUsage() {
     return QStringLiteral(
-        "usage: kavro [--dir FOLDER | --user-folder]\n"
+        "употреба: kavro [--dir ПАПКА | --user-folder]\n"
         "\n"
-        "Opens the KAVRO window on the archive files 649.dat, 642.dat and 535.dat of FOLDER.\n"
-        "  --dir FOLDER    an existing folder\n"
-        "  --user-folder   $KAVRO_DATA, else $XDG_DATA_HOME/kavro (~/.local/share/kavro),\n"
-        "                  made if missing\n"
-        "Without either, the working directory when it holds one of the three files,\n"
-        "else the folder of --user-folder: no archive is written into a folder that held none.\n"
-        "A new archive folder gets the history that ships with the program.\n");
+        "Отваря прозореца на КАВРО върху файловете на архива 649.dat, 642.dat и 535.dat в ПАПКА.\n"
+        "  --dir ПАПКА     съществуваща папка\n"
+        "  --user-folder   $KAVRO_DATA, иначе $XDG_DATA_HOME/kavro (~/.local/share/kavro);\n"
+        "                  създава се, ако липсва\n"
+        "Без двете: текущата папка, ако съдържа един от трите файла, иначе папката на\n"
+        "--user-folder; в папка, в която няма архив, не се записва архив.\n"
+        "Нова папка на архива получава историята на тиражите, която идва с програмата.\n"
+        "\n"
+        "пример:\n"
+        "  kavro --dir ~/лото\n");
 }
 
 StartOptions readStartOptions(const QStringList& arguments) {
@@ -62,29 +65,30 @@ StartOptions readStartOptions(const QStringList& arguments) {
         } else if (argument == QLatin1String("--dir") || argument.startsWith(QLatin1String("--dir="))) {
             if (argument == QLatin1String("--dir")) {
                 if (++i == arguments.size())
-                    return failed(QStringLiteral("--dir needs a folder"));
+                    return failed(QStringLiteral("след --dir трябва да има папка"));
                 folder = arguments[i];
             } else {
                 folder = argument.mid(6);
             }
             if (folder.isEmpty())
-                return failed(QStringLiteral("--dir needs a folder"));
+                return failed(QStringLiteral("след --dir трябва да има папка"));
             folderGiven = true;
         } else if (argument == QLatin1String("--user-folder")) {
             userFolder = true;
         } else {
-            return failed(QStringLiteral("unknown argument '%1'").arg(argument));
+            return failed(
+                QStringLiteral("непознат аргумент „%1“; „kavro --help“ показва употребата").arg(argument));
         }
     }
     if (folderGiven && userFolder)
-        return failed(QStringLiteral("--dir and --user-folder exclude each other"));
+        return failed(QStringLiteral("--dir и --user-folder не могат да се дадат заедно"));
     if (!folderGiven && !userFolder)
         userFolder = !holdsArchiveFile(workingFolderPath());
 
     if (userFolder) {
         folder = userArchiveFolder();
         if (!QDir().mkpath(folder))
-            return failed(QStringLiteral("%1: the folder cannot be made").arg(folder));
+            return failed(QStringLiteral("%1: папката не може да бъде създадена").arg(folder));
     } else if (const QString problem = folderGiven ? folderProblem(folder) : QString(); !problem.isEmpty()) {
         return failed(problem);
     }
@@ -94,6 +98,14 @@ StartOptions readStartOptions(const QStringList& arguments) {
         options.ArchiveFolder = QDir(faithfulWorkingFolder ? QFileInfo(folder).absoluteFilePath() : folder);
     }
     return options;
+}
+
+bool helpAsked(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)
+            return true;
+    }
+    return false;
 }
 
 QStringList startArguments(int argc, char** argv) {

@@ -27,4 +27,7 @@ QStringList startArguments(int argc, char** argv);
 
 QString startUsage();
 
+// Whether the command line asks for the usage (--help or -h), read before any application object exists.
+bool helpAsked(int argc, char** argv);
+
 } // namespace kavro::ui

@@ -1,8 +1,8 @@
 // The "Анализ" menu of the main window on the small archive of analysis_fixture.h: every item runs,
 // the two panels check a ticket and find shared numbers, and the chart shows the core's figures.
 #include "analysis/chance_charts.h"
-#include "analysis/counted_words.h"
 #include "analysis/number_figures.h"
+#include "archive/counted_words.h"
 #include "support/analysis_fixture.h"
 #include "support/find_control.h"
 #include "ui/charts/chart_plot.h"
@@ -123,7 +123,7 @@ private slots:
                                << "Фиш 1: 1,2,3,4,5,7\nПознати  Тегления\n      3         1";
         QTest::newRow("bad number") << "1 2 3 4 5 77"
                                     << ""
-                                    << "Грешка: 77 е извън 1..49";
+                                    << "Грешка: 77 не е от 1 до 49";
         QTest::newRow("file") << ""
                               << "1 2 3 4 5 6\n1 2 3 10 11 12\n"
                               << "Фиш 2: 1,2,3,10,11,12";
@@ -174,10 +174,14 @@ private slots:
         trigger("CheckTicketAction");
         click("TicketFileButton");
         QCOMPARE(asked.size(), 1);
-        QVERIFY2(asked.first().contains(QStringLiteral("104001 реда")), qPrintable(asked.first()));
+        QVERIFY2(asked.first().contains(QStringLiteral("104008 реда")), qPrintable(asked.first()));
+        // Declined, the list is left out and the totals shown.
         const QStringList shown = output().split(u'\n');
         QVERIFY2(shown.size() < 20, qPrintable(output()));
-        QVERIFY2(shown.contains(QStringLiteral("Общо за всички фишове:")), qPrintable(output()));
+        QVERIFY2(output().startsWith(QStringLiteral("Проверка на фишове в 6/49 (")) &&
+                     output().contains(QStringLiteral("\nОбщо за 8000 фиша\nПознати  Тегления\n")) &&
+                     !output().contains(QStringLiteral("Фиш 1:")),
+                 qPrintable(output()));
 
         QTemporaryDir out;
         saveAnswer_ = out.filePath(QStringLiteral("проверка.csv"));
@@ -229,7 +233,7 @@ private slots:
         count->setValue(6);
         click("SharedSearchButton");
         QVERIFY2(output().startsWith("Тегления с поне 6 общи числа в 6/49"), qPrintable(output()));
-        QVERIFY(output().endsWith("намерени 1 двойки"));
+        QVERIFY(output().endsWith("намерени 1 двойка"));
     }
 
     void strategyPanel_data() {
@@ -242,8 +246,9 @@ private slots:
                                   "Изиграни тегления: 4,";
         QTest::newRow("hot, last 2") << 1 << "1" << 2 << "Изиграни тегления: 2,";
         QTest::newRow("repeat ignores the value") << 4 << "x" << 0 << "числата от предишното теглене";
-        QTest::newRow("cold without W") << 2 << "" << 0 << "Грешка: W трябва да е цяло число";
-        QTest::newRow("fixed, a bad number") << 0 << "1 2 3 4 5 77" << 0 << "Грешка: 77 е извън 1..49";
+        QTest::newRow("cold without a count")
+            << 2 << "" << 0 << "Грешка: броят на предишните тегления трябва да е цяло число";
+        QTest::newRow("fixed, a bad number") << 0 << "1 2 3 4 5 77" << 0 << "Грешка: 77 не е от 1 до 49";
     }
     void strategyPanel() {
         QFETCH(int, rule);
@@ -530,7 +535,7 @@ private slots:
     void countsAgreeAndDecimalsTakeAComma_data() {
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("drawings");
-        QTest::newRow("one") << 1 << "1 тегление";
+        QTest::newRow("one") << 1 << "1 теглене";
         QTest::newRow("none") << 0 << "0 тегления";
         QTest::newRow("twenty-one") << 21 << "21 тегления";
     }

@@ -640,11 +640,11 @@ private slots:
         QTest::newRow("a file") << QStringList{"--dir", "@/file"} << ""
                                 << "@/file: не е папка";
         QTest::newRow("no folder") << QStringList{"--dir"} << ""
-                                   << "--dir needs a folder";
+                                   << "след --dir трябва да има папка";
         QTest::newRow("both") << QStringList{"--dir", "@/archives", "--user-folder"} << ""
-                              << "--dir and --user-folder exclude each other";
+                              << "--dir и --user-folder не могат да се дадат заедно";
         QTest::newRow("unknown") << QStringList{"--verbose"} << ""
-                                 << "unknown argument '--verbose'";
+                                 << "непознат аргумент „--verbose“; „kavro --help“ показва употребата";
     }
 
     void commandLineChoosesTheArchiveFolder() {
