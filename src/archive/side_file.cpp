@@ -1,11 +1,9 @@
-// A side file's change: its own lock around the read and the replace, so that the read and the write
-// of one change are never split by another program's change.
+// The files beside the archives: read with a bound, changed by the save routine every file goes
+// through.
 #include "archive/side_file.h"
 
 #include "archive/bounded_read.h"
-#include "archive/save_lock.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace kavro {
@@ -23,25 +21,7 @@ SideFileRead readSideFile(const QString& path, qint64 limit) {
 }
 
 SaveResult SaveSideFileChange(const QString& path, qint64 limit, const SideFileChange& change) {
-    // The save routine takes "NAME.lock" for the replace itself; this lock spans the read as well.
-    SaveLock lock(QFile::encodeName(path) + ".change-lock");
-    const LockOutcome locking = lock.lock(QDeadlineTimer(SaveLockWaitMs));
-    if (locking != LockOutcome::Locked) {
-        const QString why = locking == LockOutcome::TimedOut
-                                ? QStringLiteral("друга програма го записва вече повече от %1 с")
-                                      .arg(SaveLockWaitMs / 1000)
-                                : QStringLiteral("папката не позволява заключване (%1)")
-                                      .arg(QString::fromLocal8Bit(strerror(lock.error())));
-        return {false, false, why};
-    }
-    const SideFileRead current = readSideFile(path, limit);
-    if (!current.Refusal.isEmpty())
-        return {false, true, current.Refusal};
-    QByteArray next;
-    const QString declined = change(current.Bytes, next);
-    if (!declined.isEmpty())
-        return {false, true, declined};
-    return SaveWholeFile(path, next);
+    return SaveFileChange(path, limit, change);
 }
 
 } // namespace kavro

@@ -8,7 +8,6 @@
 #include <QByteArray>
 #include <QString>
 
-#include <functional>
 
 namespace kavro {
 
@@ -23,11 +22,11 @@ SideFileRead readSideFile(const QString& path, qint64 limit);
 
 // Turns the file's current bytes (empty for a missing file) into the new ones, or declines with a
 // reason (a damaged file, say): the file is then left as it was.
-using SideFileChange = std::function<QString(const QByteArray& current, QByteArray& next)>;
+using SideFileChange = FileChange;
 
-// Every write of a side file goes through here: under a lock on the file's name it reads the file
-// afresh, applies `change` and replaces the file by the archives' own routine (in one step, owner and
-// mode kept). A file that cannot be read is never replaced.
+// Every write of a side file goes through here, the program's own files' save: under the save's lock
+// it reads the file afresh, applies `change` and replaces the file in one step, owner and mode kept. A
+// file that cannot be read, or is longer than `limit`, is never replaced.
 SaveResult SaveSideFileChange(const QString& path, qint64 limit, const SideFileChange& change);
 
 } // namespace kavro

@@ -38,7 +38,7 @@ int add(Invocation& call) {
         return usageError(call.err, QStringLiteral("tickets add takes GAME N... [--from D/YYYY] [--draws K] [--name TEXT]"));
     const std::optional<GameKind> game = gameByLabel(arguments[1]);
     if (!game)
-        return usageError(call.err, QStringLiteral("unknown game '%1': use 6/49, 6/42 or 5/35").arg(arguments[1]));
+        return usageError(call.err, QStringLiteral("няма игра „%1“: игрите са 6/49, 6/42 и 5/35").arg(arguments[1]));
     BookTicket ticket;
     ticket.Game = *game;
     QStringList numbers;
@@ -62,7 +62,7 @@ int add(Invocation& call) {
                 return usageError(call.err, QStringLiteral("--name needs a text"));
             ticket.Name = value->trimmed();
         } else if (argument.startsWith(QLatin1String("--"))) {
-            return usageError(call.err, QStringLiteral("unknown option '%1'").arg(argument));
+            return usageError(call.err, QStringLiteral("непозната възможност „%1“").arg(argument));
         } else {
             numbers << argument;
         }
@@ -97,7 +97,7 @@ int list(Invocation& call) {
 
 int remove(Invocation& call) {
     if (call.arguments.size() != 2)
-        return usageError(call.err, QStringLiteral("tickets remove takes ID"));
+        return usageError(call.err, QStringLiteral("tickets remove иска номера на фиша"));
     const std::optional<int> id = parseWholeNumber(call, 1, "ID");
     if (!id)
         return UsageError;
@@ -126,7 +126,7 @@ int check(Invocation& call) {
             if (!since)
                 return usageError(call.err, QStringLiteral("--since needs a draw D/YYYY, such as 85/2026"));
         } else {
-            return usageError(call.err, QStringLiteral("unknown option '%1'").arg(arguments[i]));
+            return usageError(call.err, QStringLiteral("непозната възможност „%1“").arg(arguments[i]));
         }
     }
     const TicketBookReading reading = LoadTicketBook(call.folder);
@@ -152,12 +152,12 @@ int tickets(Invocation& call) {
     if (what == QLatin1String("add"))
         return add(call);
     if (what == QLatin1String("list"))
-        return call.arguments.size() == 1 ? list(call) : usageError(call.err, QStringLiteral("tickets list takes no arguments"));
+        return call.arguments.size() == 1 ? list(call) : usageError(call.err, QStringLiteral("tickets list не приема аргументи"));
     if (what == QLatin1String("remove"))
         return remove(call);
     if (what == QLatin1String("check"))
         return check(call);
-    return usageError(call.err, QStringLiteral("tickets takes add, list, remove or check, not '%1'").arg(what));
+    return usageError(call.err, QStringLiteral("tickets приема add, list, remove или check, а не „%1“").arg(what));
 }
 
 // prizes GAME [D/YYYY] [--csv]: the latest draw whose prizes are known, or the one named.

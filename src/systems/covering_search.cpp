@@ -105,18 +105,18 @@ private:
 
 QString wheelShapeError(const WheelShape& shape) {
     if (shape.guarantee < 2)
-        return QStringLiteral("T must be at least 2");
+        return QStringLiteral("гаранцията иска поне 2 познати числа");
     if (shape.guarantee > shape.drawn)
-        return QStringLiteral("T must not exceed P");
+        return QStringLiteral("познатите числа не може да са повече от изтеглените");
     if (shape.drawn > shape.ticketSize)
-        return QStringLiteral("P must not exceed the %1 numbers of a ticket").arg(shape.ticketSize);
+        return QStringLiteral("изтеглените числа не може да са повече от %1, колкото има един фиш").arg(shape.ticketSize);
     if (shape.numbers <= shape.ticketSize)
-        return QStringLiteral("a wheel needs more than %1 numbers").arg(shape.ticketSize);
+        return QStringLiteral("системата иска повече от %1 числа").arg(shape.ticketSize);
     if (shape.numbers > MostWheelNumbers)
-        return QStringLiteral("a wheel takes at most %1 numbers").arg(MostWheelNumbers);
+        return QStringLiteral("системата приема най-много %1 числа").arg(MostWheelNumbers);
     const quint64 bound = coveringLowerBound(shape);
     if (bound > MostWheelTickets)
-        return QStringLiteral("such a wheel needs at least %1 tickets; at most %2 are made")
+        return QStringLiteral("такава система иска поне %1 фиша, а се правят най-много %2")
             .arg(bound)
             .arg(MostWheelTickets);
     return {};

@@ -56,15 +56,15 @@ QString ticketFiltersError(const TicketFilters& filters, GameKind game) {
     const GameInfo& info = gameInfo(game);
     const NumberMask numbers = ((NumberMask(1) << info.HighestNumber) - 1) << 1;
     if ((filters.include | filters.exclude) & ~numbers)
-        return QStringLiteral("numbers must be from 1 to %1").arg(info.HighestNumber);
+        return QStringLiteral("числата трябва да са от 1 до %1").arg(info.HighestNumber);
     if (filters.include & filters.exclude)
-        return QStringLiteral("a number cannot be both included and excluded");
+        return QStringLiteral("едно число не може да е и включено, и изключено");
     if (std::popcount(filters.include) > info.NumbersPerDrawing)
-        return QStringLiteral("a ticket holds only %1 numbers").arg(info.NumbersPerDrawing);
+        return QStringLiteral("един фиш има само %1 числа").arg(info.NumbersPerDrawing);
     for (const std::optional<FilterRange>& range :
          {filters.odd, filters.low, filters.sum, filters.consecutive})
         if (range && range->lowest > range->highest)
-            return QStringLiteral("a range A-B needs A <= B");
+            return QStringLiteral("в интервал ОТ-ДО първото число не може да е по-голямо от второто");
     return {};
 }
 

@@ -90,7 +90,7 @@ private slots:
         QTest::newRow("long name") << QStringList{"tickets", "add", "6/49", "1", "2", "3", "4", "5", "6", "--name",
                                                   QString(61, u'а')}
                                    << 1 << "името е по-дълго";
-        QTest::newRow("unknown") << QStringList{"tickets", "drop"} << 2 << "tickets takes add, list";
+        QTest::newRow("unknown") << QStringList{"tickets", "drop"} << 2 << "tickets приема add, list";
         QTest::newRow("bad since") << QStringList{"tickets", "check", "--since", "2026"} << 2 << "--since needs";
     }
 

@@ -318,13 +318,13 @@ private slots:
         QTest::addColumn<int>("drawn");
         QTest::addColumn<QString>("error");
 
-        QTest::newRow("T > P") << 10 << 6 << 4 << 3 << "T must not exceed P";
-        QTest::newRow("P > K") << 10 << 5 << 3 << 6 << "P must not exceed the 5 numbers of a ticket";
-        QTest::newRow("T < 2") << 10 << 6 << 1 << 3 << "T must be at least 2";
-        QTest::newRow("v = K") << 6 << 6 << 3 << 3 << "a wheel needs more than 6 numbers";
-        QTest::newRow("v > 49") << 50 << 6 << 3 << 3 << "a wheel takes at most 49 numbers";
+        QTest::newRow("T > P") << 10 << 6 << 4 << 3 << "познатите числа не може да са повече от изтеглените";
+        QTest::newRow("P > K") << 10 << 5 << 3 << 6 << "изтеглените числа не може да са повече от 5, колкото има един фиш";
+        QTest::newRow("T < 2") << 10 << 6 << 1 << 3 << "гаранцията иска поне 2 познати числа";
+        QTest::newRow("v = K") << 6 << 6 << 3 << 3 << "системата иска повече от 6 числа";
+        QTest::newRow("v > 49") << 50 << 6 << 3 << 3 << "системата приема най-много 49 числа";
         QTest::newRow("too many tickets")
-            << 49 << 6 << 6 << 6 << "such a wheel needs at least 13983816 tickets; at most 100000 are made";
+            << 49 << 6 << 6 << 6 << "такава система иска поне 13983816 фиша, а се правят най-много 100000";
         QTest::newRow("all 49") << 49 << 6 << 3 << 6 << "";
     }
     void refusals() {
