@@ -95,12 +95,12 @@ void TicketCheckPanel::check(std::span<const NumberMask> tickets) {
                                  .arg(lines)
                                  .arg(TicketCheckLinesWithoutAsking)) != QMessageBox::Yes) {
         // Declined, the long list still leaves its totals, and the CSV saves it whole.
-        QStringList shown = writtenLines(WriteTicketSummaryLines, drawings, checks);
-        shown << QString()
-              << QStringLiteral("Подробният отчет (%1 реда) не е показан; „Текст“ → „Запиши като CSV...“ "
-                                "записва всяко теглене с познати числа.")
-                     .arg(lines);
-        output_(shown, std::move(csv));
+        OutputLines shown = writtenLines(WriteTicketSummaryLines, drawings, checks);
+        shown.append(QString());
+        shown.append(QStringLiteral("Подробният отчет (%1 реда) не е показан; „Текст“ → „Запиши като CSV...“ "
+                                    "записва всяко теглене с познати числа.")
+                         .arg(lines));
+        output_(std::move(shown), std::move(csv));
         return;
     }
     output_(writtenLines(WriteTicketCheckLines, archive, drawings, checks), std::move(csv));
