@@ -6,6 +6,7 @@ JOBS ?= 2
 MAKEFLAGS += --no-print-directory
 RELEASE_DIR := build/release
 TEST_DIR := build/test
+PLAIN_DIR := build/plain
 BENCH_DIR := build/bench
 FUZZ_DIR := build/fuzz
 FUZZ_SECONDS ?= 30
@@ -31,13 +32,15 @@ package: release
 	@cmake --build $(RELEASE_DIR) --target package
 
 # The tests run under AddressSanitizer and UndefinedBehaviorSanitizer. The test of an import under an
-# address-space limit runs the Release kavro-cli, since a sanitized program cannot run under one.
+# address-space limit runs a plain kavro-cli, since a sanitized program cannot run under one (nor import
+# its 64 MB in reasonable time); built at -O1 without debug information, it costs a fraction of Release.
 test: deps
-	@cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DKAVRO_BUILD_TESTS=OFF >/dev/null
-	@cmake --build $(RELEASE_DIR) -j$(JOBS) --target kavro-cli
+	@cmake -S . -B $(PLAIN_DIR) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG" \
+		-DKAVRO_BUILD_TESTS=OFF >/dev/null
+	@cmake --build $(PLAIN_DIR) -j$(JOBS) --target kavro-cli
 	@cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DKAVRO_SANITIZE=ON >/dev/null
 	@cmake --build $(TEST_DIR) -j$(JOBS)
-	@KAVRO_PLAIN_CLI="$(CURDIR)/$(RELEASE_DIR)/src/kavro-cli" ctest --test-dir $(TEST_DIR) --output-on-failure -j$(JOBS)
+	@KAVRO_PLAIN_CLI="$(CURDIR)/$(PLAIN_DIR)/src/kavro-cli" ctest --test-dir $(TEST_DIR) --output-on-failure -j$(JOBS)
 
 # The benchmarks built only, as CI does so that they keep building.
 bench-build: deps

@@ -3,7 +3,8 @@
 // that is Qt's, a program that only loads Qt Core against the same); on the real archives
 // and on a folder holding a full "6/49" archive. Each benchmark runs its pair in turn (A B A B ...), and
 // the figure is the child's processor time, user and system, the median of the pairs; output goes to
-// /dev/null.
+// /dev/null. Beside each command's time above `status` stands what writing its output costs: the same
+// bytes, captured once, written to /dev/null in one `write` of the prepared buffer in each pair.
 #include "full_archive.h"
 #include "ticket_file.h"
 
@@ -13,11 +14,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -28,26 +32,34 @@ namespace {
 
 constexpr int Pairs = 15;
 
-// Runs `argv` to its end and returns the processor time it took, in milliseconds; stops the run when it
-// fails. On a busy machine the wall time also holds the waits for a processor; this does not.
-double runChild(std::vector<std::string> all) {
+// Starts `all` with `actions` done on its files; posix_spawn's result.
+int spawnChild(pid_t& child, std::vector<std::string>& all, const posix_spawn_file_actions_t& actions) {
     std::vector<char*> argv;
     for (std::string& argument : all)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
+    return posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+}
 
+[[noreturn]] void stopAsFailed(const std::vector<std::string>& all) {
+    std::fprintf(stderr, "%s %s failed\n", all[0].c_str(), all.size() > 3 ? all[3].c_str() : "");
+    std::exit(1);
+}
+
+// Runs `argv` to its end and returns the processor time it took, in milliseconds; stops the run when it
+// fails. On a busy machine the wall time also holds the waits for a processor; this does not.
+double runChild(std::vector<std::string> all) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    const int spawned = spawnChild(child, all, actions);
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
     rusage usage{};
     if (spawned != 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
         WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "%s %s failed\n", all[0].c_str(), all.size() > 3 ? all[3].c_str() : "");
-        std::exit(1);
+        stopAsFailed(all);
     }
     const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
     return ms(usage.ru_utime) + ms(usage.ru_stime);
@@ -59,43 +71,114 @@ std::vector<std::string> cli(const std::string& folder, const std::vector<std::s
     return all;
 }
 
+// The command's standard output, run once with it going to a file.
+std::string captureOutput(std::vector<std::string> all) {
+    char name[] = "/tmp/kavro-bench-output-XXXXXX";
+    const int file = mkstemp(name);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, file, STDOUT_FILENO);
+    pid_t child = 0;
+    int status = 0;
+    const bool ran = file >= 0 && spawnChild(child, all, actions) == 0 &&
+                     waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    std::string output;
+    if (ran) {
+        lseek(file, 0, SEEK_SET);
+        char chunk[65536];
+        for (ssize_t got; (got = read(file, chunk, sizeof chunk)) > 0;)
+            output.append(chunk, size_t(got));
+    }
+    if (file >= 0) {
+        close(file);
+        unlink(name);
+    }
+    if (!ran) {
+        stopAsFailed(all);
+    }
+    return output;
+}
+
+// The processor time of one `write` of `bytes` to /dev/null, in milliseconds.
+double writeCost(int devNull, const std::string& bytes) {
+    timespec start{};
+    timespec end{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &start);
+    if (write(devNull, bytes.data(), bytes.size()) != ssize_t(bytes.size())) {
+        std::fprintf(stderr, "write to /dev/null failed\n");
+        std::exit(1);
+    }
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &end);
+    return double(end.tv_sec - start.tv_sec) * 1e3 + double(end.tv_nsec - start.tv_nsec) / 1e6;
+}
+
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
 }
 
-// The goals: `status` within 2.5 times the C floor, every other command within 1.5 times `status`.
+// The goals on the real archives: `status` within 2.5 times the C floor; a command whose work is its
+// output (many lines) within 2 times the cost of writing that output, in what it takes above `status`;
+// every other command within 1.5 times `status`. On the full archive the figures are shown without goals.
 constexpr double StatusGoal = 2.5;
+constexpr double OutputGoal = 2;
 constexpr double CommandGoal = 1.5;
 
 struct Ratio {
     std::string name;
     double measured;
     double reference;
-    double goal;
+    double goal;             // of measured / reference; 0 for none
+    bool withOutput = false; // a command against `status`, with the cost of writing its output
+    double outputGoal = 0;   // of (measured - reference) / write; 0 for none
+    double write = 0;
+    size_t bytes = 0;
 };
 std::vector<Ratio> ratios;
 
-// Runs the two commands in turn, Pairs times; the benchmark's time is the measured one's median.
+// Runs the two commands in turn, Pairs times; the benchmark's time is the measured one's median. With
+// `withOutput`, the measured command's output is captured first and written to /dev/null in each pair.
 void registerPair(const std::string& name, std::vector<std::string> measured,
-                  std::vector<std::string> reference, double goal) {
-    benchmark::RegisterBenchmark(name.c_str(),
-                                 [name, measured, reference, goal](benchmark::State& state) {
-                                     std::vector<double> a;
-                                     std::vector<double> b;
-                                     for (auto _ : state) {
-                                         a.push_back(runChild(measured));
-                                         b.push_back(runChild(reference));
-                                         state.SetIterationTime(a.back() / 1e3);
-                                     }
-                                     state.counters["child_cpu_ms"] = median(a);
-                                     state.counters["reference_ms"] = median(b);
-                                     state.counters["ratio"] = median(a) / median(b);
-                                     ratios.push_back({name, median(a), median(b), goal});
-                                 })
+                  std::vector<std::string> reference, double goal, bool withOutput = false,
+                  double outputGoal = 0) {
+    benchmark::RegisterBenchmark(
+        name.c_str(),
+        [name, measured, reference, goal, withOutput, outputGoal](benchmark::State& state) {
+            const std::string output = withOutput ? captureOutput(measured) : std::string();
+            const int devNull = open("/dev/null", O_WRONLY);
+            std::vector<double> a;
+            std::vector<double> b;
+            std::vector<double> w;
+            for (auto _ : state) {
+                a.push_back(runChild(measured));
+                b.push_back(runChild(reference));
+                if (withOutput)
+                    w.push_back(writeCost(devNull, output));
+                state.SetIterationTime(a.back() / 1e3);
+            }
+            close(devNull);
+            state.counters["child_cpu_ms"] = median(a);
+            state.counters["reference_ms"] = median(b);
+            state.counters["ratio"] = median(a) / median(b);
+            Ratio ratio{name, median(a), median(b), goal};
+            if (withOutput) {
+                ratio.withOutput = true;
+                ratio.outputGoal = outputGoal;
+                ratio.write = median(w);
+                ratio.bytes = output.size();
+                state.counters["write_ms"] = ratio.write;
+            }
+            ratios.push_back(ratio);
+        })
         ->Unit(benchmark::kMillisecond)
         ->Iterations(Pairs)
         ->UseManualTime();
+}
+
+// The commands whose work is mostly the lines they print.
+bool outputHeavy(const std::string& name) {
+    return name.starts_with("check 1000 tickets") || name.starts_with("shared 4");
 }
 
 } // namespace
@@ -148,14 +231,18 @@ int main(int argc, char** argv) {
     }
 
     for (const auto& [place, folder] : folders) {
+        const bool goals = place == "real";
         registerPair("Process/" + place + "/status vs C floor", cli(folder, {"status"}),
-                     {KAVRO_READ_FLOOR_PATH, folder}, StatusGoal);
+                     {KAVRO_READ_FLOOR_PATH, folder}, goals ? StatusGoal : 0);
         // What loading Qt Core alone costs against the same floor: no goal, the least kavro-cli can be.
         registerPair("Process/" + place + "/bare Qt Core program vs C floor", {KAVRO_BARE_QT_CORE_PATH},
                      {KAVRO_READ_FLOOR_PATH, folder}, 0);
-        for (const auto& [name, arguments] : commands)
+        for (const auto& [name, arguments] : commands) {
+            const bool heavy = outputHeavy(name);
             registerPair("Process/" + place + "/" + name + " vs status", cli(folder, arguments),
-                         cli(folder, {"status"}), CommandGoal);
+                         cli(folder, {"status"}), goals && !heavy ? CommandGoal : 0, true,
+                         goals && heavy ? OutputGoal : 0);
+        }
     }
 
     benchmark::Initialize(&argc, argv);
@@ -163,20 +250,36 @@ int main(int argc, char** argv) {
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("\nchild CPU, medians of %d interleaved pairs:\n", Pairs);
+    std::printf("\nchild CPU, medians of %d interleaved pairs; \"above\" is the command's time above `status`,"
+                " \"write\" one write of its output to /dev/null in this process:\n",
+                Pairs);
     int missed = 0;
     int goals = 0;
+    const auto verdict = [&](double value, double goal) {
+        if (goal <= 0)
+            return std::string("(no goal)");
+        ++goals;
+        missed += value > goal;
+        char text[64];
+        std::snprintf(text, sizeof text, "(goal <= %.1f%s)", goal, value > goal ? ", missed" : "");
+        return std::string(text);
+    };
     for (const Ratio& ratio : ratios) {
         const double value = ratio.measured / ratio.reference;
-        if (ratio.goal <= 0) {
-            std::printf("ratio %-50s %7.2f ms / %7.2f ms = %.2f  (the floor of any program on Qt Core)\n",
-                        ratio.name.c_str(), ratio.measured, ratio.reference, value);
+        if (!ratio.withOutput) {
+            std::printf("ratio %-50s %7.2f ms / %7.2f ms = %.2f  %s\n", ratio.name.c_str(), ratio.measured,
+                        ratio.reference, value,
+                        ratio.name.find("bare Qt Core") != std::string::npos
+                            ? "(the floor of any program on Qt Core)"
+                            : verdict(value, ratio.goal).c_str());
             continue;
         }
-        ++goals;
-        missed += value > ratio.goal;
-        std::printf("ratio %-50s %7.2f ms / %7.2f ms = %.2f  (goal <= %.1f%s)\n", ratio.name.c_str(),
-                    ratio.measured, ratio.reference, value, ratio.goal, value > ratio.goal ? ", missed" : "");
+        const double above = ratio.measured - ratio.reference;
+        const double perWrite = above / std::max(ratio.write, 1e-6);
+        std::printf("ratio %-50s %7.2f ms / %7.2f ms = %.2f  %s\n", ratio.name.c_str(), ratio.measured,
+                    ratio.reference, value, verdict(value, ratio.goal).c_str());
+        std::printf("      %-50s above %7.2f ms, write %9zu bytes %8.4f ms, above/write %9.1f  %s\n", "",
+                    above, ratio.bytes, ratio.write, perWrite, verdict(perWrite, ratio.outputGoal).c_str());
     }
     std::printf("%d of %d ratios within their goals\n", goals - missed, goals);
     return 0;

@@ -24,7 +24,8 @@ bool sameNumbering(const DrawRecord& a, const DrawRecord& b) {
 } // namespace
 
 std::array<quint16, NumberFieldCount> sortedNumbers(GameKind game, const DrawRecord& record) {
-    const int count = gameInfo(game).NumbersPerDrawing;
+    // Bounded by the array, which also tells the optimizer that sort's long-range path is dead.
+    const int count = std::min<int>(gameInfo(game).NumbersPerDrawing, NumberFieldCount);
     std::array<quint16, NumberFieldCount> numbers{};
     std::copy_n(record.Numbers.begin(), count, numbers.begin());
     std::sort(numbers.begin(), numbers.begin() + count);
