@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The front door: `make run` builds and starts the program, `make test` builds and runs every test,
 # `make install` installs it under PREFIX, `make package` builds a .deb, `make fuzz` runs each fuzz
 # target for FUZZ_SECONDS. Each installs the Debian packages it needs first.

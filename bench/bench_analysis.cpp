@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The analysis routines on a full archive of 15001 random "6/49" drawings against straightforward
 // references in the same run: 1000 tickets checked, pairs, triplets, drawings sharing 4 numbers, and the
 // backtest of the hottest numbers of the last 100 drawings.

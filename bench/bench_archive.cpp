@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a full archive file (15001 occupied slots) in one block, against reading it slot by slot, and
 // recounting the three archives.
 #include "archive/archive_files.h"

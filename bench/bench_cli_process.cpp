@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole kavro-cli process for each command that only reads, against a bare `kavro-cli status`, and
 // `status` against a C program that only opens and reads the three archive files (and, to show what of
 // that is Qt's, a program that only loads Qt Core against the same); on the real archives

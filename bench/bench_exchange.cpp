@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Importing 48 years of 6/49 result files in the operator's layouts in one call, and writing the
 // shipped history into an empty folder, against merely reading the same bytes.
 #include "archive/archive_files.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reports of over 100 000 lines shown in Memo1 against computing them: the repeated drawings search of a
 // "5/35" archive whose first slots were deleted (each lists every later slot), and the check of 1000
 // tickets against a full "6/49" archive. Before the timings, the window's peak memory after the ticket

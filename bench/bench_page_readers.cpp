@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two page readers of the update (the results page's draw and the statistics page's yearly links)
 // over hostile pages of 1 MB and of 16 MB, the largest answer the update takes: each case's time per
 // byte at 16 MB against that at 1 MB shows that reading grows with the page's length alone.

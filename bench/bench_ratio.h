@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the registered benchmarks and then prints how many times faster each measured routine is than
 // its straightforward reference, from the same run.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each reader of result files at 1, 4 and 16 MB of one layout: the time per byte should not grow with
 // the size. Prints, per reader, the time per byte at 4 and 16 MB over that at 1 MB (1.0 is linear).
 #include "exchange/csv_export.h"

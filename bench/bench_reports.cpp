@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every statistics report on a full archive (15001 occupied slots), beside reading that archive's file,
 // so that each report's time is printed as a multiple of one read.
 #include "archive/archive_files.h"

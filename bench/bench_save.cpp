@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A store through the save routine (lock, fresh read, temporary file, sync, replace, sync of the
 // folder) against writing the same bytes plainly over the file, and by a bare atomic replace.
 #include "archive/archive_files.h"

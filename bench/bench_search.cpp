@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The repeated drawings search through its index against the pairwise search, on a full archive of
 // random drawings and on the real archives beside the project: both must write the same lines.
 #include "bench_ratio.h"

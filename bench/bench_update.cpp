@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An update that brings five yearly files (2022-2026, the last holding draws 1-54) and the latest 26
 // draws one by one (80 draws of 2026 in all) from a site served on 127.0.0.1, against reading the same
 // bytes from disk.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wheel search against the best known sizes for tickets of six numbers, each row run for its
 // own time and checked by the exact checker; and the checker against a plain scan of every ticket for
 // every subset, and on all 49 numbers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // From starting the program to its main window painted: KAVRO's window on the real archives against a
 // Qt Widgets hello window, both from this one program so that they load the same libraries. Each run is
 // a child process of its own; the two are run in turn (A B A B ...), and the figures are the medians of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A full archive for the benchmarks: 15001 occupied slots, about 220 drawings a year from 1958 on, each
 // of six distinct random numbers (fixed seed), and a folder holding it as the "6/49" file.
 #pragma once

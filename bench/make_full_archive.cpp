@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the benchmarks' full "6/49" archive and their file of 1000 tickets into a folder, for comparing
 // kavro-cli's outputs outside a benchmark (scripts/compare-cli-outputs).
 #include "full_archive.h"

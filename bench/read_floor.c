@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* The least a kavro-cli run on an archive folder can cost: a process that opens and reads the three
    archive files into memory of its own, and writes nothing. */
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A file of 1000 tickets of six random "6/49" numbers (fixed seed), one a line, beside the full archive.
 #pragma once
 

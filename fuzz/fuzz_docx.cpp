@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a Word document: the zip reader, the limits scan and the body's parse.
 #include "exchange/docx_text.h"
 

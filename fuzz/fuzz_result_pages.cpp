@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a page of the operator's site, read as each game's results page and statistics page.
 #include "update/result_pages.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a result file of each game, read as the operator's lines and, behind this program's
 // CSV header, as CSV rows.
 #include "exchange/csv_export.h"

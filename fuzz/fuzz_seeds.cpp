@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the fuzz targets' hand-made seeds into a folder: sound and hostile Word documents, their
 // bodies, short text files of each layout and of each fault, and the site's pages, sound and broken;
 // the operator's sample files are handed to the file fuzzers beside these.

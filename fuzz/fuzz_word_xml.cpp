@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as the body of a Word document, past the zip reader that a fuzzer seldom gets through.
 #include "exchange/docx_text.h"
 

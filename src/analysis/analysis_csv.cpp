@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rows of plain decimal values joined by commas; no value holds a comma, so none is quoted.
 #include "analysis/analysis_csv.h"
 

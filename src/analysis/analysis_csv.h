@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The analysis results as CSV for scripts: a header line, then one row a line, plain decimal values.
 // Each Write... makes the rows into a LineWriter; the function of the same name without Write collects
 // them as strings.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each table is a row of column names over right-aligned numbers; a column is as wide as its name, so
 // the numbers stand under the ends of the names. A drawing is shown as the searches show it.
 #include "analysis/analysis_lines.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The analysis results as the user reads them, in the window's output area and on kavro-cli's
 // standard output: a heading, then aligned columns under Bulgarian column names. Each Write... makes
 // the lines into a LineWriter; the function of the same name without Write collects them.

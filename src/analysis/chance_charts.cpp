@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each view comes from the same figures as its report. A category's count over n drawings is
 // binomial with the category's share p, so its band is n·p ± 2·√(n·p·(1 − p)).
 #include "analysis/chance_charts.h"

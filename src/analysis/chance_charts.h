@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a chart of the chance reports shows: one bar per category for what happened, and beside it
 // the expectation with a band of two standard deviations either side, so a bar outside the band
 // stands out and one inside it does not.

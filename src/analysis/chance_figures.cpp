@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fairness, patterns and backtests over a game's drawings. The backtest keeps the counts of its
 // window and each number's last drawing as it goes, so each drawing costs a step, not a recount.
 #include "analysis/chance_figures.h"

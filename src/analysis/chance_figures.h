@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The figures that set what happened beside what chance alone gives: the draw's fairness as a whole
 // and decade by decade, the patterns of the drawings, and a way of choosing tickets played back over
 // the history.

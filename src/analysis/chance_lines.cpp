@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tables of right-aligned cells under Bulgarian column names, each followed by the plain sentence that
 // says what the figures mean.
 #include "analysis/chance_lines.h"

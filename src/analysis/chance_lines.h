@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chance reports as the user reads them: each answer beside what chance alone gives, in plain
 // Bulgarian with a decimal comma; and as CSV for scripts, with a decimal point. Each Write... makes the
 // lines into a LineWriter; the function of the same name without Write collects them.

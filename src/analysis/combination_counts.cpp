@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pairs and triplets are counted in dense tables, one increment per pair or triplet of each drawing;
 // triplets are indexed by their colex rank, so the table holds each triplet once and stays small.
 #include "analysis/combination_counts.h"

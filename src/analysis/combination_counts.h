@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How often each pair and each triplet of numbers came out in the same drawing.
 #pragma once
 

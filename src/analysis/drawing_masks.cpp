@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turning slotOf into the masks every analysis routine reads.
 #include "analysis/drawing_masks.h"
 

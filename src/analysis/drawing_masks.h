@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawings of a game as the analysis sees them: each occupied slot in slot order, its numbers as
 // one 64-bit mask (bit n set when n came out), so that comparing two drawings is an AND and a popcount.
 #pragma once

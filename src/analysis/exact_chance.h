@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Exact counts of a game's combinations, and the two tail probabilities that tell a real deviation
 // from chance: the χ² upper tail and the binomial upper tail.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numbers with decimals as the chance reports write them: exact fractions rounded half up, and the
 // computed statistics, with a decimal comma in the lines people read and a point in CSV.
 #pragma once

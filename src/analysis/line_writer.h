@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lines of UTF-8 text handed on one at a time: kavro-cli writes them out in large chunks, the window
 // collects them as strings.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Counting numbers over drawings, and the runs of drawings between a number's appearances.
 #include "analysis/number_figures.h"
 

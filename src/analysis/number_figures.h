@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Per-number figures of a game: how often each number came out lately and over all drawings, and how
 // long each has been away.
 #pragma once

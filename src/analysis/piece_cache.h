@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pieces of text made once per index and copied thereafter: a report lists the same drawing on many
 // rows, and copying its bytes costs far less than writing its numbers again.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two drawings share at least K numbers exactly when they share some K-subset. Each drawing files
 // itself under the rank of every K-subset of its numbers (at most 15 for K = 4 of 6); the filings are
 // sorted by rank with a radix sort, which walks memory in order where a hash table would miss the

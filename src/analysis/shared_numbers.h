@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pairs of drawings of a game that have at least K numbers in common.
 #pragma once
 

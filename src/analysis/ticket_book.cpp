@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The book is read strictly and written whole; the name, the only free text, is the last field and is
 // quoted as CSV quotes a field where it holds a comma or a quote.
 #include "analysis/ticket_book.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Моите фишове": the tickets a player plays, kept in the archive folder in "tickets.csv", a CSV file a
 // person can read and edit: "id,game,numbers,from,draws,name", one ticket a row.
 #pragma once

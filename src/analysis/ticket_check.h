@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checking tickets against every drawing of a game: how many of each drawing's numbers a ticket holds.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shape of a drawing or ticket that players filter on and that the chance tables count: odd
 // numbers, low numbers, adjacent pairs and the sum. One definition for the analyses and the generator.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A drawing with h hits on a system of m numbers gives C(h, j) · C(m − h, K − j) columns of j hits, so
 // the tiers follow from the drawings counted by hits alone.
 #include "analysis/ticket_prizes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The prizes a checked ticket would have won, tier by tier: a ticket of K numbers wins once in a
 // drawing, a system of more numbers once for each of its columns of K that hits a tier.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A ticket's draws are counted by the archive's slot order, which is the order the drawings were held:
 // a ticket "from 85/2026 for 10 draws" plays the drawings of the first ten draws held from 85/2026 on.
 #include "analysis/ticket_results.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the player's tickets did in the drawings they play for: at every new draw, and over any span.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program entry: application object, title, the archive folder from the command line, main
 // window, event loop.
 #include "session/large_page_heap.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Archive file I/O: the file of a game in a folder, and its one read at load.
 #include "archive/archive_files.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and writing a game's archive file, found by its bare name in the archive folder.
 #pragma once
 

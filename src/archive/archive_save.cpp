@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The save of an archive file at the level of the system's calls, where every step's failure and its
 // reason are seen: lock, re-read, temporary file, sync, replace, sync of the folder.
 #include "archive/archive_save.h"

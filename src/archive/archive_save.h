@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one save routine of an archive file: under a lock it re-reads the file, applies one change and
 // replaces the file in one step, never over a file it could not read.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A bounded read: the file is looked at before it is opened, opened without waiting, and looked at
 // again through the descriptor, so that a name swapped in between changes nothing.
 #include "archive/bounded_read.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a whole small file that comes from outside: only a regular file (a link to one too), never a
 // pipe or a device that could block or never end, and never more than a stated size.
 #pragma once

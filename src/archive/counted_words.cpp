@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Counts and decimals in Bulgarian.
 #include "archive/counted_words.h"
 

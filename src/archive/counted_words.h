@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Counts and measures as Bulgarian text: a noun that agrees with its count ("1 теглене", "5 тегления")
 // and a decimal comma ("1170,0", "6,06%"). Every text that prints a count with a noun goes through here.
 #pragma once

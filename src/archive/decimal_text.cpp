@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Strict decimal conversion of a typed text: no hexadecimal prefix, no digit grouping, no digits of
 // other scripts.
 #include "archive/decimal_text.h"

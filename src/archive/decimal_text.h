@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numbers as the program writes them (plain decimal, no grouping, no leading zeros) and as it reads
 // them from a typed field.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing a whole buffer to an open file descriptor, through the short writes and interruptions that
 // write(2) may return.
 #pragma once

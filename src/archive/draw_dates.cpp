@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dates file is read strictly: a date shown must be a date published, so a file that is not exactly
 // what this program writes is refused whole, rather than read in part.
 #include "archive/draw_dates.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The date of each draw. The operator numbers a draw once for all its games, so one date serves the
 // 6/49, 6/42 and 5/35 drawings of a draw alike. Dates ship with the program and are learned from the
 // result pages; what was learned is kept in a side file of the archive folder, "draw_dates.csv".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The prizes file is read strictly, as the dates file is: an amount shown must be the amount published.
 #include "archive/draw_prizes.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The prizes of a draw as its results page shows them: each tier's winners, amount per winner and total,
 // and the jackpot, in the currency of the page ("лева" before 2026, "euro" from 2026 on). Kept in a side
 // file of the archive folder, "prizes.csv".

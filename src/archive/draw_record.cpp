@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Byte layout of a slot: Year, DrawNo, DrawingNo, Numbers[0..5], two bytes each, low byte first.
 #include "archive/draw_record.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One archive slot: a drawing of one draw, and its fixed 18-byte little-endian file layout.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Conversion between a game's slots and the byte image of its archive file.
 #include "archive/game_archive.h"
 

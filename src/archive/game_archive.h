@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The in-memory slot store of one game: a fixed row of slots and the count that bounds every walk.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Look-ups over the games table.
 #include "archive/game_info.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three games and the constants that tell them apart. Every per-game routine reads this table.
 #pragma once
 

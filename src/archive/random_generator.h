@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pseudo-random generator behind the random trial: seeded from the clock, drawing integers
 // uniformly below a bound. The trial reaches it through the interface so that a test can script it.
 #pragma once

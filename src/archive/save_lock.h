@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The locks that keep two saves of one archive file apart. Both are open-file-description locks
 // (fcntl F_OFD_SETLK), so that a lock dies with the process that holds it and is never left stale, and
 // so that flock(), which anyone who may read a file can take, never holds a save up.

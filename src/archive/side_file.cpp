@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The files beside the archives: read with a bound, changed by the save routine every file goes
 // through.
 #include "archive/side_file.h"

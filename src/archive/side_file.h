@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The files that sit beside the archives in the archive folder (the ticket book, the draw dates, the
 // prizes): read with a bound, and changed under a lock so that two programs on one folder both keep
 // their change.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An up-down spinner as a value: signed 16-bit bounds and a position that never leaves them.
 #pragma once
 

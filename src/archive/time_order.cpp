@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The time key of a list of records, walked once in list order.
 #include "archive/time_order.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // When a drawing was held, as far as its record tells: the key that keeps an archive's slots in the
 // order the drawings were held.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text built as UTF-8 bytes in one growing buffer, with no string per piece: reports write their
 // lines by the hundred thousand, and the standard conversions cost more than the rest of a row.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The analysis commands. Their flags come after GAME and are read here: --csv anywhere among the
 // arguments, --tickets FILE, --top K and --last D with their values.
 #include "cli/analysis_commands.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Argument handling and the table of commands of kavro-cli.
 #include "cli/cli.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command-line tool: runs one command of the program on the archive files of a folder and prints
 // the lines that the window's output area would hold after it.
 #pragma once

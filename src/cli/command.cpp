@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The helpers that every command of kavro-cli shares.
 #include "cli/command.h"
 

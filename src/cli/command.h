@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every command of kavro-cli is made of: the invocation it runs on, its row in a command table,
 // and the helpers that print its lines or refuse its input.
 #pragma once

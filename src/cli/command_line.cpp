@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Command-line arguments and the working directory, taken as the bytes the system gives.
 #include "cli/command_line.h"
 

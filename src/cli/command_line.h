@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tool's command line as the system gives it: file names are bytes, and a folder whose name is no
 // valid text in the locale's encoding must still be found.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // init writes the shipped history into a folder, import reads result files, export writes CSV.
 #include "cli/exchange_commands.h"
 

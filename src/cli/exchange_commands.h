@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavro-cli's commands that bring results in and out: init, import, export.
 #pragma once
 

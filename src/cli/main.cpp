@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavro-cli entry: arguments in, UTF-8 lines out.
 #include "cli/cli.h"
 #include "cli/command_line.h"

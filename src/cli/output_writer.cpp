@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stream with no device (a string, as in the tests) or another encoding gets the text through the
 // stream itself; the chunks are then only few.
 #include "cli/output_writer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavro-cli's standard output for reports of many lines: the lines go out as UTF-8 in large chunks,
 // straight to the stream's device, without a string per line or a conversion from UTF-16.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The systems commands. Their flags come after GAME and may stand anywhere among the arguments; a
 // flag named in a command's list takes the next argument as its value.
 #include "cli/system_commands.h"

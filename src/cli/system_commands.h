@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavro-cli's ticket systems: a wheel with a stated guarantee, the check of a guarantee on any ticket
 // file, and random tickets among those that pass a player's filters.
 #pragma once

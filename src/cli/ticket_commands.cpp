@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tickets add GAME N... [--from D/YYYY] [--draws K] [--name TEXT] | list | remove ID |
 // check [--since D/YYYY] [--csv]: the ticket book of the folder, changed as the window's dialog does.
 #include "cli/ticket_commands.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavro-cli's "Моите фишове": tickets add, list, remove and check.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // update [GAME...] [--dry-run] [--source URL]: every game when none is named.
 #include "cli/update_command.h"
 

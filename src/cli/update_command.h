@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavro-cli's update: the archives brought up to date from the operator's site.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavro-cli's update, run by the program that links the network libraries: the command line is handed
 // over whole, so the update reads, prints and exits exactly as it would here, while every other command
 // starts without loading those libraries.

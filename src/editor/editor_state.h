@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the record editor's panel holds: its four spinners, the six typed number texts and the
 // enabled state of its two buttons.
 #pragma once

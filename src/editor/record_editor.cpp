@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's fields and the record they make.
 #include "editor/record_editor.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record editor's fields: what a slot shows in them, and the record that the typed fields make.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shipped history lives in the Qt resource :/history as this program's own CSV export.
 #include "exchange/bundled_history.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The history of the three games that ships inside the program, and writing it into a folder.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CSV export, written by hand: a few hundred thousand short rows, no quoting ever needed.
 #include "exchange/csv_export.h"
 

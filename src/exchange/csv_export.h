@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A game's archive as CSV: UTF-8, LF, a header, then one row per occupied slot in slot order.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Word documents: word/document.xml taken out of the zip by the bounded reader, its markup checked
 // against the limits, then its body read with QXmlStreamReader.
 #include "exchange/docx_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The paragraphs of a Word document (.docx), as lines of text.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Import: the files are read first, then sorted into new, present and conflicting against the archive
 // as it stands under the save, so that another writer's records are respected.
 #include "exchange/import_results.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bringing result files into a game's archive: every new drawing of one call in one save, drawings
 // already there counted and left alone, conflicting and faulty ones reported.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a result file line by line, and the one check every drawing read passes.
 #include "exchange/result_file.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A result file read into drawings: the operator's per-year files of every era, Word documents of
 // such lines, and this program's CSV, all giving the same records, all checked by one routine.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The layouts of result lines, as a table: each row recognises its lines and reads them.
 #include "exchange/result_lines.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One line of a result file: which layout it is in, told by what it looks like, and what it says.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Encoding detection for result files, and a Windows-1251 table.
 #include "exchange/text_decoding.h"
 

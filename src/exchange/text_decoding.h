@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text of a result file, whatever encoding the operator saved it in.
 #pragma once
 

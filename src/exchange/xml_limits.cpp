@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One pass over the markup: comments, CDATA sections and processing instructions are skipped whole,
 // quoted attribute values too, so a '<' or '=' inside them counts for nothing.
 #include "exchange/xml_limits.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Limits that keep the parse of an XML document linear in its size: a quick scan of the markup before
 // the real parser sees it, refusing a document type declaration, deep nesting and crowded elements.
 #pragma once

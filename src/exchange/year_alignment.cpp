@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A dynamic programme over the part of the year where the two lists differ: the drawings both agree on
 // at the start and the end, numbers and numbering alike, are paired without it.
 #include "exchange/year_alignment.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lining up one year's drawings as the archive holds them with the same year as a source lists them:
 // by the order of the year and their numbers, so that drawings held under other draw numbers are known.
 #pragma once

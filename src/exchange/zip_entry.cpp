@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A zip reader for one entry: the end record, the central directory, the local header, then raw
 // deflate with zlib into a buffer of the declared size.
 #include "exchange/zip_entry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One entry of a zip archive held in memory, read with every size checked before any work is done and
 // the unpacking bounded, so a damaged or hostile archive is refused instead of read.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plain and the sorted number frequency reports.
 #include "reports/frequency_reports.h"
 

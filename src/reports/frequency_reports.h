@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How often each number of a game was drawn over its whole archive, in number order or least drawn first.
 #pragma once
 

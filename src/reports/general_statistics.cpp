@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The general statistics report.
 #include "reports/general_statistics.h"
 

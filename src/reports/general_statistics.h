@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A summary of one game's archive in eight lines: draws, extraordinary and New Year draws, drawings,
 // the span of years and the number of combinations of the game.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The counting step shared by the frequency reports and the year view.
 #include "reports/number_counts.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How often each number was drawn, over the whole archive or one year, and the line that shows a count.
 #pragma once
 

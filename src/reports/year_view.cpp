@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The year chooser's range and the two reports of one year.
 #include "reports/year_view.h"
 

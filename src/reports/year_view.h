@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The year view: the year chooser follows the archive's span of years, and two reports show the
 // drawings of the chosen year and how often each number came out in it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The combination search, one routine for the three games.
 #include "search/combination_search.h"
 

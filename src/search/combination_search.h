@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The combination search: which drawings of a game hold the numbers typed into the search panel.
 #pragma once
 

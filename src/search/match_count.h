@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every search shares: the match count between two combinations of six numbers, the numbers of a
 // slot as the searches compare them, and the text line of a drawing.
 #pragma once

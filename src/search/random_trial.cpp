@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The random trial, one routine for the three games.
 #include "search/random_trial.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The random trial: a random combination of the game, and whether it has ever been drawn.
 #pragma once
 

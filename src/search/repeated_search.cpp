@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The repeated drawings search through an index of value sets.
 //
 // CountMatches(p, r) is 6 exactly when every probe value is among the references: the set of p's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The repeated drawings search: every drawing of a game whose numbers came out again in a later one.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Record counts and status texts of the three archives.
 #include "session/archive_store.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three archives together: loading them all, recounting them, and the status texts.
 #pragma once
 

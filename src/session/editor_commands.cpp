@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's three operations over the run state.
 #include "session/editor_commands.h"
 

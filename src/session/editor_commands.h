@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record editor's commands over the run state: show a slot, store the typed record into an empty
 // slot, delete a stored one. Every store and delete writes the game's file at once.
 #pragma once

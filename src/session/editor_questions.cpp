@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's questions and notes, and finding a record by draw and year.
 #include "session/editor_questions.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the record editor asks or says before it changes anything: a repeated number, a store that
 // leaves empty slots behind the last record, number fields that no longer show the stored record, and
 // the way to a record by its draw and year.

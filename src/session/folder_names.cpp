@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Folder names taken as bytes.
 #include "session/folder_names.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Folder names as the system gives them: bytes. A folder whose name would not survive the conversion to
 // text and back is entered and named "." instead, so its bytes are never converted.
 #pragma once

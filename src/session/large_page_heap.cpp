@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A touch of a fresh 4 KB page costs the kernel a fault each; a 2 MB page is one fault for 512 of them.
 // The heap's reserve is only address space until touched, and the system falls back to small pages
 // wherever it has no large one to give.

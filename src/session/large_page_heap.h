@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's memory: the heap on large pages, since a first touch of each small page is what most
 // of a short run, and of the window's start, costs.
 #pragma once

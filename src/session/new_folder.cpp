@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The first start in an empty folder.
 #include "session/new_folder.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A new user's archive folder gets the shipped history before the program starts on it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The proposal for the next record.
 #include "session/next_record.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Следващ": the record editor's way to the slot where the next draw of a game goes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Everything a running program knows: the three archives, the selected game, the slot the editor
 // returns to per game, the status texts and the spinners. The window is a projection of this value.
 #pragma once

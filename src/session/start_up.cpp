@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up and game switch over the run state.
 #include "session/start_up.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sequence that runs once, when the main window is first shown, and the game switch.
 #pragma once
 

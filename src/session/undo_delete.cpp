@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undoing the last delete.
 #include "session/undo_delete.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One level of undo for the record editor's delete: the record deleted last goes back into its slot.
 #pragma once
 

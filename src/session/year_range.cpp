@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The year chooser's range from the archive's span of years.
 #include "session/year_range.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The year chooser follows the span of years of the game it is set for.
 #pragma once
 

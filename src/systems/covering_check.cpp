@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The P-subsets are walked in the order of their numbers, one number added at each level. Each level
 // keeps, as bit sets over the tickets, which tickets meet the numbers picked so far in at least j of
 // them, for j up to T. Once some ticket meets T of them, every P-subset below is met and is counted

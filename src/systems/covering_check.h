@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether a set of tickets keeps a promise "T if P" on chosen numbers: every P of the chosen numbers
 // meet some ticket in at least T numbers. Exact, by going through every P-subset.
 #pragma once

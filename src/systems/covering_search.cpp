@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any P drawn of the v numbers hold P1 of a first part of them or P2 of the rest whenever
 // P1 + P2 <= P + 1, so a wheel "T if P1" on the first part and one "T if P2" on the rest together keep
 // "T if P". A part with fewer than P1 numbers needs no ticket, and one of at most K numbers needs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search for a small set of tickets on v chosen numbers such that any P of them that are drawn
 // meet some ticket in at least T numbers. Where it is smaller, the numbers are split in two parts so
 // that any P drawn hold P1 of the first part or P2 of the second, and a wheel is searched on each.

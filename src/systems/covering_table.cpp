@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The counts behind the wheel search; see covering_table.h.
 #include "systems/covering_table.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a set of tickets covers: for each P-subset of the v numbers, by its colex rank, how many
 // tickets meet it in T or more numbers; the uncovered ones in a list with their places, so picking
 // one at random and updating the count of them are O(1). Tickets are added, removed and changed by

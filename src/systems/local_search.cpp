@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A move takes an uncovered P-subset M and a ticket that meets it in the most numbers and swaps one
 // of the ticket's numbers outside M for one of M's numbers outside the ticket, which covers M. The
 // P-subsets the swap loses and gains are {x} ∪ A ∪ R and {y} ∪ A ∪ R for the (T-1)-subsets A of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One wheel searched on its own numbers: a greedy cover first, then a local search that removes a
 // ticket and repairs what it leaves uncovered, by annealing and by weighing the P-subsets left
 // uncovered.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stepping through the ways to pick some of `count` items, as ascending positions in lexicographic order.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numbers as positions 0..v-1 of a 64-bit mask, subsets of them by their colex rank, and the one
 // random sequence the wheel search draws from.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tickets first and then notes after '#', so that the text saved from the window or the output
 // of kavro-cli is a ticket file that the ticket check and the guarantee check read back.
 #include "systems/system_lines.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lines of the wheel, the guarantee check and the ticket generator, as kavro-cli prints them and
 // the window shows them; and their tickets as CSV.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every combination that can pass (the included numbers and K - |include| of the rest that are not
 // excluded) is walked once: those that pass are counted and sampled on the way. With no filter the
 // walk over the 13 983 816 tickets of 6/49 takes a fraction of a second.

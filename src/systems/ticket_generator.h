@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random tickets drawn uniformly among those that pass a player's filters, with the exact count of
 // the combinations that pass.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared weighing of one ticket's swaps when T = P; see ticket_swaps.h.
 #include "systems/ticket_swaps.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // With T = P every P-subset a ticket meets in T numbers lies inside it, so the swaps of one ticket
 // share their look-ups: giving up x for y loses the T-subsets of the ticket that hold x and no other
 // ticket meets, and gains {y} ∪ A for the (T-1)-subsets A of the ticket without x that no ticket

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zlib, fed as the bytes come; its output is taken in small pieces and counted as it grows.
 #include "update/body_unpacker.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Unpacks a response body sent with "Content-Encoding: gzip" or "deflate" as its bytes come, never to
 // more than a limit, so that a small answer that unpacks to gigabytes costs no more than the limit.
 #pragma once

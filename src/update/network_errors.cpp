@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's error strings are English and name Qt's own terms; these name what the player can act on.
 #include "update/network_errors.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a failed request tells the player: the network's own reasons, in Bulgarian.
 #pragma once
 

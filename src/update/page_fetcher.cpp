@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The request's bounds are enforced as the bytes come in: a response is dropped the moment it passes
 // the size limit, the time limit or a redirect off the host. Every response is read through a small
 // buffer, so that the network thread waits for this one rather than hold what it could not pass on,

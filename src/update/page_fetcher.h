@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fetches one address at a time over HTTP(S), bounded in time and size, each answer and all of them
 // together, redirected only to the same scheme, host and port, with no cookies kept: what the update may
 // ask of a web site.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every character is looked at a bounded number of times: a search that finds no end ends the page, an
 // end tag of an element that is not open costs one look-up, and the stack never grows past its limit.
 #include "update/page_walk.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small tag scanner over the operator's pages: elements opened and closed, their classes, and the
 // text between them, in one pass whose time grows with the page's length alone, whatever the page holds.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The readers of the operator's pages, over the tag scanner's events.
 #include "update/result_pages.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the operator's web pages say: the yearly result files a statistics page links, and the draw that
 // a results page shows. Pure functions of the page's text, so that they are tested on saved pages.
 #pragma once

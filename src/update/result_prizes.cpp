@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page's date comes from the same title as its draw; the prize table is read row by row, a row
 // being a tier when its first cell names one and its next three are numbers.
 #include "update/result_prizes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a results page tells beside the numbers: the date of its draw ("Тираж 84 - 25.10.2026"), the
 // prize table (div.tir_pechalbi) and the jackpot (div.tir_jackpot).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One game's update: fetch everything first, store nothing until all of it was read as results, then
 // one import of every source, which keeps the archive in time order.
 #include "update/results_update.h"

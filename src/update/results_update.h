@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Brings each game's archive up to date from the operator's site: the yearly result files from the
 // year of the last drawing held on, then the current year's draws one by one, all through the import.
 #pragma once

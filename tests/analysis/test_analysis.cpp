@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The analysis routines on the small archive of analysis_fixture.h, where every figure is checked by
 // eye, and on the real archives against the repeated drawings search.
 #include "analysis/analysis_csv.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chance reports against hand-computed tables, against every combination of "5/35" counted one by
 // one, against textbook values of the χ² and binomial tails, and the backtest's running windows against
 // a recount for every drawing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ticket book, the draw dates and the prizes beside the archives: what they read and write, what a
 // damaged or hostile file makes of them, two writers at once, and which drawings a ticket plays for.
 #include "analysis/ticket_results.h"

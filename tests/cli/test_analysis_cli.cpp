@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavro-cli's analysis commands on the small archive of analysis_fixture.h: what each prints, with and
 // without --csv, what each refuses and with which exit status, and that none writes a file.
 #include "support/analysis_fixture.h"

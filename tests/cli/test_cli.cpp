@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavro-cli: argument handling, exit statuses, and the status and search commands end to end.
 #include "archive/system_error.h"
 #include "cli/cli.h"

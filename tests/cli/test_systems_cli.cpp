@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavro-cli's wheel, cover and generate: a wheel's output is a ticket file that cover accepts and
 // finds keeping its guarantee, the refusals and their exit statuses, and the generator's filters.
 #include "support/analysis_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kavro-cli tickets and prizes on a small folder: the book made, listed, checked and changed from the
 // command line, and a damaged book refused with its reason.
 #include "analysis/ticket_book.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Import of result files, CSV export and the shipped history, on files built in the test and on the
 // operator's sample files held against the real archives.
 #include "archive/archive_files.h"

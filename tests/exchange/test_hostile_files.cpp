@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile and damaged result files: each is refused with its reason and the archive is left byte for
 // byte as it was; Word documents that merely look unusual are still read.
 #include "archive/archive_files.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One drawing, one record: a year held under other draw and drawing numbers takes a source's numbers
 // when an import, or init, brings that year, and nothing is added twice.
 #include "archive/archive_files.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build in $1 into a temporary prefix, checks that every file a desktop needs is there,
 # that the installed programs start, and validates the desktop entry and the AppStream metadata with
 # the validators that are present. Exit status 77 (skipped) when neither validator is.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the .deb from the build in $1 into a temporary folder and checks its licence as a packager
 # would: the machine-readable copyright file and the AppStream metadata both name GPL-3.0-or-later, and
 # lintian reports nothing about the licence or the copyright file. Exit status 77 (skipped) where cpack's

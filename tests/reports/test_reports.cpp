@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frequency reports, the general statistics and the year view, on small archives built for each
 // case, damaged ones among them, and on the real archives where they are present.
 #include "archive/utf8_text.h"

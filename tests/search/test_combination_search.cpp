@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The match count, the number conversion and the combination search with its field validation.
 #include "archive/decimal_text.h"
 #include "search/combination_search.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The random trial: whole sets drawn again until distinct, the verdict, and the clock-seeded generator.
 #include "search/random_trial.h"
 #include "support/archive_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The repeated drawings search: its groups on small archives, the indexed search held against the
 // pairwise one on many random archives, and the repeats that the real archives hold (the benchmark
 // holds it against the pairwise search on those, which is too slow for a test).

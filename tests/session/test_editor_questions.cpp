@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the record editor asks before a store, which number fields it marks as not stored, and the way to
 // a record by its draw and year.
 #include "session/editor_questions.h"

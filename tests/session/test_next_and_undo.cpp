@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's way to the next record's slot, and the undo of its last delete through the same save.
 #include "archive/archive_files.h"
 #include "session/editor_commands.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record editor over the run state: showing a slot, storing and deleting with the file rewritten
 // at once, the refusals, and the remembered slots that follow a change.
 #include "archive/archive_files.h"

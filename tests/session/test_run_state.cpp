@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run state: spinner clamping, recounting with remembered slots, and the start-up sequence.
 #include "session/archive_store.h"
 #include "session/start_up.h"

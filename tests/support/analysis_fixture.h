@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small "6/49" archive whose every analysis figure can be checked by eye:
 //
 //   slot  record           numbers              drawing  its numbers

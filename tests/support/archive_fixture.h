@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Archive files built byte by byte for tests, independently of the program's own encoder.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Word documents built in the tests, their paragraphs split into runs as word processors split them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Window tests find controls by object name and stop with a clear message when one is missing.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small HTTP server on 127.0.0.1 for the tests of the update: set answers per path, in its own thread
 // so that a test may block (a process, a nested event loop) while it serves.
 #pragma once

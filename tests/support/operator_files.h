@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real archives as an archive made before the operator's numbers were known holds them (each year's
 // drawings numbered 1, 2, 3 … with drawing 1), and the operator's yearly files written out of them.
 #pragma once

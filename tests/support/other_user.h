@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Running part of a test as another user, where the test runs as root and permissions would not bite
 // otherwise, and whether that user can reach what the test hands it.
 #pragma once

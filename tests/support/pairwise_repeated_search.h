@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The repeated drawings search done the straightforward way, every pair of records through CountMatches
 // (an empty slot is no drawing): the reference that the indexed search is held against in the tests and the benchmark.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Zip archives of one entry written field by field, so a test can make any field lie, and the hostile
 // Word documents built from them that the tests and the fuzz seeds share.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wheel search and the exact checker: small designs whose smallest size is known by hand, every
 // result checked by the checker, the checker on sets built by hand, and the bounds.
 #include "systems/covering_check.h"

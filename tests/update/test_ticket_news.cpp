@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An update that brings new draws checks the player's tickets against them, and keeps the dates and
 // prizes of the pages it read; against a local site that holds draws 85 to 90 of 2026.
 #include "analysis/ticket_results.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The update from the operator's site, against pages and files served by a local server on 127.0.0.1:
 // what it fetches, what it stores, and how it stops on answers that are not results.
 #include "archive/archive_files.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bar chart's series and axes.
 #include "ui/charts/chart_plot.h"
 

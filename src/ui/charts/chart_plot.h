@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws a bar per number with the value a fair drawing would give as a line, and where given a band
 // around it, into a chart. What the bars mean is the caller's: the drawing knows only values.
 #pragma once

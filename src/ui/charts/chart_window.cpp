@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chart window. The bars come from the same core routines as the analysis commands; the expected
 // value is what a fair drawing would give: each number comes out in NumbersPerDrawing of HighestNumber
 // drawings, and waits on average HighestNumber / NumbersPerDrawing - 1 drawings between appearances.

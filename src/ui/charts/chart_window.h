@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chart window: the selected game's numbers as bars (how often each came out over all drawings,
 // in one year or in the last N drawings, or how long each has been away) with the expected value as a
 // line, and the chance views, what happened beside what chance gives with its band. The value under

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bar i stands at x = i, so the expectation and its band are drawn as steps from i − 0.5 to i + 0.5
 // and a flat expectation is one flat line. Labels stand under every bar when they fit, else under the
 // first, every fifth and the last.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws an ObservedExpected into a chart: a bar per category, the expectation as a line over each bar,
 // and the band of two standard deviations as a shaded area.
 #pragma once

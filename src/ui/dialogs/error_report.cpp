@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The default error report, shown through the message box wrapper.
 #include "ui/dialogs/error_report.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application's default error report: what a command that fails without handling its failure shows.
 #pragma once
 

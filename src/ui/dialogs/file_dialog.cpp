@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File dialogs, with a seam for tests.
 #include "ui/dialogs/file_dialog.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog is built for each question and gone after it.
 #include "ui/dialogs/game_choice_dialog.h"
 

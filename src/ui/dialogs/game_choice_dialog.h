@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which games a command is for: a check box for each game, the selected game ticked. Behind a seam so
 // that a test can answer it instead of a person.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The filters are typed as kavro-cli takes them: a range "A-B" (or one value), numbers separated by
 // commas or blanks; an empty field filters nothing.
 #include "ui/dialogs/generator_dialog.h"

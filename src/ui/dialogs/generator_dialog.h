@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Генератор" dialog: how many random tickets, and the filters they must pass.
 #pragma once
 

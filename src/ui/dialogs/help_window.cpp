@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The manual is a resource compiled into the program, so it is there wherever the program runs.
 #include "ui/dialogs/help_window.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Ръководство": the short manual that ships with the program, in a window of its own that stays open
 // beside the main window while the user tries what it explains.
 #pragma once

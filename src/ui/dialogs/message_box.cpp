@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Message boxes, with a seam for tests.
 #include "ui/dialogs/message_box.h"
 

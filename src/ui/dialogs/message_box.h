@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every message box of the program goes through here, so that a test can answer it instead of a person.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The number question, with a seam for tests.
 #include "ui/dialogs/number_dialog.h"
 

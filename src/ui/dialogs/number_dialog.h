@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The question for a whole number (how many of the last drawings, a year), behind a seam so that a test can
 // answer it instead of a person. File names are asked through FileDialog.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search and the check of a guarantee run on a thread of their own so the window stays alive;
 // their progress comes back as queued calls, and their result is shown once the thread has ended.
 #include "ui/dialogs/systems_dialog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Системи" dialog: the player clicks the numbers of a wheel on a grid (or clears it, or takes
 // some at random), sets the guarantee and the time, and watches the search, which can be stopped
 // with the best set found so far. The wheel it shows can be saved, printed, checked for its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text question, with a seam for tests.
 #include "ui/dialogs/text_dialog.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A question for one line of text, behind a seam so that a test can answer it instead of a person.
 #pragma once
 

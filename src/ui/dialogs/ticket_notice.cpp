@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The notice takes from an update's, import's or store's lines the block that names the tickets.
 #include "ui/dialogs/ticket_notice.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The notice that tells, after new drawings came in, what the player's tickets won in them.
 #pragma once
 

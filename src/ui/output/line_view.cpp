@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Only the lines in sight are turned into strings and drawn; the scroll bars count lines and the
 // widest line's characters, so nothing is laid out ahead. This file holds the text, the selection and
 // the search; line_view_paint.cpp the layout and painting, line_view_input.cpp the keys and the mouse.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A read-only view of many lines in one font: it lays out and paints only the lines in sight, so a
 // report of any length is shown at once. Lines are not wrapped; the view scrolls both ways. The user
 // selects across lines with the mouse or Shift and the keys, and copies the selection.

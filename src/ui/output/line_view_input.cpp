@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keys, the mouse and the context menu: they move the cursor and the selection.
 #include "ui/output/line_view.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the view sits on screen: the font's metrics, the scroll bars, where a point falls in the text, and
 // the painting of the lines in sight, on screen and on paper.
 #include "ui/output/line_view.h"

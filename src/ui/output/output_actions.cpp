@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Copy, save and print for the output area.
 #include "ui/output/output_actions.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The commands on the output area's whole text: copy it, save it as a UTF-8 text file, print it. They
 // sit in a menu of their own with the standard shortcuts; a selection in the output area still copies
 // just the selection.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The find bar looks as the user types, from where the last match began, and the match is selected.
 #include "ui/output/output_area.h"
 

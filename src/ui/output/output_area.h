@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's output area: Memo1, the view of the report's lines, with its find bar under it and the
 // "Текст" menu of commands on its text (copy, save, print, find).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Filling the output area's lines from strings or from a line writer.
 #include "ui/output/output_lines.h"
 

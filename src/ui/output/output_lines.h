@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lines of a report as the output area holds them: their UTF-8 bytes one after another, each
 // ended by '\n', and where each line begins. A line becomes a string only when it is drawn or copied.
 #pragma once

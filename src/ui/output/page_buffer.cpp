@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small buffers come from malloc; from 2 MiB on, from aligned anonymous mappings with huge pages advised.
 #include "ui/output/page_buffer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A growing byte buffer for the output area's long reports. Fresh memory costs a page fault per page
 // touched, and those faults cost more than writing the bytes: past a small start the buffer is mapped in
 // 2 MiB-aligned blocks that the kernel may back with huge pages, one fault each.

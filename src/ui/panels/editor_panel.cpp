@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record editor's panel and its commands over the run state. After a store, a delete or an undo the
 // focus is back in the first number field, where the next record is typed; the button pressed may be
 // disabled by then, and Qt would hand its focus on to whatever follows it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record editor's panel: the slot, year, draw and drawing spinners, the six number fields, store
 // and delete, the way to the next record and the undo of a delete. Its commands ask before a store
 // that may be a slip and mark number fields that no longer show the stored record.

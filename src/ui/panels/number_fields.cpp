@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Number fields held to two typed characters.
 #include "ui/panels/number_fields.h"
 

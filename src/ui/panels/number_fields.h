@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two-character number fields of the search and editor panels: what the user types is held to two
 // characters, while the program's own longer text is shown whole.
 #pragma once

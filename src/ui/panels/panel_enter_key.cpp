@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Enter key of the bottom panels.
 #include "ui/panels/panel_enter_key.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Enter in a bottom panel: on a button it presses that button, anywhere else the panel's command button.
 #pragma once
 

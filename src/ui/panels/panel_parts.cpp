@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bottom panels' frame and buttons.
 #include "ui/panels/panel_parts.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every bottom panel is built from: the frame, the "X" that closes it, its push buttons, and the
 // minimum width that keeps its controls in view.
 #pragma once

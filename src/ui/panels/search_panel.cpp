@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search panel's controls and its search.
 #include "ui/panels/search_panel.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search panel: six number fields and "Търсене", which looks the combination up in the selected
 // game's drawings.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Select-all on focus for one-line fields.
 #include "ui/panels/select_on_focus.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A number field that selects its whole text when it gets the focus, so that typing replaces it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared numbers panel: a count from 4 to the game's count of numbers, and the search.
 #include "ui/panels/shared_numbers_panel.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bottom panel of the shared numbers search: how many numbers two drawings must share.
 #pragma once
 

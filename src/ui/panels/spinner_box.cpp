@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Spinner widget.
 #include "ui/panels/spinner_box.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A spinner with its bound field: the user steps it with the arrow buttons or the up and down keys, where
 // page steps are enabled with Page Up and Page Down by ten, or types a value within its range, which
 // Enter or leaving the field applies.

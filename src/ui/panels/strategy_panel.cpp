@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The strategy panel: the rules of kavro-cli's backtest by name, the ticket or window typed beside
 // them, and 0 last drawings for all but the first.
 #include "ui/panels/strategy_panel.h"

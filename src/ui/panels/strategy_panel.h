@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bottom panel of the strategy check: a rule for choosing each ticket, its ticket or window, and
 // how many of the last drawings to play.
 #pragma once

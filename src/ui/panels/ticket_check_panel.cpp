@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ticket check panel: reads a ticket or a file, and writes the check's lines or the problem.
 #include "ui/panels/ticket_check_panel.h"
 

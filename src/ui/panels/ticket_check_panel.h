@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bottom panel of the ticket check: the ticket's numbers typed in a field, or a file of tickets.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The year view panel's controls and its two reports.
 #include "ui/panels/year_panel.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The year view panel: the year chooser and the two reports of the chosen year.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's settings file: read only when it is a small regular file, written by the archive's own
 // save routine, so that a pipe, a device or another user's link under its name is never opened for
 // writing nor replaced.

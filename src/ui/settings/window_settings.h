@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window keeps between runs: its geometry, the selected game and the open bottom panels, in
 // the user's configuration folder ($XDG_CONFIG_HOME/kavro/kavro.conf).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The analysis menu's items and what each runs.
 #include "ui/shell/analysis_menu.h"
 

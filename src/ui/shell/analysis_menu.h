@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Анализ" menu: the analysis commands on the selected game, their two bottom panels and the chart
 // window. It needs of the main window only the run state and a way to show lines in the output area.
 #pragma once

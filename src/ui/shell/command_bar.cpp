@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main menu and the tool bar, from tables of captions and handlers.
 #include "ui/shell/command_bar.h"
 

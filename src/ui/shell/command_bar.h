@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's commands: the main menu with its items and the tool bar with the game selector, each
 // item and button wired to its handler in the main window.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dark palette and when to take it.
 #include "ui/shell/desktop_palette.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Following a dark desktop where Qt does not: a GTK desktop names its dark theme in GTK_THEME
 // ("Adwaita:dark"), which Qt's own platform support does not read.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drops are taken before the control under the pointer sees them, so that a text field does not take a
 // file's name as text.
 #include "ui/shell/drop_import.h"

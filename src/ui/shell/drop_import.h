@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files dropped on the window: result files imported after the same question as the menu's import, each
 // into the game its name says (642_2012.txt into 6/42), else into the selected game; a list of tickets
 // (lines of numbers only, in a file whose name names no game) is offered to the ticket check. What is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Import asks for files, each going into the game its name says, shows what a dry run found and asks
 // before writing; export asks for a file.
 #include "ui/shell/exchange_actions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Редактор" menu's import of result files and CSV export, for the selected game.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The question names each game's last shipped draw: "… тегления до 84/2026 за 6/49 …".
 #include "ui/shell/history_offer.h"
 

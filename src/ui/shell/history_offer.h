@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // At start, the offer to bring into existing archives the shipped drawings they lack.
 #pragma once
 

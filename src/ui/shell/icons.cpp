@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A lottery ball for the games and the window, a die for the trial, a magnifier for the search, a
 // turning arrow for the update.
 #include "ui/shell/icons.h"

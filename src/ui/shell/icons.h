@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures of the tool bar (ImageList1), the game selectors and the window icon, painted in code.
 #pragma once
 

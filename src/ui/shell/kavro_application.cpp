@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application object.
 #include "ui/shell/kavro_application.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application object: the title, and the default error report for a failure that escapes an event.
 #pragma once
 

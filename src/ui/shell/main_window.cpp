@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window put together from its parts, and its event handlers, each handing the command to the
 // part that owns it.
 #include "ui/shell/main_window.h"

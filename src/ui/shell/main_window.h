@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: the command bar, the output area, the bottom panels and the status bar. Each
 // handler takes in what the user set, runs its part's command and shows the run state again.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ticket dialog edits the book in the archive folder at once, change by change, through the same
 // locked save as kavro-cli, so that a second program on the folder loses nothing.
 #include "ui/shell/my_tickets.h"

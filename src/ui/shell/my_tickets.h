@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Моите фишове": the dialog that keeps the player's tickets (add, change, remove, check), reached from
 // the "Анализ" menu and the tool bar.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the program's command line.
 #include "ui/shell/start_options.h"
 

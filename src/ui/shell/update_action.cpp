@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Asks which games (a check box each), fetches under a progress dialog, shows what each game got, and
 // where a site's answer was not results offers its statistics page in the browser.
 #include "ui/shell/update_action.h"

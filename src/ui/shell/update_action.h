@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Обнови резултатите...": the archives brought up to date from the operator's site, with a progress
 // dialog that can be cancelled, for the three games or the selected one.
 #pragma once

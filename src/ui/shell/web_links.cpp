@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Page addresses: the site's address, fixed at build time, and a fixed path.
 #include "ui/shell/web_links.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two pages of the lottery operator's site that the "Проверка" menu opens.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Welcome text: what the program is and what it does, in thirteen lines.
 #include "ui/shell/welcome_text.h"
 

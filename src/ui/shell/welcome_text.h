@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text that the output area shows until the first command replaces it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Анализ" menu of the main window on the small archive of analysis_fixture.h: every item runs,
 // the two panels check a ticket and find shared numbers, and the chart shows the core's figures.
 #include "analysis/chance_charts.h"

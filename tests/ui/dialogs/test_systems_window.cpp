@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Системи..." and "Генератор..." of the "Анализ" menu: the grid, the guarantee and the stop button of
 // the wheel dialog, its result with the check of its guarantee and its saved text, and the
 // generator's filters, each ending in Memo1.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bottom panels as a player types into them: Tab from number to number, typed spinner values,
 // "Към тираж...", the editor's questions before a store, the delete line and stored numbers changed.
 #include "support/archive_fixture.h"

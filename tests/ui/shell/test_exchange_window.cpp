@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's part in bringing results in and out: the first start in an empty folder, the import and
 // export items of the "Редактор" menu. Dialogs are answered by the test.
 #include "exchange/bundled_history.h"

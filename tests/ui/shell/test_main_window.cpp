@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's wiring: initial state, start-up, panels, game switch, searches, author note, web
 // links and the application's error report. Controls are found by name, as a user finds them by caption.
 #include "support/archive_fixture.h"

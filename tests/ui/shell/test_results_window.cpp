@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Results coming into the window: files dropped on it, and "Обнови резултатите..." against a site served
 // on 127.0.0.1. Dialogs are answered by the test.
 #include "support/archive_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Моите фишове" in the window: the dialog adds, changes, removes and checks tickets in the folder's
 // book, and a store that brings a winning drawing tells it in a notice and in Memo1.
 #include "analysis/ticket_book.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window adds around its original controls: spinners that repeat and take page keys, the next
 // record, select-on-focus, focus and Enter in the panels, delete confirmation and undo, the game note,
 // the output's copy, save and print, remembered settings, the minimum size and the command line.
