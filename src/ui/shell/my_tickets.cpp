@@ -234,7 +234,7 @@ void MyTicketsDialog::checkTickets() {
 MyTicketsAction::MyTicketsAction(QMenu* menu, QToolBar* toolBar, UpdateWindow window)
     : QObject(menu), window_(std::move(window)) {
     menu->addSeparator();
-    QAction* item = menu->addAction(QStringLiteral("Моите фишове..."));
+    QAction* item = menu->addAction(QStringLiteral("Моите фишо&ве..."));
     item->setObjectName(QStringLiteral("MyTicketsAction"));
     connect(item, &QAction::triggered, this, &MyTicketsAction::open);
 
