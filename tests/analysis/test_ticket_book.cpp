@@ -78,7 +78,7 @@ private slots:
         QTest::newRow("id twice") << book("1,6/49,1 2 3 4 5 6,,,\n1,6/49,1 2 3 4 5 7,,,\n")
                                   << "ред 3: фиш 1 е записан два пъти";
         QTest::newRow("game") << book("1,7/49,1 2 3 4 5 6,,,\n") << "ред 2: „7/49“ не е игра";
-        QTest::newRow("out of range") << book("1,6/42,1 2 3 4 5 43,,,\n") << "ред 2: 43 е извън 1..42";
+        QTest::newRow("out of range") << book("1,6/42,1 2 3 4 5 43,,,\n") << "ред 2: 43 не е от 1 до 42";
         QTest::newRow("too few") << book("1,6/49,1 2 3,,,\n") << "ред 2:";
         QTest::newRow("from") << book("1,6/49,1 2 3 4 5 6,85-2026,,\n") << "ред 2: „85-2026“ не е тираж";
         QTest::newRow("draws without from") << book("1,6/49,1 2 3 4 5 6,,3,\n") << "ред 2: брой тиражи без";

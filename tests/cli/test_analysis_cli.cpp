@@ -228,7 +228,7 @@ private slots:
         const QString file = folder.filePath(QStringLiteral("tickets.txt"));
         const Run refused = runCli({"--dir", folder.path(), "check", "6/49", "--tickets", file});
         QCOMPARE(refused.status, 1);
-        QVERIFY2(refused.err.contains(QStringLiteral("би бил 1,08 GB (1155494589 байта)")) &&
+        QVERIFY2(refused.err.contains(QStringLiteral("би бил 1,08 GB (1155494929 байта)")) &&
                      refused.err.contains(QStringLiteral("--force")),
                  qPrintable(refused.err));
         QVERIFY(refused.out.size() < 1024 * 1024);

@@ -83,7 +83,7 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
         QTest::newRow("bad number") << QStringList{"tickets", "add", "6/49", "1", "2", "3", "4", "5", "50"} << 1
-                                    << "50 е извън 1..49";
+                                    << "50 не е от 1 до 49";
         QTest::newRow("bad from") << QStringList{"tickets", "add", "6/49", "1", "2", "3", "4", "5", "6", "--from", "x"}
                                   << 2 << "--from needs a draw";
         QTest::newRow("bad draws") << QStringList{"tickets", "add", "6/49", "1", "2", "3", "4", "5", "6", "--draws", "0"}

@@ -298,7 +298,8 @@ private slots:
             << GameKind::Game649 << QString::fromUtf8(resultsHtml(2026, 7, 1, 5)) << "";
         // Pages a browser would tolerate, and pages that end where a tag, a script or a comment does not.
         const QString block =
-            "<div class=\"tir_result\">Тираж 5 - 01.02.2026" + ballsOf({3, 9, 17, 28, 33, 41}) + "</div>";
+            "<div class=\"tir_result\">Тираж 5 - 01.02.2026<div class=\"tir_numbers\">" +
+            ballsOf({3, 9, 17, 28, 33, 41}) + "</div></div>";
         const QString found = "2026/5: 1 3,9,17,28,33,41";
         QTest::newRow("blocks in a script and a comment are none")
             << GameKind::Game649
@@ -308,8 +309,9 @@ private slots:
             << found;
         QTest::newRow("a quoted '>' and stray end tags")
             << GameKind::Game649
-            << "<div class=\"tir_result\" data-note=\"a>b\">Тираж 5 - 01.02.2026</span></p>" +
-                   ballsOf({3, 9, 17, 28, 33, 41}) + "</td></div>"
+            << "<div class=\"tir_result\" data-note=\"a>b\">Тираж 5 - 01.02.2026</span></p>"
+               "<div class=\"tir_numbers\">" +
+                   ballsOf({3, 9, 17, 28, 33, 41}) + "</td></div></div>"
             << found;
         QTest::newRow("400 elements left open before the block")
             << GameKind::Game649 << QString("<div>").repeated(400) + block << found;
@@ -445,10 +447,10 @@ private slots:
                                                 << "/files/649_2023.txt: отговорът е по-голям от" << false;
         QTest::newRow("packed, unpacking far beyond the limit")
             << "/files/649_2023.txt" << packedAnswer(gzipped(QByteArray(4 * 1024 * 1024, '\0')))
-            << "/files/649_2023.txt: отговорът се разархивира до повече от 0.0625 MB" << false;
+            << "/files/649_2023.txt: отговорът се разархивира до повече от 0,1 MB" << false;
         QTest::newRow("packed, unpacking beyond the limit")
             << "/files/649_2023.txt" << packedAnswer(gzipped(scatteredNumbers(40000)))
-            << "/files/649_2023.txt: отговорът се разархивира до повече от 0.0625 MB" << false;
+            << "/files/649_2023.txt: отговорът се разархивира до повече от 0,1 MB" << false;
         QTest::newRow("packed, damaged")
             << "/files/649_2023.txt" << packedAnswer("\x1f\x8b no gzip after all")
             << "/files/649_2023.txt: отговорът е повреден и не може да се разархивира" << false;
@@ -732,7 +734,7 @@ private slots:
                                   << ": не е поискан: обновяването на играта стигна границата от 10 "
                                      "заявки към сайта";
         QTest::newRow("bytes") << 200 << qint64(128 * 1024)
-                               << ": обновяването на играта стигна границата от 0.125 MB от сайта";
+                               << ": обновяването на играта стигна границата от 0,1 MB от сайта";
     }
 
     void budgets() {
