@@ -25,11 +25,18 @@ bool sameNumbering(const DrawRecord& a, const DrawRecord& b) {
 } // namespace
 
 std::array<quint16, NumberFieldCount> sortedNumbers(GameKind game, const DrawRecord& record) {
-    // Bounded by the array, which also tells the optimizer that sort's long-range path is dead.
     const int count = std::min<int>(gameInfo(game).NumbersPerDrawing, NumberFieldCount);
     std::array<quint16, NumberFieldCount> numbers{};
     std::copy_n(record.Numbers.begin(), count, numbers.begin());
-    std::sort(numbers.begin(), numbers.begin() + count);
+    // An insertion sort: six numbers at most, and std::sort's long-range path, dead here, drew a false
+    // out-of-bounds warning from GCC at -O3.
+    for (int i = 1; i < count; ++i) {
+        const quint16 number = numbers[size_t(i)];
+        int j = i;
+        for (; j > 0 && numbers[size_t(j - 1)] > number; --j)
+            numbers[size_t(j)] = numbers[size_t(j - 1)];
+        numbers[size_t(j)] = number;
+    }
     return numbers;
 }
 
