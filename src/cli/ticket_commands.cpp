@@ -36,7 +36,8 @@ int printSaved(Invocation& call, const SaveResult& saved, const QStringList& lin
 int add(Invocation& call) {
     const QStringList& arguments = call.arguments;
     if (arguments.size() < 2)
-        return usageError(call.err, QStringLiteral("tickets add takes GAME N... [--from D/YYYY] [--draws K] [--name TEXT]"));
+        return usageError(call.err, QStringLiteral("tickets add иска ИГРА ЧИСЛО... [--from ТИРАЖ/ГОДИНА] "
+                                                   "[--draws БРОЙ] [--name ИМЕ]"));
     const std::optional<GameKind> game = gameByLabel(arguments[1]);
     if (!game)
         return usageError(call.err, QStringLiteral("няма игра „%1“: игрите са 6/49, 6/42 и 5/35").arg(arguments[1]));
