@@ -6,6 +6,7 @@
 #include "analysis/ticket_check.h"
 #include "analysis/ticket_results.h"
 #include "ui/dialogs/message_box.h"
+#include "ui/panels/panel_parts.h"
 #include "ui/shell/icons.h"
 
 #include <QAction>
@@ -244,7 +245,7 @@ MyTicketsAction::MyTicketsAction(QMenu* menu, QToolBar* toolBar, UpdateWindow wi
     button->setToolTip(QStringLiteral("Моите фишове..."));
     button->setIcon(toolPicture(ToolPicture::Search));
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setFixedSize(51, 36);
+    button->setFixedSize(scaledToFont(QSize(58, 36))); // "Фишове" is wider than the other labels
     button->setAutoRaise(true);
     toolBar->addWidget(button);
     connect(button, &QToolButton::clicked, this, &MyTicketsAction::open);
