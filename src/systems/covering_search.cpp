@@ -150,6 +150,31 @@ CoveringResult FindCovering(const WheelShape& shape, const SearchLimits& limits,
         if (part.search)
             part.search->start();
 
+    const auto assemble = [&] {
+        std::vector<WheelMask> tickets;
+        const WheelMask all = shape.numbers == 64 ? ~WheelMask(0) : (WheelMask(1) << shape.numbers) - 1;
+        for (const Part& part : parts) {
+            if (part.kind == Part::Whole) {
+                WheelMask ticket = ((WheelMask(1) << part.numbers) - 1) << part.first;
+                // Filled up with the lowest numbers outside the part.
+                for (WheelMask rest = all & ~ticket; std::popcount(ticket) < shape.ticketSize; rest &= rest - 1)
+                    ticket |= rest & (~rest + 1);
+                tickets.push_back(ticket);
+            } else if (part.search) {
+                for (WheelMask ticket : part.search->best())
+                    tickets.push_back(ticket << part.first);
+            }
+        }
+        // In the order the tickets are written: by their lowest number where they differ.
+        const auto before = [](WheelMask a, WheelMask b) {
+            const WheelMask differ = a ^ b;
+            return (a & differ & (~differ + 1)) != 0;
+        };
+        std::sort(tickets.begin(), tickets.end(), before);
+        tickets.erase(std::unique(tickets.begin(), tickets.end()), tickets.end());
+        return tickets;
+    };
+
     CoveringResult result;
     const auto total = [&] {
         size_t size = 0;
@@ -158,6 +183,7 @@ CoveringResult FindCovering(const WheelShape& shape, const SearchLimits& limits,
         return size;
     };
     bool stopped = false;
+    size_t reported = 0; // the size at the last report, 0 before the first
     const LocalSearch::Report report = [&](size_t, std::uint64_t) {
         if (!progress)
             return true;
@@ -165,7 +191,12 @@ CoveringResult FindCovering(const WheelShape& shape, const SearchLimits& limits,
         for (const Part& part : parts)
             moves += part.search ? part.search->moves() : 0;
         const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-        stopped = !progress({int(total()), elapsed, limits.seconds, moves});
+        const size_t size = total();
+        std::vector<WheelMask> tickets;
+        if (reported == 0 || size < reported)
+            tickets = assemble();
+        reported = size;
+        stopped = !progress({int(size), elapsed, limits.seconds, moves, std::move(tickets)});
         return !stopped;
     };
     report(0, 0);
@@ -184,26 +215,7 @@ CoveringResult FindCovering(const WheelShape& shape, const SearchLimits& limits,
         result.moves += part.search->moves();
     }
 
-    const WheelMask all = shape.numbers == 64 ? ~WheelMask(0) : (WheelMask(1) << shape.numbers) - 1;
-    for (const Part& part : parts) {
-        if (part.kind == Part::Whole) {
-            WheelMask ticket = ((WheelMask(1) << part.numbers) - 1) << part.first;
-            // Filled up with the lowest numbers outside the part.
-            for (WheelMask rest = all & ~ticket; std::popcount(ticket) < shape.ticketSize; rest &= rest - 1)
-                ticket |= rest & (~rest + 1);
-            result.tickets.push_back(ticket);
-        } else if (part.search) {
-            for (WheelMask ticket : part.search->best())
-                result.tickets.push_back(ticket << part.first);
-        }
-    }
-    // In the order the tickets are written: by their lowest number where they differ.
-    const auto before = [](WheelMask a, WheelMask b) {
-        const WheelMask differ = a ^ b;
-        return (a & differ & (~differ + 1)) != 0;
-    };
-    std::sort(result.tickets.begin(), result.tickets.end(), before);
-    result.tickets.erase(std::unique(result.tickets.begin(), result.tickets.end()), result.tickets.end());
+    result.tickets = assemble();
     result.smallest = result.tickets.size() <= coveringLowerBound(shape);
     return result;
 }
@@ -217,16 +229,26 @@ Wheel MakeWheel(quint64 chosen, int ticketSize, int guarantee, int drawn, const 
     std::vector<int> numbers;
     for (quint64 rest = chosen; rest; rest &= rest - 1)
         numbers.push_back(std::countr_zero(rest));
-    const CoveringResult found =
-        FindCovering({int(numbers.size()), ticketSize, guarantee, drawn}, limits, progress);
-    Wheel wheel;
-    wheel.smallest = found.smallest;
-    for (WheelMask ticket : found.tickets) {
+    const auto asNumbers = [&](WheelMask ticket) {
         quint64 mask = 0;
         for (WheelMask rest = ticket; rest; rest &= rest - 1)
             mask |= quint64(1) << numbers[size_t(std::countr_zero(rest))];
-        wheel.tickets.push_back(mask);
-    }
+        return mask;
+    };
+    SearchProgressCallback inNumbers;
+    if (progress)
+        inNumbers = [&](const SearchProgress& found) {
+            SearchProgress shown = found;
+            for (WheelMask& ticket : shown.tickets)
+                ticket = asNumbers(ticket);
+            return progress(shown);
+        };
+    const CoveringResult found =
+        FindCovering({int(numbers.size()), ticketSize, guarantee, drawn}, limits, inNumbers);
+    Wheel wheel;
+    wheel.smallest = found.smallest;
+    for (WheelMask ticket : found.tickets)
+        wheel.tickets.push_back(asNumbers(ticket));
     return wheel;
 }
 

@@ -43,6 +43,9 @@ struct SearchProgress {
     double elapsed = 0; // seconds
     double seconds = 0; // the time bound
     std::uint64_t moves = 0;
+    // The smallest valid set itself, in the order FindCovering (or MakeWheel) returns it, when it is
+    // new since the last report (so at the first report too); empty otherwise.
+    std::vector<WheelMask> tickets;
 };
 
 // Called now and then on the thread that runs the search; returning false stops it with the best
