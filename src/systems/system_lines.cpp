@@ -161,13 +161,28 @@ void WriteCoveringCheckLines(LineWriter& out, const CoveringCheck& check, int gu
 void WriteGeneratedLines(LineWriter& out, const GeneratedTickets& generated) {
     writeTickets(out, generated.tickets);
     out.endLine();
-    out.text("# Минават филтрите: ");
-    out.decimal(quint32(generated.passing));
-    out.text(" от ");
-    out.decimal(quint32(generated.combinations));
-    out.text(" комбинации");
-    writeShare(out, generated.passing, generated.combinations);
-    out.endLine();
+    if (generated.stopped) {
+        // What was counted is only a beginning of the walk, and the tickets come from it alone.
+        out.text("# Спряно преди края: прегледани ");
+        out.decimal(quint32(generated.walked));
+        out.text(" от ");
+        out.decimal(quint32(generated.toWalk));
+        out.text(" възможни комбинации");
+        writeShare(out, generated.walked, generated.toWalk);
+        out.text("; фишовете са избрани само измежду тях.");
+        out.endLine();
+        out.text("# Минават филтрите от прегледаните: ");
+        out.decimal(quint32(generated.passing));
+        out.endLine();
+    } else {
+        out.text("# Минават филтрите: ");
+        out.decimal(quint32(generated.passing));
+        out.text(" от ");
+        out.decimal(quint32(generated.combinations));
+        out.text(" комбинации");
+        writeShare(out, generated.passing, generated.combinations);
+        out.endLine();
+    }
     out.text("# Всеки фиш има един и същ шанс да спечели: 1 към ");
     out.decimal(quint32(generated.combinations));
     out.text(". Филтрите не го променят.");

@@ -26,29 +26,42 @@ bool passes(NumberMask ticket, const TicketFilters& filters, const GameInfo& inf
            (!filters.consecutive || filters.consecutive->holds(pattern.consecutive));
 }
 
-// Calls f(ticket) for every combination the filters' numbers allow, in the order of their numbers.
-template <typename F> void forEachAllowed(const GameInfo& info, const TicketFilters& filters, F&& f) {
-    std::array<int, 64> free{};
+struct AllowedNumbers {
+    std::array<int, 64> free{}; // the numbers neither included nor excluded
     int freeCount = 0;
+    int size = 0; // how many of them a ticket takes
+    bool possible() const { return size >= 0 && size <= freeCount; }
+};
+
+AllowedNumbers allowedNumbers(const GameInfo& info, const TicketFilters& filters) {
+    AllowedNumbers allowed;
     for (int n = 1; n <= info.HighestNumber; ++n)
         if (!((filters.include | filters.exclude) & (NumberMask(1) << n)))
-            free[size_t(freeCount++)] = n;
-    const int size = info.NumbersPerDrawing - std::popcount(filters.include);
-    if (size < 0 || size > freeCount)
+            allowed.free[size_t(allowed.freeCount++)] = n;
+    allowed.size = info.NumbersPerDrawing - std::popcount(filters.include);
+    return allowed;
+}
+
+// Calls f(ticket) for every combination the filters' numbers allow, in the order of their numbers,
+// until f returns false.
+template <typename F> void forEachAllowed(const AllowedNumbers& allowed, NumberMask include, F&& f) {
+    if (!allowed.possible())
         return;
+    const int size = allowed.size;
     if (size == 0) {
-        f(filters.include);
+        f(include);
         return;
     }
     std::array<int, NumberFieldCount> pick{};
     for (int i = 0; i < size; ++i)
         pick[size_t(i)] = i;
     do {
-        NumberMask ticket = filters.include;
+        NumberMask ticket = include;
         for (int i = 0; i < size; ++i)
-            ticket |= NumberMask(1) << free[size_t(pick[size_t(i)])];
-        f(ticket);
-    } while (nextPick(std::span(pick.data(), size_t(size)), freeCount));
+            ticket |= NumberMask(1) << allowed.free[size_t(pick[size_t(i)])];
+        if (!f(ticket))
+            return;
+    } while (nextPick(std::span(pick.data(), size_t(size)), allowed.freeCount));
 }
 
 } // namespace
@@ -69,29 +82,42 @@ QString ticketFiltersError(const TicketFilters& filters, GameKind game) {
     return {};
 }
 
-GeneratedTickets GenerateTickets(GameKind game, const TicketFilters& filters, int count, quint64 seed) {
+GeneratedTickets GenerateTickets(GameKind game, const TicketFilters& filters, int count, quint64 seed,
+                                 const GenerationProgressCallback& progress) {
     const GameInfo& info = gameInfo(game);
     GeneratedTickets result;
     result.combinations = binomial(info.HighestNumber, info.NumbersPerDrawing);
+    const AllowedNumbers allowed = allowedNumbers(info, filters);
+    result.toWalk = allowed.possible() ? binomial(allowed.freeCount, allowed.size) : 0;
+    const auto goOn = [&] {
+        return !progress || progress(GenerationProgress{result.walked, result.toWalk, result.passing});
+    };
+    result.stopped = !goOn();
     // Reservoir sampling: after the i-th passing ticket the kept ones are a uniform choice of
     // `count` among the first i, so at the end among all that pass.
     std::mt19937_64 random(seed);
     std::vector<NumberMask>& kept = result.tickets;
     const size_t wanted = size_t(std::max(count, 0));
     kept.reserve(wanted);
-    forEachAllowed(info, filters, [&](NumberMask ticket) {
-        if (!passes(ticket, filters, info))
-            return;
-        if (kept.size() < wanted) {
-            kept.push_back(ticket);
-        } else if (wanted > 0) {
-            const quint64 place = std::uniform_int_distribution<quint64>(0, result.passing)(random);
-            if (place < wanted)
-                kept[size_t(place)] = ticket;
-        }
-        ++result.passing;
-    });
-    if (result.passing < wanted)
+    if (!result.stopped) {
+        forEachAllowed(allowed, filters.include, [&](NumberMask ticket) {
+            if (passes(ticket, filters, info)) {
+                if (kept.size() < wanted) {
+                    kept.push_back(ticket);
+                } else if (wanted > 0) {
+                    const quint64 place = std::uniform_int_distribution<quint64>(0, result.passing)(random);
+                    if (place < wanted)
+                        kept[size_t(place)] = ticket;
+                }
+                ++result.passing;
+            }
+            if (++result.walked % GenerationReportEvery != 0 || result.walked == result.toWalk)
+                return true;
+            result.stopped = !goOn();
+            return !result.stopped;
+        });
+    }
+    if (result.passing < wanted && !result.stopped)
         kept.clear();
     // In the order of their numbers: the lowest number where two differ decides.
     std::sort(kept.begin(), kept.end(), [](NumberMask a, NumberMask b) {
