@@ -4,6 +4,7 @@
 #include "analysis/ticket_book.h"
 
 #include "analysis/ticket_check.h"
+#include "archive/counted_words.h"
 #include "archive/side_file.h"
 
 #include <QStringDecoder>
@@ -224,6 +225,30 @@ SaveResult SaveTicketBookChange(const QDir& folder, const TicketBookChange& chan
         next = ticketBookText(reading.Book);
         return QString();
     });
+}
+
+QString nextSystemName(const TicketBook& book) {
+    const QString prefix = QStringLiteral("Система ");
+    int highest = 0;
+    for (const BookTicket& ticket : book.Tickets)
+        if (ticket.Name.startsWith(prefix))
+            if (const std::optional<int> n =
+                    wholeNumber(QStringView(ticket.Name).sliced(prefix.size()), 1, 999999))
+                highest = std::max(highest, *n);
+    return prefix + QString::number(highest + 1);
+}
+
+QString appendSystem(TicketBook& book, GameKind game, std::span<const NumberMask> tickets, DrawNumber from,
+                     const QString& name) {
+    if (book.Tickets.size() + tickets.size() > size_t(MostBookTickets))
+        return QStringLiteral("в „Моите фишове“ може да има най-много %1; там вече има %2 и системата от %3 "
+                              "не се побира")
+            .arg(counted(MostBookTickets, Noun::Ticket), counted(qint64(book.Tickets.size()), Noun::Ticket),
+                 counted(qint64(tickets.size()), Noun::Ticket));
+    int id = book.nextId();
+    for (NumberMask numbers : tickets)
+        book.Tickets.push_back({id++, game, numbers, name, from, std::nullopt});
+    return {};
 }
 
 QString ticketTitle(const BookTicket& ticket) {

@@ -12,6 +12,7 @@
 #include <compare>
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace kavro {
@@ -71,6 +72,14 @@ TicketBookReading LoadTicketBook(const QDir& folder);
 // text. A damaged book is never written over.
 using TicketBookChange = std::function<QString(TicketBook& book)>;
 SaveResult SaveTicketBookChange(const QDir& folder, const TicketBookChange& change);
+
+// "Система N", N one above the highest such name in the book, so that each wheel added keeps its own.
+QString nextSystemName(const TicketBook& book);
+
+// The tickets of a wheel appended to `book` as tickets of `game` named `name`, playing from `from` on
+// without an end; why not, when the book would then hold more than MostBookTickets.
+QString appendSystem(TicketBook& book, GameKind game, std::span<const NumberMask> tickets, DrawNumber from,
+                     const QString& name);
 
 // A name as a CSV field: quoted where it holds a comma or a quote, or blanks at an end.
 QString quotedName(const QString& name);

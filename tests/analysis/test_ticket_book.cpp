@@ -267,6 +267,29 @@ private slots:
         QCOMPARE(parsePrizeBook(prizeBookText(read.Book)).Book.all().size(), std::size_t(1));
         QCOMPARE(prizeBookText(read.Book), QByteArray(bytes).replace("45.2,", "45.20,"));
     }
+
+    // A wheel joins the book under a name of its own, one above the highest "Система N" there, and is
+    // refused whole where it would not fit.
+    void systemJoinsTheBook() {
+        TicketBook book;
+        book.Tickets = {ticket(3, maskOf({1, 2, 3, 4, 5, 6}), {}, {}, "Система 7"),
+                        ticket(5, maskOf({1, 2, 3, 4, 5, 7}), {}, {}, "Система x"),
+                        ticket(6, maskOf({1, 2, 3, 4, 5, 8}), {}, {}, "Моята система 40")};
+        QCOMPARE(nextSystemName(book), QStringLiteral("Система 8"));
+        QCOMPARE(nextSystemName(TicketBook{}), QStringLiteral("Система 1"));
+        const NumberMask wheel[] = {maskOf({1, 2, 3, 4, 5, 6, 7}), maskOf({10, 11, 12, 13, 14})};
+        QCOMPARE(appendSystem(book, GameKind::Game535, wheel, {2026, 86}, "Система 8"), QString());
+        QCOMPARE(book.Tickets.size(), size_t(5));
+        QVERIFY(sameTicket(book.Tickets[3], ticket(7, wheel[0], DrawNumber{2026, 86}, {}, "Система 8",
+                                                   GameKind::Game535)));
+        QCOMPARE(book.Tickets[4].Id, 8);
+
+        book.Tickets.resize(MostBookTickets - 1, book.Tickets[0]);
+        QCOMPARE(appendSystem(book, GameKind::Game649, wheel, {2026, 86}, "Система 9"),
+                 QStringLiteral("в „Моите фишове“ може да има най-много 1000 фиша; там вече има 999 фиша и "
+                                "системата от 2 фиша не се побира"));
+        QCOMPARE(book.Tickets.size(), size_t(MostBookTickets - 1));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTicketBook)
