@@ -1,29 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The search and the check of a guarantee run on a thread of their own so the window stays alive;
-// their progress comes back as queued calls, and their result is shown once the thread has ended.
+// The dialog's parts and the choice of its numbers; the search and the check are in
+// systems_dialog_run.cpp, what is done with the wheel in systems_dialog_result.cpp.
 #include "ui/dialogs/systems_dialog.h"
 
 #include "archive/counted_words.h"
-#include "analysis/line_writer.h"
-#include "systems/system_lines.h"
-#include "ui/dialogs/error_report.h"
-#include "ui/dialogs/file_dialog.h"
-#include "ui/dialogs/message_box.h"
+#include "ui/dialogs/background_job.h"
 
 #include <QBoxLayout>
-#include <QDir>
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QSpinBox>
-#include <QThread>
 #include <QToolButton>
 
 #include <bit>
@@ -50,14 +42,12 @@ QPushButton* button(const char* name, const QString& caption) {
     return made;
 }
 
-QString tickets(qint64 count) { return counted(count, Noun::Ticket); }
-
 } // namespace
 
 SystemsDialog::SystemsDialog(GameKind game, Output output, Tickets checkInArchive, SaveText saveText,
                              QWidget* parent)
     : QDialog(parent), game_(game), output_(std::move(output)), checkInArchive_(std::move(checkInArchive)),
-      saveText_(std::move(saveText)) {
+      saveText_(std::move(saveText)), job_(new BackgroundJob(this)) {
     const GameInfo& info = gameInfo(game);
     const int ticketSize = info.NumbersPerDrawing;
     setObjectName(QStringLiteral("SystemsDialog"));
@@ -158,10 +148,7 @@ SystemsDialog::SystemsDialog(GameKind game, Output output, Tickets checkInArchiv
     resultRow->addWidget(archive);
     resultButtons_.push_back(archive);
     bookButton_ = button("SystemsAddToBook", QStringLiteral("Добави към моите фишове"));
-    connect(bookButton_, &QPushButton::clicked, this, [this] {
-        if (addToBook_)
-            addToBook_(wheel_.tickets);
-    });
+    connect(bookButton_, &QPushButton::clicked, this, &SystemsDialog::addToBook);
     bookButton_->hide();
     resultRow->addWidget(bookButton_);
     resultButtons_.push_back(bookButton_);
@@ -182,14 +169,10 @@ SystemsDialog::SystemsDialog(GameKind game, Output output, Tickets checkInArchiv
     updateChoice();
 }
 
-SystemsDialog::~SystemsDialog() {
-    if (worker_) {
-        stopAsked_ = true;
-        worker_->wait();
-    }
-}
+// The job uses the dialog's members, so it is stopped before they go.
+SystemsDialog::~SystemsDialog() { job_->abandon(); }
 
-void SystemsDialog::setTicketBook(Tickets add) {
+void SystemsDialog::setTicketBook(AddToBook add) {
     addToBook_ = std::move(add);
     bookButton_->setVisible(bool(addToBook_));
 }
@@ -204,7 +187,7 @@ quint64 SystemsDialog::chosenNumbers() const {
 
 void SystemsDialog::updateChoice() {
     const int count = std::popcount(chosenNumbers());
-    const bool idle = worker_ == nullptr;
+    const bool idle = !job_->running();
     for (QToolButton* number : numbers_)
         number->setEnabled(idle);
     choice_->setText(QStringLiteral("Избрани: ") + counted(count, Noun::Number));
@@ -219,7 +202,7 @@ void SystemsDialog::clearNumbers() {
 }
 
 void SystemsDialog::randomNumbers() {
-    if (worker_)
+    if (job_->running())
         return;
     clearNumbers();
     std::vector<QToolButton*> left = numbers_;
@@ -228,169 +211,6 @@ void SystemsDialog::randomNumbers() {
         left[pick]->setChecked(true);
         left.erase(left.begin() + qsizetype(pick));
     }
-}
-
-void SystemsDialog::run(std::function<void()> job, void (SystemsDialog::*ended)()) {
-    stopAsked_ = false;
-    ended_ = ended;
-    worker_ = QThread::create(std::move(job));
-    connect(worker_, &QThread::finished, this, &SystemsDialog::jobEnded);
-    progress_->setValue(0);
-    progress_->resetFormat();
-    stop_->setEnabled(true);
-    guarantee_->setEnabled(false);
-    drawn_->setEnabled(false);
-    seconds_->setEnabled(false);
-    worker_->start();
-    updateChoice();
-}
-
-void SystemsDialog::jobEnded() {
-    if (!worker_) // already ended by closing the dialog
-        return;
-    worker_->wait();
-    worker_->deleteLater();
-    worker_ = nullptr;
-    stop_->setEnabled(false);
-    guarantee_->setEnabled(true);
-    drawn_->setEnabled(true);
-    seconds_->setEnabled(true);
-    (this->*ended_)();
-    updateChoice();
-}
-
-void SystemsDialog::start() {
-    if (worker_)
-        return;
-    const quint64 chosen = chosenNumbers();
-    shape_ = {std::popcount(chosen), gameInfo(game_).NumbersPerDrawing, guarantee_->value(), drawn_->value()};
-    const QString error = wheelShapeError(shape_);
-    if (!error.isEmpty()) {
-        status_->setText(error);
-        return;
-    }
-    chosen_ = chosen;
-    const SearchLimits limits{double(seconds_->value()), 0};
-    status_->setText(QStringLiteral("Търсене..."));
-    run(
-        [this, chosen, limits] {
-            wheel_ = MakeWheel(chosen, shape_.ticketSize, shape_.guarantee, shape_.drawn, limits,
-                               [this](const SearchProgress& progress) {
-                                   QMetaObject::invokeMethod(
-                                       this, [this, progress] { showProgress(progress); },
-                                       Qt::QueuedConnection);
-                                   return !stopAsked_;
-                               });
-        },
-        &SystemsDialog::searchEnded);
-}
-
-void SystemsDialog::stop() { stopAsked_ = true; }
-
-void SystemsDialog::showProgress(const SearchProgress& progress) {
-    if (!worker_)
-        return;
-    const double left = std::max(0.0, progress.seconds - progress.elapsed);
-    progress_->setValue(std::min(100, int(100 * progress.elapsed / std::max(1.0, progress.seconds))));
-    progress_->setFormat(QStringLiteral("%1 · остават %2 с").arg(tickets(progress.bestSize)).arg(int(left + 0.5)));
-    status_->setText(QStringLiteral("Най-малко до момента: %1").arg(tickets(progress.bestSize)));
-}
-
-void SystemsDialog::searchEnded() {
-    const QString found = tickets(qint64(wheel_.tickets.size()));
-    if (stopAsked_) {
-        // The bar stays where the search was stopped.
-        progress_->setFormat(QStringLiteral("Спряно при %p%"));
-        status_->setText(QStringLiteral("Спряно преди края. Най-доброто дотук: %1.").arg(found));
-    } else {
-        progress_->setValue(100);
-        status_->setText(QStringLiteral("Намерени: %1").arg(found));
-    }
-    QStringList lines = collectLines(&WriteWheelHeading, shape_, wheel_.tickets.size(), wheel_.smallest);
-    lines << QString() << collectLines(&WriteNumberedTickets, std::span<const NumberMask>(wheel_.tickets));
-    result_->setPlainText(lines.join(u'\n'));
-    output_(collectLines(&WriteWheelLines, wheel_, shape_));
-}
-
-void SystemsDialog::checkGuarantee() {
-    if (worker_ || wheel_.tickets.empty())
-        return;
-    status_->setText(QStringLiteral("Проверка на гаранцията..."));
-    run(
-        [this] {
-            check_ = CheckCovering(wheel_.tickets, chosen_, shape_.guarantee, shape_.drawn, 0,
-                                   [this](const CheckProgress& progress) {
-                                       QMetaObject::invokeMethod(
-                                           this,
-                                           [this, progress] {
-                                               showCheckProgress(progress.checked, progress.subsets);
-                                           },
-                                           Qt::QueuedConnection);
-                                       return !stopAsked_;
-                                   });
-        },
-        &SystemsDialog::checkEnded);
-}
-
-void SystemsDialog::showCheckProgress(quint64 checked, quint64 subsets) {
-    if (worker_ && subsets > 0)
-        progress_->setValue(int(100 * checked / subsets));
-}
-
-void SystemsDialog::checkEnded() {
-    if (check_.stopped) {
-        progress_->setFormat(QStringLiteral("Спряно при %p%"));
-        status_->setText(QStringLiteral("Проверката е спряна преди края."));
-    } else {
-        progress_->setValue(100);
-        status_->setText(check_.holds() ? QStringLiteral("Гаранцията е изпълнена.")
-                                        : QStringLiteral("Гаранцията не е изпълнена."));
-    }
-    result_->appendPlainText(QString());
-    result_->appendPlainText(
-        collectLines(&WriteCoveringCheckLines, check_, shape_.guarantee, shape_.drawn, shape_.numbers).join(u'\n'));
-}
-
-void SystemsDialog::saveLines(const QString& caption, const QString& suggested, const QString& filter,
-                              const QStringList& lines) {
-    const QString path = FileDialog::saveFile(this, caption, QDir::home().filePath(suggested), filter);
-    if (path.isEmpty())
-        return;
-    const QString error = saveText_(lines.join(u'\n'), path);
-    if (!error.isEmpty())
-        MessageBox::critical(this, windowTitle(),
-                             errorReportText(QStringLiteral("Файлът %1 не можа да бъде записан: %2")
-                                                 .arg(QDir::toNativeSeparators(path), error)));
-}
-
-// The text is a ticket file: the ticket check and the guarantee check read it back.
-void SystemsDialog::saveText() {
-    saveLines(QStringLiteral("Запиши системата"), QStringLiteral("система.txt"),
-              QStringLiteral("Текстови файлове (*.txt);;Всички файлове (*)"),
-              collectLines(&WriteWheelLines, wheel_, shape_));
-}
-
-void SystemsDialog::saveCsv() {
-    saveLines(QStringLiteral("Запиши системата като CSV"), QStringLiteral("система.csv"),
-              QStringLiteral("CSV файлове (*.csv);;Всички файлове (*)"),
-              collectLines(&WriteTicketsCsv, std::span<const NumberMask>(wheel_.tickets), shape_.ticketSize));
-}
-
-void SystemsDialog::print() {
-    QPrinter printer;
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() == QDialog::Accepted)
-        result_->print(&printer);
-}
-
-void SystemsDialog::reject() {
-    // Closing while a search or a check runs stops it; the result it has then is still shown.
-    if (worker_) {
-        stopAsked_ = true;
-        worker_->wait();
-        jobEnded();
-    }
-    QDialog::reject();
 }
 
 } // namespace kavro::ui

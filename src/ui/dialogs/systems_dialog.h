@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The "Системи" dialog: the player clicks the numbers of a wheel on a grid (or clears it, or takes
-// some at random), sets the guarantee and the time, and watches the search, which can be stopped
-// with the best set found so far. The wheel it shows can be saved, printed, checked for its
-// guarantee and checked against the archive.
+// some at random), sets the guarantee and the time, and watches the search improve its wheel; a stop
+// keeps the best wheel so far. The wheel can be saved, printed, checked for its guarantee, checked
+// against the archive and added to the player's tickets.
 #pragma once
 
 #include "archive/game_info.h"
@@ -12,7 +12,6 @@
 #include <QDialog>
 #include <QStringList>
 
-#include <atomic>
 #include <functional>
 #include <span>
 #include <vector>
@@ -22,10 +21,11 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
-class QThread;
 class QToolButton;
 
 namespace kavro::ui {
+
+class BackgroundJob;
 
 class SystemsDialog : public QDialog {
     Q_OBJECT
@@ -40,8 +40,15 @@ public:
     SystemsDialog(GameKind game, Output output, Tickets checkInArchive, SaveText saveText, QWidget* parent);
     ~SystemsDialog() override;
 
+    // What adding the wheel to the player's tickets did, in words for the player.
+    struct BookAddition {
+        bool added = false;
+        QString message;
+    };
+    using AddToBook = std::function<BookAddition(std::span<const NumberMask>)>;
+
     // Where "Добави към моите фишове" puts the wheel's tickets; the button shows only once it is set.
-    void setTicketBook(Tickets add);
+    void setTicketBook(AddToBook add);
 
 public slots:
     void start();
@@ -52,16 +59,17 @@ public slots:
     void saveText();
     void saveCsv();
     void print();
+    void addToBook();
 
 private:
     quint64 chosenNumbers() const;
     void updateChoice();
     void showProgress(const SearchProgress& progress);
+    void showWheel();
     void showCheckProgress(quint64 checked, quint64 subsets);
     void searchEnded();
     void checkEnded();
-    void run(std::function<void()> job, void (SystemsDialog::*ended)());
-    void jobEnded();
+    void run(std::function<void()> work, void (SystemsDialog::*ended)());
     void saveLines(const QString& caption, const QString& suggested, const QString& filter,
                    const QStringList& lines);
     void reject() override;
@@ -70,7 +78,7 @@ private:
     Output output_;
     Tickets checkInArchive_;
     SaveText saveText_;
-    Tickets addToBook_;
+    AddToBook addToBook_;
     std::vector<QToolButton*> numbers_; // [n - 1]: number n
     QSpinBox* guarantee_;
     QSpinBox* drawn_;
@@ -84,12 +92,12 @@ private:
     QPlainTextEdit* result_;
     std::vector<QPushButton*> resultButtons_; // those that need a wheel
     QPushButton* bookButton_;
-    QThread* worker_ = nullptr;
-    void (SystemsDialog::*ended_)() = nullptr;
-    std::atomic<bool> stopAsked_{false};
+    BackgroundJob* job_;
     WheelShape shape_;
     quint64 chosen_ = 0; // the numbers of the wheel shown
-    Wheel wheel_;
+    Wheel wheel_;        // the wheel shown: while the search runs, the best one it has reported
+    // Written by the job's thread only while it runs, read once it has ended.
+    Wheel found_;
     CoveringCheck check_;
 };
 

@@ -4,7 +4,9 @@
 
 #include "archive/draw_dates.h"
 #include "archive/draw_prizes.h"
+#include "analysis/ticket_book.h"
 #include "analysis/ticket_results.h"
+#include "archive/counted_words.h"
 
 #include "analysis/analysis_csv.h"
 #include "analysis/analysis_lines.h"
@@ -29,6 +31,23 @@ namespace {
 
 // The triplets the window lists, as kavro-cli does without --top.
 constexpr int TripletsShown = 20;
+
+// A wheel's tickets into the folder's book, from the draw after the last one held, as a ticket typed
+// in "Моите фишове" starts; through the book's own save, so a damaged book is left as it is.
+SystemsDialog::BookAddition addWheelToBook(const QDir& folder, GameKind game, const GameArchive& archive,
+                                           std::span<const NumberMask> tickets) {
+    const DrawNumber from = drawAfterLastHeld(archive);
+    QString name;
+    const SaveResult saved = SaveTicketBookChange(folder, [&](TicketBook& book) {
+        name = nextSystemName(book);
+        return appendSystem(book, game, tickets, from, name);
+    });
+    if (!saved)
+        return {false, QStringLiteral("Системата не е добавена към „Моите фишове“: %1.").arg(saved.Error)};
+    return {true, QStringLiteral("Добавени към „Моите фишове“: %1 за %2 като „%3“, от тираж %4 нататък.")
+                      .arg(counted(qint64(tickets.size()), Noun::Ticket), gameLabel(game), name,
+                           drawNumberText(from))};
+}
 
 } // namespace
 
@@ -76,7 +95,14 @@ void AnalysisMenu::openSystems() {
         openTicketPanel();
         ticketPanel_->check(tickets);
     };
-    (new SystemsDialog(state_.SelectedGame, output_, checkInArchive, &OutputActions::saveText, window_))->show();
+    const GameKind game = state_.SelectedGame;
+    auto* dialog = new SystemsDialog(game, output_, checkInArchive, &OutputActions::saveText, window_);
+    // The book lives in the archive folder; a missing file is an empty book, made on the first save.
+    if (folder_ && folder_->exists())
+        dialog->setTicketBook([this, game, folder = *folder_](std::span<const NumberMask> tickets) {
+            return addWheelToBook(folder, game, state_.archive(game), tickets);
+        });
+    dialog->show();
 }
 
 void AnalysisMenu::openGenerator() { (new GeneratorDialog(state_.SelectedGame, output_, window_))->show(); }
