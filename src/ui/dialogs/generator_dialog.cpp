@@ -8,11 +8,14 @@
 #include "archive/counted_words.h"
 #include "archive/decimal_text.h"
 #include "systems/system_lines.h"
+#include "ui/dialogs/background_job.h"
 #include "ui/dialogs/message_box.h"
 
 #include <QBoxLayout>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -35,7 +38,7 @@ QLineEdit* field(const char* name, const QString& hint) {
 } // namespace
 
 GeneratorDialog::GeneratorDialog(GameKind game, Output output, QWidget* parent)
-    : QDialog(parent), game_(game), output_(std::move(output)) {
+    : QDialog(parent), game_(game), output_(std::move(output)), job_(new BackgroundJob(this)) {
     setObjectName(QStringLiteral("GeneratorDialog"));
     setWindowTitle(QStringLiteral("Генератор %1").arg(gameLabel(game)));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -58,20 +61,37 @@ GeneratorDialog::GeneratorDialog(GameKind game, Output output, QWidget* parent)
     form->addRow(QStringLiteral("Съседни двойки:"), consecutive_);
     form->addRow(QStringLiteral("Със числата:"), include_);
     form->addRow(QStringLiteral("Без числата:"), exclude_);
-    auto* start = new QPushButton(QStringLiteral("Генерирай"));
-    start->setObjectName(QStringLiteral("GeneratorStart"));
-    start->setDefault(true);
+    progress_ = new QProgressBar;
+    progress_->setObjectName(QStringLiteral("GeneratorProgress"));
+    progress_->setRange(0, 100);
+    progress_->setValue(0);
+    status_ = new QLabel;
+    status_->setObjectName(QStringLiteral("GeneratorStatus"));
+    status_->setWordWrap(true);
+    start_ = new QPushButton(QStringLiteral("Генерирай"));
+    start_->setObjectName(QStringLiteral("GeneratorStart"));
+    start_->setDefault(true);
+    stop_ = new QPushButton(QStringLiteral("Спри"));
+    stop_->setObjectName(QStringLiteral("GeneratorStop"));
+    stop_->setEnabled(false);
     auto* close = new QPushButton(QStringLiteral("Затвори"));
-    connect(start, &QPushButton::clicked, this, &GeneratorDialog::generate);
+    connect(start_, &QPushButton::clicked, this, &GeneratorDialog::generate);
+    connect(stop_, &QPushButton::clicked, this, &GeneratorDialog::stop);
     connect(close, &QPushButton::clicked, this, &GeneratorDialog::reject);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(start);
+    buttons->addWidget(start_);
+    buttons->addWidget(stop_);
     buttons->addWidget(close);
     auto* column = new QVBoxLayout(this);
     column->addLayout(form);
+    column->addWidget(progress_);
+    column->addWidget(status_);
     column->addLayout(buttons);
 }
+
+// The job writes the dialog's members, so it is stopped before they go.
+GeneratorDialog::~GeneratorDialog() { job_->abandon(); }
 
 std::optional<TicketFilters> GeneratorDialog::readFilters() {
     const QString title = windowTitle();
@@ -125,12 +145,65 @@ std::optional<TicketFilters> GeneratorDialog::readFilters() {
 }
 
 void GeneratorDialog::generate() {
+    if (job_->running())
+        return;
     const std::optional<TicketFilters> filters = readFilters();
     if (!filters)
         return;
-    const GeneratedTickets generated =
-        GenerateTickets(game_, *filters, count_->value(), std::random_device{}());
-    if (generated.passing < quint64(count_->value())) {
+    wanted_ = count_->value();
+    progress_->setValue(0);
+    progress_->resetFormat();
+    status_->setText(QStringLiteral("Преглеждане на комбинациите..."));
+    setIdle(false);
+    job_->start(
+        [this, filters = *filters, game = game_, count = wanted_, seed = quint64(std::random_device{}())] {
+            generated_ =
+                GenerateTickets(game, filters, count, seed, [this](const GenerationProgress& progress) {
+                    if (watcher_)
+                        watcher_(progress);
+                    job_->report([this, progress] { showProgress(progress); });
+                    return !job_->stopAsked();
+                });
+        },
+        [this] { generated(); });
+}
+
+void GeneratorDialog::stop() { job_->stop(); }
+
+void GeneratorDialog::setIdle(bool idle) {
+    start_->setEnabled(idle);
+    stop_->setEnabled(!idle);
+    for (QWidget* input :
+         std::initializer_list<QWidget*>{count_, odd_, low_, sum_, consecutive_, include_, exclude_})
+        input->setEnabled(idle);
+}
+
+void GeneratorDialog::showProgress(const GenerationProgress& progress) {
+    progress_->setValue(progress.toWalk == 0 ? 0 : int(100 * progress.walked / progress.toWalk));
+    progress_->setFormat(QStringLiteral("%p% · минават %1").arg(progress.passing));
+}
+
+void GeneratorDialog::generated() {
+    setIdle(true);
+    const GeneratedTickets generated = std::move(generated_);
+    generated_ = {};
+    if (generated.stopped) {
+        // The bar stays where the walk was stopped; what was drawn by then goes to the window, which
+        // says that it was stopped and what that means for the tickets.
+        progress_->setFormat(QStringLiteral("Спряно при %p%"));
+        if (generated.tickets.empty()) {
+            status_->setText(QStringLiteral("Спряно преди края: още няма фишове."));
+            return;
+        }
+        status_->setText(QStringLiteral("Спряно преди края: %1 от %2, избрани само измежду прегледаните "
+                                        "комбинации, са в главния прозорец.")
+                             .arg(QString::number(generated.tickets.size()), counted(wanted_, Noun::Ticket)));
+        output_(collectLines(&WriteGeneratedLines, generated));
+        return;
+    }
+    progress_->setValue(100);
+    status_->clear();
+    if (generated.passing < quint64(wanted_)) {
         MessageBox::critical(
             this, windowTitle(),
             generated.passing == 0
@@ -142,6 +215,12 @@ void GeneratorDialog::generate() {
     }
     output_(collectLines(&WriteGeneratedLines, generated));
     accept();
+}
+
+// Closing mid-run is giving up: the tickets of a walk cut short are not shown.
+void GeneratorDialog::reject() {
+    job_->abandon();
+    QDialog::reject();
 }
 
 } // namespace kavro::ui

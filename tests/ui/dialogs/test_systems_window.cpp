@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // "Системи..." and "Генератор..." of the "Анализ" menu: the grid, the guarantee and the stop button of
-// the wheel dialog, its result with the check of its guarantee and its saved text, and the
-// generator's filters, each ending in Memo1.
+// the wheel dialog, the wheel it shows while it searches, its result with the check of its guarantee,
+// its saved text and its tickets added to "Моите фишове", and the generator's filters and stop, each
+// ending in Memo1; and either dialog closed while it works.
+#include "analysis/ticket_book.h"
 #include "support/analysis_fixture.h"
 #include "support/find_control.h"
 #include "systems/covering_check.h"
 #include "ui/dialogs/file_dialog.h"
+#include "ui/dialogs/generator_dialog.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/shell/main_window.h"
 
@@ -14,9 +17,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
-#include <QRegularExpression>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,6 +39,7 @@ class TestSystemsWindow : public QObject {
     QTemporaryDir folder_;
     std::unique_ptr<TForm1> window_;
     QStringList messages_;
+    QList<QMessageBox::Icon> icons_;
 
     template <typename T> T* find(const char* name) { return findControl<T>(window_.get(), name); }
     void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
@@ -61,16 +66,45 @@ class TestSystemsWindow : public QObject {
         return tickets;
     }
 
+    // The numbered tickets of the dialog's result, "  1.  3  9 14 22 30 41", as masks.
+    std::vector<NumberMask> shownTickets() {
+        static const QRegularExpression numbered(QStringLiteral("^ *\\d+\\.((?: +\\d{1,2})+)$"));
+        std::vector<NumberMask> tickets;
+        for (const QString& line : find<QPlainTextEdit>("SystemsResult")->toPlainText().split(u'\n')) {
+            const QRegularExpressionMatch match = numbered.match(line);
+            if (!match.hasMatch())
+                continue;
+            NumberMask ticket = 0;
+            for (const QString& n : match.captured(1).split(u' ', Qt::SkipEmptyParts))
+                ticket |= NumberMask(1) << n.toInt();
+            tickets.push_back(ticket);
+        }
+        return tickets;
+    }
+
+    // A wheel of four tickets on seven numbers, shown in `dialog` when this returns.
+    void sevenNumberWheel(QDialog*& dialog) {
+        dialog = openDialog("SystemsAction", "SystemsDialog");
+        for (int n : {3, 9, 14, 22, 30, 41, 49})
+            click(number(n));
+        find<QSpinBox>("GuaranteeBox")->setValue(3);
+        find<QSpinBox>("DrawnBox")->setValue(3);
+        click(find<QPushButton>("SystemsStart"));
+        QTRY_VERIFY(find<QPushButton>("SystemsAddToBook")->isEnabled());
+    }
+
 private slots:
     void initTestCase() {
         writeAnalysisArchive(folder_.path());
-        MessageBox::setAnswerer([this](QMessageBox::Icon, const QString&, const QString& text) {
+        MessageBox::setAnswerer([this](QMessageBox::Icon icon, const QString&, const QString& text) {
             messages_ << text;
+            icons_ << icon;
             return QMessageBox::Ok;
         });
         window_ = std::make_unique<TForm1>(QDir(folder_.path()));
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        window_->FormShow();
     }
 
     void wheelFromTheGrid() {
@@ -96,9 +130,10 @@ private slots:
         dialog->close();
     }
 
-    // "Изчисти" and "Случайни N" pick the numbers; "Спри" keeps the best set found so far and says the
-    // search stopped early, the bar staying where it was.
-    void stopKeepsTheBest() {
+    // "Изчисти" and "Случайни N" pick the numbers. From its first report on the search shows its best
+    // wheel, a valid one, while the bar counts its tickets and the time left; "Спри" keeps the best set
+    // found so far and says the search stopped early, the bar staying where it was.
+    void searchShowsItsBestAndStopKeepsIt() {
         QDialog* dialog = openDialog("SystemsAction", "SystemsDialog");
         find<QSpinBox>("SystemsRandomCount")->setValue(20);
         click(find<QPushButton>("SystemsRandom"));
@@ -112,12 +147,48 @@ private slots:
         find<QSpinBox>("SecondsBox")->setValue(600);
         click(find<QPushButton>("SystemsStart"));
         QTRY_VERIFY(find<QLabel>("SystemsStatus")->text().startsWith(QStringLiteral("Най-малко до момента")));
+        const NumberMask fifteen = ((NumberMask(1) << 15) - 1) << 1;
+        QVERIFY(find<QPushButton>("SystemsStop")->isEnabled()); // still searching
+        const QString result = find<QPlainTextEdit>("SystemsResult")->toPlainText();
+        QVERIFY2(
+            result.startsWith(QStringLiteral("Ако 4 от изтеглените числа са сред вашите 15, поне един фиш "
+                                             "има 4 от тях.\n")),
+            qPrintable(result));
+        const std::vector<NumberMask> shown = shownTickets();
+        QVERIFY(CheckCovering(shown, fifteen, 4, 4).holds());
+        QVERIFY2(result.contains(QStringLiteral("\n%1 фиша: ").arg(shown.size())), qPrintable(result));
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d+ фиша · остават \\d+ с$"))
+                     .match(find<QProgressBar>("SystemsProgress")->text())
+                     .hasMatch(),
+                 qPrintable(find<QProgressBar>("SystemsProgress")->text()));
+        QVERIFY(!find<QPushButton>("SystemsSaveText")->isEnabled());
+
         click(find<QPushButton>("SystemsStop"));
         QTRY_VERIFY(memoText(window_.get()).contains(QStringLiteral("# Гаранция: 4 ако 4 от 15 числа")));
-        QVERIFY(CheckCovering(memoTickets(), ((NumberMask(1) << 15) - 1) << 1, 4, 4).holds());
+        QVERIFY(CheckCovering(memoTickets(), fifteen, 4, 4).holds());
+        QCOMPARE(shownTickets(), memoTickets());
+        QVERIFY(shownTickets().size() <= shown.size());
         QVERIFY(find<QLabel>("SystemsStatus")->text().startsWith(QStringLiteral("Спряно преди края")));
         QVERIFY(find<QProgressBar>("SystemsProgress")->value() < 100);
+        QVERIFY(find<QProgressBar>("SystemsProgress")->text().startsWith(QStringLiteral("Спряно при")));
+        QVERIFY(find<QPushButton>("SystemsSaveText")->isEnabled());
         dialog->close();
+    }
+
+    // Closed while it searches, the dialog stops the search, hands its best wheel to Memo1 and goes.
+    void closingWhileSearching() {
+        QPointer<QDialog> dialog = openDialog("SystemsAction", "SystemsDialog");
+        for (int n = 1; n <= 16; ++n)
+            click(number(n));
+        find<QSpinBox>("GuaranteeBox")->setValue(4);
+        find<QSpinBox>("DrawnBox")->setValue(4);
+        find<QSpinBox>("SecondsBox")->setValue(600);
+        click(find<QPushButton>("SystemsStart"));
+        QTRY_VERIFY(!shownTickets().empty());
+        dialog->close();
+        QTRY_VERIFY(dialog.isNull());
+        QVERIFY(memoText(window_.get()).contains(QStringLiteral("# Гаранция: 4 ако 4 от 16 числа")));
+        QVERIFY(CheckCovering(memoTickets(), ((NumberMask(1) << 16) - 1) << 1, 4, 4).holds());
     }
 
     // The result in the dialog: the promise in words, the count and share, the numbered tickets; the
@@ -130,20 +201,24 @@ private slots:
         find<QSpinBox>("DrawnBox")->setValue(4);
         find<QSpinBox>("SecondsBox")->setValue(1);
         QVERIFY(!find<QPushButton>("SystemsCheck")->isEnabled());
-        QVERIFY(find<QPushButton>("SystemsAddToBook")->isHidden());
+        QVERIFY(!find<QPushButton>("SystemsAddToBook")->isHidden());
+        QVERIFY(!find<QPushButton>("SystemsAddToBook")->isEnabled());
         click(find<QPushButton>("SystemsStart"));
         QTRY_VERIFY_WITH_TIMEOUT(find<QPushButton>("SystemsCheck")->isEnabled(), 20000);
         const QStringList lines = find<QPlainTextEdit>("SystemsResult")->toPlainText().split(u'\n');
-        QCOMPARE(lines[0], QStringLiteral("Ако 4 от изтеглените числа са сред вашите 10, поне един фиш има 3 от тях."));
-        QVERIFY2(lines[1].contains(QStringLiteral("% от пълната система от 210 фиша.")), qPrintable(lines[1]));
+        QCOMPARE(lines[0],
+                 QStringLiteral("Ако 4 от изтеглените числа са сред вашите 10, поне един фиш има 3 от тях."));
+        QVERIFY2(lines[1].contains(QStringLiteral("% от пълната система от 210 фиша.")),
+                 qPrintable(lines[1]));
         QVERIFY2(QRegularExpression(QStringLiteral("^ *1\\.( +\\d{1,2}){6}$")).match(lines[3]).hasMatch(),
                  qPrintable(lines[3]));
         for (qsizetype i = 3; i < lines.size(); ++i)
             QCOMPARE(lines[i].size(), lines[3].size()); // in columns
 
         click(find<QPushButton>("SystemsCheck"));
-        QTRY_VERIFY(find<QPlainTextEdit>("SystemsResult")->toPlainText().contains(
-            QStringLiteral("Гаранция 3 ако 4 от 10 числа: изпълнена")));
+        QTRY_VERIFY(find<QPlainTextEdit>("SystemsResult")
+                        ->toPlainText()
+                        .contains(QStringLiteral("Гаранция 3 ако 4 от 10 числа: изпълнена")));
 
         const QString path = folder_.filePath("wheel.txt");
         ui::FileDialog::setAnswerer([&](ui::FileDialog::Kind, const QString&) { return QStringList{path}; });
@@ -151,17 +226,78 @@ private slots:
         ui::FileDialog::setAnswerer({});
         QFile saved(path);
         QVERIFY(saved.open(QIODevice::ReadOnly));
-        QVERIFY(QString::fromUtf8(saved.readAll()).contains(QStringLiteral("# Гаранция: 3 ако 4 от 10 числа")));
+        QVERIFY(
+            QString::fromUtf8(saved.readAll()).contains(QStringLiteral("# Гаранция: 3 ако 4 от 10 числа")));
+        dialog->close();
+    }
+
+    // The wheel's tickets join the folder's book as "Система N" from the next draw; a book they would
+    // overfill, or a damaged one, is left as it was and the player is told why.
+    void addedToTheBook() {
+        const QString bookPath = QDir(folder_.path()).filePath(QLatin1String(TicketBookFileName));
+        QFile::remove(bookPath);
+        QDialog* dialog = nullptr;
+        sevenNumberWheel(dialog);
+        if (QTest::currentTestFailed())
+            return;
+        const std::vector<NumberMask> wheel = shownTickets();
+        QCOMPARE(wheel.size(), size_t(4));
+        for (const char* name : {"Система 1", "Система 2"}) {
+            click(find<QPushButton>("SystemsAddToBook"));
+            QCOMPARE(icons_.takeLast(), QMessageBox::Information);
+            QCOMPARE(messages_.takeLast(), QStringLiteral("Добавени към „Моите фишове“: 4 фиша за 6/49 като "
+                                                          "„%1“, от тираж 4/2001 нататък.")
+                                               .arg(QString::fromUtf8(name)));
+        }
+        const TicketBook book = LoadTicketBook(folder_.path()).Book;
+        QCOMPARE(book.Tickets.size(), size_t(8));
+        for (size_t i = 0; i < book.Tickets.size(); ++i) {
+            const BookTicket& ticket = book.Tickets[i];
+            QCOMPARE(ticket.Id, int(i) + 1);
+            QCOMPARE(ticket.Numbers, wheel[i % 4]);
+            QCOMPARE(ticket.Name, i < 4 ? QStringLiteral("Система 1") : QStringLiteral("Система 2"));
+            QCOMPARE(ticket.From, std::optional(DrawNumber{2001, 4}));
+            QCOMPARE(ticket.Draws, std::optional<int>());
+        }
+
+        QVERIFY(SaveTicketBookChange(folder_.path(), [&](TicketBook& full) {
+            full.Tickets.resize(MostBookTickets - 3, book.Tickets[0]);
+            for (size_t i = 0; i < full.Tickets.size(); ++i)
+                full.Tickets[i].Id = int(i) + 1;
+            return QString();
+        }));
+        click(find<QPushButton>("SystemsAddToBook"));
+        QCOMPARE(icons_.takeLast(), QMessageBox::Critical);
+        QCOMPARE(messages_.takeLast(),
+                 QStringLiteral(
+                     "Системата не е добавена към „Моите фишове“: в „Моите фишове“ може да има най-много "
+                     "1000 фиша; там вече има 997 фиша и системата от 4 фиша не се побира."));
+        QCOMPARE(LoadTicketBook(folder_.path()).Book.Tickets.size(), size_t(MostBookTickets - 3));
+
+        QFile damaged(bookPath);
+        QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write("id,game,numbers,from,draws,name\nсмет\n");
+        damaged.close();
+        click(find<QPushButton>("SystemsAddToBook"));
+        QCOMPARE(icons_.takeLast(), QMessageBox::Critical);
+        QVERIFY2(messages_.last().startsWith(QStringLiteral("Системата не е добавена")) &&
+                     messages_.last().contains(QStringLiteral("повреден")),
+                 qPrintable(messages_.last()));
+        QVERIFY(damaged.open(QIODevice::ReadOnly));
+        QCOMPARE(damaged.readAll(), QByteArray("id,game,numbers,from,draws,name\nсмет\n"));
         dialog->close();
     }
 
     void generatorWithFilters() {
-        QDialog* dialog = openDialog("GeneratorAction", "GeneratorDialog");
+        QPointer<QDialog> dialog = openDialog("GeneratorAction", "GeneratorDialog");
         find<QSpinBox>("GeneratorCount")->setValue(3);
         find<QLineEdit>("GeneratorInclude")->setText("1, 2, 3, 4, 5");
         find<QLineEdit>("GeneratorSum")->setText("0-20");
+        const qsizetype told = messages_.size();
         click(find<QPushButton>("GeneratorStart"));
+        QTRY_COMPARE(messages_.size(), told + 1);
         QCOMPARE(messages_.takeLast(), QStringLiteral("Никой фиш не минава филтрите."));
+        QVERIFY(find<QPushButton>("GeneratorStart")->isEnabled());
         find<QLineEdit>("GeneratorSum")->setText("x");
         click(find<QPushButton>("GeneratorStart"));
         QCOMPARE(messages_.takeLast(), QStringLiteral("„x“ не е обхват от-до."));
@@ -169,7 +305,7 @@ private slots:
         find<QLineEdit>("GeneratorSum")->clear();
         find<QLineEdit>("GeneratorOdd")->setText("3");
         click(find<QPushButton>("GeneratorStart"));
-        QTRY_VERIFY(dialog->isHidden());
+        QTRY_VERIFY(dialog.isNull()); // done, it has gone
         const QString text = memoText(window_.get());
         QVERIFY2(text.contains(QStringLiteral("# Минават филтрите: 22 от 13983816 комбинации (0,00%)")),
                  qPrintable(text));
@@ -178,6 +314,51 @@ private slots:
         QCOMPARE(tickets.size(), size_t(3));
         for (NumberMask ticket : tickets)
             QCOMPARE(ticket & 0b111110, NumberMask(0b111110));
+    }
+
+    // "Спри" in the middle of the walk (here pressed at its third report) keeps the tickets drawn by
+    // then and says so, in the dialog, on its bar and in Memo1; the dialog stays for another try.
+    void generatorStopKeepsWhatWasMade() {
+        auto* dialog = static_cast<ui::GeneratorDialog*>(openDialog("GeneratorAction", "GeneratorDialog"));
+        find<QSpinBox>("GeneratorCount")->setValue(5);
+        auto* stop = find<QPushButton>("GeneratorStop");
+        QVERIFY(!stop->isEnabled());
+        dialog->setReportWatcher([stop](const GenerationProgress& progress) {
+            if (progress.walked == 2 * GenerationReportEvery)
+                QMetaObject::invokeMethod(stop, &QPushButton::click, Qt::BlockingQueuedConnection);
+        });
+        click(find<QPushButton>("GeneratorStart"));
+        QVERIFY(stop->isEnabled());
+        QVERIFY(!find<QSpinBox>("GeneratorCount")->isEnabled());
+        QTRY_VERIFY(find<QPushButton>("GeneratorStart")->isEnabled());
+        QCOMPARE(
+            find<QLabel>("GeneratorStatus")->text(),
+            QStringLiteral("Спряно преди края: 5 от 5 фиша, избрани само измежду прегледаните комбинации, "
+                           "са в главния прозорец."));
+        QCOMPARE(find<QProgressBar>("GeneratorProgress")->text(), QStringLiteral("Спряно при 1%"));
+        QVERIFY(dialog->isVisible());
+        const QString text = memoText(window_.get());
+        QVERIFY2(text.contains(QStringLiteral("# Спряно преди края: прегледани 262144 от 13983816")),
+                 qPrintable(text));
+        const std::vector<NumberMask> tickets = memoTickets();
+        QCOMPARE(tickets.size(), size_t(5));
+        for (NumberMask ticket : tickets)
+            QVERIFY(ticket & 0b10); // the walk begins with the tickets that hold 1
+        dialog->close();
+    }
+
+    // Closed in the middle of the walk, the generator stops it, shows nothing of it and goes.
+    void closingTheGeneratorWhileItWorks() {
+        QPointer<ui::GeneratorDialog> dialog =
+            static_cast<ui::GeneratorDialog*>(openDialog("GeneratorAction", "GeneratorDialog"));
+        const QString before = memoText(window_.get());
+        dialog->setReportWatcher([dialog](const GenerationProgress& progress) {
+            if (progress.walked == GenerationReportEvery)
+                QMetaObject::invokeMethod(dialog, &QDialog::close, Qt::QueuedConnection);
+        });
+        click(find<QPushButton>("GeneratorStart"));
+        QTRY_VERIFY(dialog.isNull());
+        QCOMPARE(memoText(window_.get()), before);
     }
 };
 
