@@ -76,6 +76,7 @@ SystemsDialog::SystemsDialog(GameKind game, Output output, Tickets checkInArchiv
     auto* picking = new QHBoxLayout;
     picking->addWidget(clear);
     picking->addWidget(random);
+    pickers_ = {clear, random, randomCount_};
     picking->addWidget(randomCount_);
     picking->addStretch();
 
@@ -93,7 +94,10 @@ SystemsDialog::SystemsDialog(GameKind game, Output output, Tickets checkInArchiv
     promise->addStretch();
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Гаранция:"), promise);
-    form->addRow(QStringLiteral("Време за търсене:"), seconds_);
+    auto* time = new QHBoxLayout;
+    time->addWidget(seconds_);
+    time->addStretch();
+    form->addRow(QStringLiteral("Време за търсене:"), time);
 
     choice_ = new QLabel;
     choice_->setObjectName(QStringLiteral("SystemsChoice"));
@@ -190,6 +194,8 @@ void SystemsDialog::updateChoice() {
     const bool idle = !job_->running();
     for (QToolButton* number : numbers_)
         number->setEnabled(idle);
+    for (QWidget* picker : pickers_)
+        picker->setEnabled(idle);
     choice_->setText(QStringLiteral("Избрани: ") + counted(count, Noun::Number));
     start_->setEnabled(idle && count > gameInfo(game_).NumbersPerDrawing);
     for (QPushButton* action : resultButtons_)
@@ -197,6 +203,8 @@ void SystemsDialog::updateChoice() {
 }
 
 void SystemsDialog::clearNumbers() {
+    if (job_->running()) // the search runs on the numbers chosen
+        return;
     for (QToolButton* number : numbers_)
         number->setChecked(false);
 }

@@ -66,6 +66,7 @@ private:
     void updateChoice();
     void showProgress(const SearchProgress& progress);
     void showWheel();
+    void showPendingWheel();
     void showCheckProgress(quint64 checked, quint64 subsets);
     void searchEnded();
     void checkEnded();
@@ -84,6 +85,7 @@ private:
     QSpinBox* drawn_;
     QSpinBox* seconds_;
     QSpinBox* randomCount_;
+    std::vector<QWidget*> pickers_; // "Изчисти", "Случайни" and its count
     QLabel* choice_;
     QLabel* status_;
     QProgressBar* progress_;
@@ -98,6 +100,11 @@ private:
     Wheel wheel_;        // the wheel shown: while the search runs, the best one it has reported
     // Written by the job's thread only while it runs, read once it has ended.
     Wheel found_;
+    // The newest wheel the search reported, waiting to be shown; a large one is shown only now and
+    // then, so that laying out its text never takes most of the window's time.
+    std::vector<quint64> pendingWheel_;
+    bool showQueued_ = false;
+    qint64 showCost_ = 0; // ms the last wheel took to show
     CoveringCheck check_;
 };
 

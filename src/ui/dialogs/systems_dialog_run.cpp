@@ -14,7 +14,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
 
+#include <QElapsedTimer>
+
+#include <algorithm>
 #include <bit>
 
 namespace kavro::ui {
@@ -22,6 +26,10 @@ namespace kavro::ui {
 namespace {
 
 QString tickets(qint64 count) { return counted(count, Noun::Ticket); }
+
+// Between two wheels shown, the window gets this many times what showing one took, for the player.
+constexpr qint64 ShowCostShare = 4;
+constexpr qint64 LongestWait = 2000; // ms
 
 } // namespace
 
@@ -55,6 +63,8 @@ void SystemsDialog::start() {
     }
     chosen_ = chosen;
     wheel_ = {};
+    pendingWheel_.clear();
+    showCost_ = 0;
     result_->clear();
     const SearchLimits limits{double(seconds_->value()), 0};
     status_->setText(QStringLiteral("Търсене..."));
@@ -78,10 +88,28 @@ void SystemsDialog::showProgress(const SearchProgress& progress) {
         QStringLiteral("%1 · остават %2 с").arg(tickets(progress.bestSize)).arg(int(left + 0.5)));
     status_->setText(
         QStringLiteral("Най-малко до момента: %1. Търсенето продължава...").arg(tickets(progress.bestSize)));
-    if (!progress.tickets.empty()) {
-        wheel_ = {progress.tickets, false};
-        showWheel();
+    if (progress.tickets.empty())
+        return;
+    pendingWheel_ = progress.tickets;
+    if (wheel_.tickets.empty()) {
+        showPendingWheel(); // the first wheel at once
+    } else if (!showQueued_) {
+        showQueued_ = true;
+        QTimer::singleShot(int(std::min(ShowCostShare * showCost_, LongestWait)), this,
+                           &SystemsDialog::showPendingWheel);
     }
+}
+
+void SystemsDialog::showPendingWheel() {
+    showQueued_ = false;
+    if (!job_->running() || pendingWheel_.empty()) // the search has ended and shown its own
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    wheel_ = {std::move(pendingWheel_), false};
+    pendingWheel_.clear();
+    showWheel();
+    showCost_ = clock.elapsed();
 }
 
 void SystemsDialog::showWheel() {
@@ -93,6 +121,7 @@ void SystemsDialog::showWheel() {
 void SystemsDialog::searchEnded() {
     wheel_ = std::move(found_);
     found_ = {};
+    pendingWheel_.clear();
     const QString found = tickets(qint64(wheel_.tickets.size()));
     if (job_->stopAsked()) {
         // The bar stays where the search was stopped.

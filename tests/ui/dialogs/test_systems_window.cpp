@@ -162,6 +162,7 @@ private slots:
                      .hasMatch(),
                  qPrintable(find<QProgressBar>("SystemsProgress")->text()));
         QVERIFY(!find<QPushButton>("SystemsSaveText")->isEnabled());
+        QVERIFY(!find<QPushButton>("SystemsClear")->isEnabled()); // the search runs on these numbers
 
         click(find<QPushButton>("SystemsStop"));
         QTRY_VERIFY(memoText(window_.get()).contains(QStringLiteral("# Гаранция: 4 ако 4 от 15 числа")));
