@@ -8,6 +8,7 @@
 #include "archive/decimal_text.h"
 #include "systems/system_lines.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 
 #include <bit>
@@ -310,7 +311,18 @@ int generate(Invocation& call) {
         if (!ok)
             return usageError(call.err, QStringLiteral("--seed трябва да е цяло число от 0 нагоре"));
     }
-    const GeneratedTickets generated = GenerateTickets(call.game, filters, *count.value, seed);
+    ProgressLines lines(call.err);
+    QElapsedTimer clock;
+    clock.start();
+    const GeneratedTickets generated =
+        GenerateTickets(call.game, filters, *count.value, seed, [&](const GenerationProgress& progress) {
+            if (progress.toWalk > 0)
+                lines.report(double(clock.elapsed()) / 1000,
+                             QStringLiteral("прегледани %1% от комбинациите; минават %2")
+                                 .arg(100 * progress.walked / progress.toWalk)
+                                 .arg(progress.passing));
+            return true;
+        });
     if (generated.passing == 0)
         return refuse(call, QStringLiteral("нито един фиш не минава филтрите"));
     if (generated.passing < quint64(*count.value))
