@@ -8,6 +8,7 @@
 #include "systems/covering_search.h"
 
 #include "systems/local_search.h"
+#include "systems/part_search.h"
 
 #include <algorithm>
 #include <map>
@@ -25,7 +26,7 @@ struct Part {
     int numbers = 0; // how many
     int drawn = 0;   // P of its own guarantee
     enum Kind { Empty, Whole, Searched } kind = Empty;
-    std::unique_ptr<LocalSearch> search;
+    std::unique_ptr<PartSearch> search;
 };
 
 class Planner {
@@ -41,7 +42,7 @@ public:
                                                                                           : Part::Searched,
                       nullptr};
             if (part.kind == Part::Searched)
-                part.search = std::make_unique<LocalSearch>(shape(numbers, drawn), seed_);
+                part.search = std::make_unique<PartSearch>(shape(numbers, drawn), seed_);
             parts.push_back(std::move(part));
             return;
         }
@@ -200,20 +201,23 @@ CoveringResult FindCovering(const WheelShape& shape, const SearchLimits& limits,
         return !stopped;
     };
     report(0, 0);
-    size_t searched = 0;
-    for (const Part& part : parts)
-        searched += part.search != nullptr;
-    for (Part& part : parts) {
-        if (!part.search || stopped)
-            continue;
-        // An equal share of the time left, so that a part that ends early leaves its time to the next.
-        const Clock::time_point now = Clock::now();
-        const Clock::time_point deadline =
-            now >= end ? now : Clock::time_point(now + (end - now) / qint64(searched));
-        --searched;
-        part.search->improve(deadline, limits.moves, report);
-        result.moves += part.search->moves();
+    // Rounds over the parts not yet at their lower bound, each given an equal share of the time left,
+    // so that the time a part does not need goes to the others. A bound on moves is met in one round.
+    for (bool again = true; again && !stopped;) {
+        std::vector<PartSearch*> open;
+        for (Part& part : parts)
+            if (part.search && !part.search->smallest())
+                open.push_back(part.search.get());
+        for (size_t i = 0; i < open.size() && !stopped; ++i) {
+            const Clock::time_point now = Clock::now();
+            const Clock::time_point deadline =
+                now >= end ? now : Clock::time_point(now + (end - now) / qint64(open.size() - i));
+            open[i]->improve(deadline, limits.moves, report);
+        }
+        again = !open.empty() && limits.moves == 0 && Clock::now() < end;
     }
+    for (const Part& part : parts)
+        result.moves += part.search ? part.search->moves() : 0;
 
     result.tickets = assemble();
     result.smallest = result.tickets.size() <= coveringLowerBound(shape);

@@ -2,16 +2,27 @@
 // The counts behind the wheel search; see covering_table.h.
 #include "systems/covering_table.h"
 
+#include <algorithm>
+
 namespace kavro {
 
 CoveringTable::CoveringTable(const WheelShape& shape)
     : v(shape.numbers), k(shape.ticketSize), t(shape.guarantee), p(shape.drawn),
       all(v == 64 ? ~WheelMask(0) : (WheelMask(1) << v) - 1), counts(size_t(binomial(v, p)), 0),
-      places(counts.size()), uncovered(counts.size()) {
+      places(counts.size()) {
+    reset({});
+}
+
+void CoveringTable::reset(const std::vector<WheelMask>& held) {
+    tickets.clear();
+    std::fill(counts.begin(), counts.end(), 0);
+    uncovered.resize(counts.size());
     for (size_t rank = 0; rank < counts.size(); ++rank) {
         places[rank] = int(rank);
         uncovered[rank] = int(rank);
     }
+    for (WheelMask ticket : held)
+        add(ticket);
 }
 
 void CoveringTable::add(WheelMask ticket) {

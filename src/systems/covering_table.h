@@ -36,6 +36,8 @@ public:
     long weightOf(quint32 rank) const { return weighted ? long(weights[rank]) : 1; }
     WheelMask subsetAt(quint32 rank) const { return ranks.unrank(rank, v, p); }
 
+    // Holds `tickets` in place of the tickets held.
+    void reset(const std::vector<WheelMask>& tickets);
     void add(WheelMask ticket);
     void removeAt(size_t index);
     void makeSwap(size_t index, int x, int y);

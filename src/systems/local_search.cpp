@@ -89,6 +89,8 @@ void LocalSearch::checkLimits(quint64 work) {
         return;
     }
     work_ += work;
+    if (workBound_ != 0 && work_ >= workBound_)
+        stopped_ = true;
     if (work_ < nextCheck_)
         return;
     nextCheck_ = work_ + 100000;
@@ -122,6 +124,16 @@ void LocalSearch::removeOne() {
     table_.removeAt(chosen);
 }
 
+void LocalSearch::restartFrom(const std::vector<WheelMask>& tickets) {
+    start();
+    table_.reset(tickets);
+    best_ = tickets;
+    if (!table_.weights.empty()) {
+        std::fill(table_.weights.begin(), table_.weights.end(), 1);
+        startSize();
+    }
+}
+
 void LocalSearch::startSize() {
     sizeStart_ = moves_;
     barredUntil_.assign(table_.tickets.size() * MostWheelNumbers, 0);
@@ -136,10 +148,11 @@ void LocalSearch::startSize() {
 // annealing goes down fast from the greedy cover; the weights find the last few tickets of the tight
 // sizes.
 void LocalSearch::improve(std::chrono::steady_clock::time_point deadline, std::uint64_t moves,
-                          const Report& report) {
+                          const Report& report, quint64 work) {
     start();
     deadline_ = deadline;
     moveBound_ = moves;
+    workBound_ = work;
     report_ = &report;
     nextReport_ = std::chrono::steady_clock::now();
     stopped_ = false;

@@ -21,13 +21,17 @@ public:
     // The greedy cover, the first valid set.
     void start();
     // Goes on along the same sequence of moves until `deadline`, `moves` moves in all (0: no bound),
-    // the lower bound, or a false from `report`.
-    void improve(std::chrono::steady_clock::time_point deadline, std::uint64_t moves, const Report& report);
+    // `work` table look-ups in all (0: no bound), the lower bound, or a false from `report`.
+    void improve(std::chrono::steady_clock::time_point deadline, std::uint64_t moves, const Report& report,
+                 quint64 work = 0);
+    // Goes on from `tickets`, a valid set smaller than the best so far.
+    void restartFrom(const std::vector<WheelMask>& tickets);
 
     const std::vector<WheelMask>& best() const { return best_; }
     bool smallest() const { return best_.size() <= bound_; }
     bool stopped() const { return stopped_; }
     std::uint64_t moves() const { return moves_; }
+    quint64 work() const { return work_; }
 
 private:
     void greedy();
@@ -49,6 +53,7 @@ private:
     // Within one call of improve.
     std::chrono::steady_clock::time_point deadline_;
     std::uint64_t moveBound_ = 0;
+    quint64 workBound_ = 0;
     const Report* report_ = nullptr;
     quint64 work_ = 0;
     quint64 nextCheck_ = 0;

@@ -4,9 +4,13 @@
 #include "systems/covering_check.h"
 #include "systems/covering_search.h"
 #include "systems/next_pick.h"
+#include "systems/symmetric_search.h"
 #include "systems/ticket_generator.h"
 
 #include <QtTest>
+
+#include <algorithm>
+#include <chrono>
 
 using namespace kavro;
 
@@ -71,6 +75,56 @@ private slots:
         QVERIFY(check.unmet.empty());
         // The same shape and moves give the same tickets.
         QCOMPARE(FindCovering(shape, limits).tickets, result.tickets);
+    }
+
+    // Wheels made of whole orbits of a turn of the numbers: the Steiner systems S(4,5,11) and
+    // S(5,6,12), and "4 if 6" on 18 numbers in 48 tickets. Every wheel passes the checker and holds
+    // the image of each of its tickets.
+    void turnedWheels_data() {
+        QTest::addColumn<int>("numbers");
+        QTest::addColumn<int>("ticketSize");
+        QTest::addColumn<int>("guarantee");
+        QTest::addColumn<int>("drawn");
+        QTest::addColumn<int>("length"); // of the turn's cycles
+        QTest::addColumn<int>("cycles");
+        QTest::addColumn<int>("size");
+
+        QTest::newRow("S(4,5,11), an 11-cycle") << 11 << 5 << 4 << 4 << 11 << 1 << 66;
+        QTest::newRow("S(5,6,12), an 11-cycle") << 12 << 6 << 5 << 5 << 11 << 1 << 132;
+        QTest::newRow("4 if 6 on 18, a 16-cycle") << 18 << 6 << 4 << 6 << 16 << 1 << 48;
+    }
+    void turnedWheels() {
+        QFETCH(int, numbers);
+        QFETCH(int, ticketSize);
+        QFETCH(int, guarantee);
+        QFETCH(int, drawn);
+        QFETCH(int, length);
+        QFETCH(int, cycles);
+        QFETCH(int, size);
+        const WheelShape shape{numbers, ticketSize, guarantee, drawn};
+        const CyclicSymmetry symmetry{length, cycles};
+        SymmetricSearch search(shape, symmetry, 1);
+        QVERIFY(search.aimBelow(size_t(size) + 1));
+        search.search(~quint64(0), 200000, std::chrono::steady_clock::time_point::max());
+        QVERIFY(search.solved());
+        const std::vector<WheelMask> tickets = search.tickets();
+        QCOMPARE(tickets.size(), size_t(size));
+        QVERIFY(CheckCovering(asNumbers(tickets), firstNumbers(numbers), guarantee, drawn).holds());
+        const CyclicTurn turn(numbers, symmetry);
+        for (WheelMask ticket : tickets) {
+            QCOMPARE(std::popcount(ticket), ticketSize);
+            QVERIFY(std::binary_search(tickets.begin(), tickets.end(), turn.turned(ticket)));
+        }
+        // Below the lower bound there is nothing to aim at.
+        QVERIFY(!search.aimBelow(size_t(coveringLowerBound(shape))));
+    }
+
+    // The whole search finds S(5,6,12) through its turns and says that no smaller wheel exists.
+    void turnedWheelEndsTheSearch() {
+        const CoveringResult result = FindCovering({12, 6, 5, 5}, SearchLimits{600, 400000});
+        QCOMPARE(result.tickets.size(), size_t(132));
+        QVERIFY(result.smallest);
+        QVERIFY(CheckCovering(asNumbers(result.tickets), firstNumbers(12), 5, 5).holds());
     }
 
     // When the size meets the lower bound the search ends at once, and says the set is smallest.
