@@ -125,7 +125,7 @@ void LocalSearch::removeOne() {
 }
 
 void LocalSearch::restartFrom(const std::vector<WheelMask>& tickets) {
-    start();
+    started_ = true; // no greedy cover: the tickets are the first valid set
     table_.reset(tickets);
     best_ = tickets;
     if (!table_.weights.empty()) {
@@ -136,7 +136,9 @@ void LocalSearch::restartFrom(const std::vector<WheelMask>& tickets) {
 
 void LocalSearch::startSize() {
     sizeStart_ = moves_;
-    barredUntil_.assign(table_.tickets.size() * MostWheelNumbers, 0);
+    // Bars of the size before run out within a few moves; clearing them would cost a pass over
+    // every ticket at every size, more than all the moves of an easy size.
+    barredUntil_.resize(std::max(barredUntil_.size(), table_.tickets.size() * MostWheelNumbers), 0);
     fewestAtSize_ = table_.uncovered.size();
 }
 

@@ -24,7 +24,7 @@ public:
     // `work` table look-ups in all (0: no bound), the lower bound, or a false from `report`.
     void improve(std::chrono::steady_clock::time_point deadline, std::uint64_t moves, const Report& report,
                  quint64 work = 0);
-    // Goes on from `tickets`, a valid set smaller than the best so far.
+    // Goes on from `tickets`, a valid set (smaller than the best so far, if there is one).
     void restartFrom(const std::vector<WheelMask>& tickets);
 
     const std::vector<WheelMask>& best() const { return best_; }

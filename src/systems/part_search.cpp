@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The searches' turns; see part_search.h. Every bound is counted in moves and work, never read off
-// the clock, so the same moves give the same wheel on any machine; the clock only ends the sequence.
+// the clock.
 #include "systems/part_search.h"
 
 #include <algorithm>
@@ -11,16 +11,12 @@ namespace {
 
 // One slice, in table look-ups: some hundredths of a second.
 constexpr quint64 SliceWork = quint64(1) << 22;
-// What a turned search may spend on one size before it gives up.
-constexpr quint64 LevelWork = 64 * SliceWork;
-// Turned searches keep a table of their own, about 16 bytes for each P-subset; beyond this many they
-// are not made.
-constexpr quint64 MostTurnedTable = quint64(1) << 20;
-
-const LocalSearch::Report& noReport() {
-    static const LocalSearch::Report none;
-    return none;
-}
+// What a group's search, and a local search from a group's wheel, may spend without finding a
+// smaller wheel before they give up.
+constexpr quint64 GroupWork = 64 * SliceWork;
+constexpr quint64 PolishWork = 64 * SliceWork;
+// The groups' searches only pay where the numbers have no more P-subsets and tickets than this.
+constexpr quint64 MostGroupSubsets = 2000000;
 
 } // namespace
 
@@ -36,9 +32,9 @@ void PartSearch::start() {
 }
 
 std::uint64_t PartSearch::moves() const {
-    std::uint64_t all = plain_.moves() + retiredMoves_;
-    for (const Turned& turned : turned_)
-        all += turned.search->moves();
+    std::uint64_t all = plain_.moves() + movesGone_ + (group_ ? group_->moves() : 0);
+    for (const auto& polished : polished_)
+        all += polished->search->moves();
     return all;
 }
 
@@ -47,65 +43,118 @@ bool PartSearch::stopped(std::chrono::steady_clock::time_point deadline, std::ui
            std::chrono::steady_clock::now() >= deadline;
 }
 
-// A wheel a turned search found: the best if it is smaller, and the turned search aims lower still.
-// False when it cannot.
-bool PartSearch::takeTurned(Turned& turned) {
-    SymmetricSearch& search = *turned.search;
-    if (search.solved()) {
-        std::vector<WheelMask> tickets = search.tickets();
-        if (tickets.size() < best_.size()) {
-            best_ = std::move(tickets);
-            plain_.restartFrom(best_);
-        }
-    } else if (search.size() < best_.size()) {
-        return search.work() - turned.levelStart < LevelWork;
+// The moves left of `moves` in all, as a bound on the own moves `own` of one search; 0: no bound.
+std::uint64_t PartSearch::boundFor(std::uint64_t own, std::uint64_t moves) const {
+    return moves == 0 ? 0 : own + (moves - std::min(moves, this->moves()));
+}
+
+void PartSearch::offer(const std::vector<WheelMask>& tickets) {
+    if (tickets.size() < best_.size())
+        best_ = tickets;
+}
+
+// One slice of the group searched now, the next group's made when there is none. Each smaller wheel
+// it finds is where its local search starts again, unless that one has found a smaller one.
+void PartSearch::runGroup(std::chrono::steady_clock::time_point deadline, std::uint64_t moves) {
+    while (!group_ && !groups_.empty()) {
+        group_ = std::make_unique<OrbitCover>(shape_, groups_.back(), seed_ + groups_.size());
+        groups_.pop_back();
+        groupSize_ = 0;
+        groupSince_ = group_->work();
+        groupPolished_ = nullptr;
+        if (!group_->usable())
+            group_.reset();
     }
-    turned.levelStart = search.work();
-    return search.aimBelow(best_.size());
+    if (!group_)
+        return;
+    group_->search(group_->work() + SliceWork, boundFor(group_->moves(), moves), deadline);
+    const std::vector<WheelMask>& found = group_->best();
+    if (!found.empty() && (groupSize_ == 0 || found.size() < groupSize_)) {
+        groupSize_ = found.size();
+        groupSince_ = group_->work();
+        offer(found);
+        if (!groupPolished_) {
+            polished_.push_back(std::make_unique<Polished>());
+            groupPolished_ = polished_.back().get();
+            groupPolished_->search = std::make_unique<LocalSearch>(shape_, seed_ + 1 + groups_.size());
+        }
+        if (groupPolished_->size == 0 || found.size() < groupPolished_->size) {
+            groupPolished_->search->restartFrom(found);
+            groupPolished_->size = found.size();
+            groupPolished_->since = groupPolished_->search->work();
+        }
+    }
+    if (group_->work() - groupSince_ >= GroupWork) {
+        movesGone_ += group_->moves();
+        group_.reset();
+        groupPolished_ = nullptr;
+    }
+}
+
+// One slice of a local search from a group's wheel; false when it gives up.
+bool PartSearch::runPolished(Polished& polished, std::chrono::steady_clock::time_point deadline,
+                             std::uint64_t moves, const LocalSearch::Report& report) {
+    LocalSearch& search = *polished.search;
+    search.improve(deadline, boundFor(search.moves(), moves), report, search.work() + SliceWork);
+    if (search.best().size() < polished.size) {
+        polished.size = search.best().size();
+        polished.since = search.work();
+        offer(search.best());
+    }
+    return !search.smallest() && search.work() - polished.since < PolishWork;
 }
 
 void PartSearch::improve(std::chrono::steady_clock::time_point deadline, std::uint64_t moves,
                          const LocalSearch::Report& report) {
     start();
     halted_ = false;
-    if (!turnedMade_) {
-        turnedMade_ = true;
-        if (binomial(shape_.numbers, shape_.drawn) <= MostTurnedTable) {
-            quint64 seed = seed_;
-            for (const CyclicSymmetry& symmetry : symmetriesWorthSearching(shape_.numbers)) {
-                auto search = std::make_unique<SymmetricSearch>(shape_, symmetry, ++seed);
-                if (search->aimBelow(best_.size()))
-                    turned_.push_back({std::move(search), 0});
-            }
+    if (!groupsMade_) {
+        groupsMade_ = true;
+        if (binomial(shape_.numbers, shape_.drawn) <= MostGroupSubsets &&
+            binomial(shape_.numbers, shape_.ticketSize) <= MostGroupSubsets) {
+            groups_ = groupsWorthSearching(shape_.numbers);
+            std::reverse(groups_.begin(), groups_.end());
         }
     }
-    // The moves left for one search, as a bound on its own moves.
-    const auto boundFor = [&](std::uint64_t own) {
-        return moves == 0 ? 0 : own + (moves - std::min(moves, this->moves()));
+    // The local searches report as they go, as the best of the part.
+    const LocalSearch::Report searchReport = [&](size_t, std::uint64_t) {
+        halted_ = halted_ || (report && !report(best_.size(), this->moves()));
+        return !halted_;
     };
     auto nextReport = std::chrono::steady_clock::now();
-    while (!stopped(deadline, moves)) {
-        for (size_t i = 0; i < turned_.size() && !stopped(deadline, moves);) {
-            Turned& turned = turned_[i];
-            turned.search->search(turned.search->work() + SliceWork, boundFor(turned.search->moves()), deadline);
-            if (takeTurned(turned)) {
-                ++i;
-                continue;
-            }
-            retiredMoves_ += turned.search->moves();
-            turned_.erase(turned_.begin() + qsizetype(i));
-        }
-        if (stopped(deadline, moves))
-            break;
-        // The local search does as much work in a round as the turned searches together.
-        const quint64 plainWork = SliceWork * std::max<quint64>(1, turned_.size());
-        plain_.improve(deadline, boundFor(plain_.moves()), noReport(), plain_.work() + plainWork);
-        if (plain_.best().size() < best_.size())
-            best_ = plain_.best();
-        if (report && std::chrono::steady_clock::now() >= nextReport) {
+    const auto reportNow = [&] {
+        if (report && !halted_ && std::chrono::steady_clock::now() >= nextReport) {
             nextReport = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
             halted_ = !report(best_.size(), this->moves());
         }
+    };
+    while (!stopped(deadline, moves)) {
+        quint64 slices = 0;
+        if (group_ || !groups_.empty()) {
+            ++slices;
+            runGroup(deadline, moves);
+            reportNow();
+        }
+        for (size_t i = 0; i < polished_.size() && !stopped(deadline, moves);) {
+            ++slices;
+            const bool goesOn = runPolished(*polished_[i], deadline, moves, searchReport);
+            reportNow();
+            if (goesOn) {
+                ++i;
+                continue;
+            }
+            if (groupPolished_ == polished_[i].get())
+                groupPolished_ = nullptr;
+            movesGone_ += polished_[i]->search->moves();
+            polished_.erase(polished_.begin() + qsizetype(i));
+        }
+        if (stopped(deadline, moves))
+            break;
+        // The local search from the greedy cover does as much work in a round as all the others.
+        plain_.improve(deadline, boundFor(plain_.moves(), moves), searchReport,
+                       plain_.work() + SliceWork * std::max<quint64>(1, slices));
+        offer(plain_.best());
+        reportNow();
     }
 }
 

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The search for one wheel on its own numbers: the local search over all its tickets, and beside it
-// searches for wheels made of whole orbits of turns of the numbers, which find the best wheels of
-// many shapes in moments. They take turns in slices of equal work, in a fixed order; a wheel one of
-// them finds smaller than the best is where the local search goes on from.
+// The search for one wheel on its own numbers: the local search over all its tickets from the greedy
+// cover, and beside it, one group after another, the search for a wheel that a group of the numbers
+// keeps (see orbit_cover.h), which finds the best wheels of many shapes in moments. Each group's best
+// wheel is taken further by a local search of its own: some make a far better start than the greedy
+// cover, others are dead ends for taking tickets away. All take turns in slices of work, in a fixed
+// order, so that the same moves give the same wheel; the clock only ends the sequence.
 #pragma once
 
 #include "systems/local_search.h"
-#include "systems/symmetric_search.h"
+#include "systems/orbit_cover.h"
 
 #include <memory>
 
@@ -28,22 +30,33 @@ public:
     bool smallest() const { return best_.size() <= bound_; }
 
 private:
-    struct Turned {
-        std::unique_ptr<SymmetricSearch> search;
-        quint64 levelStart = 0; // its work when it last aimed lower
+    // A local search from a group's wheel, kept while it finds smaller ones.
+    struct Polished {
+        std::unique_ptr<LocalSearch> search;
+        size_t size = 0;     // of its smallest wheel
+        quint64 since = 0;   // its work when it found it
     };
 
-    bool takeTurned(Turned& turned);
+    void runGroup(std::chrono::steady_clock::time_point deadline, std::uint64_t moves);
+    bool runPolished(Polished& polished, std::chrono::steady_clock::time_point deadline, std::uint64_t moves,
+                     const LocalSearch::Report& report);
+    void offer(const std::vector<WheelMask>& tickets);
     bool stopped(std::chrono::steady_clock::time_point deadline, std::uint64_t moves) const;
+    std::uint64_t boundFor(std::uint64_t own, std::uint64_t moves) const;
 
     const WheelShape shape_;
     const quint64 seed_;
     const quint64 bound_;
     LocalSearch plain_;
-    std::vector<Turned> turned_;
-    std::uint64_t retiredMoves_ = 0; // of the turned searches given up
-    bool turnedMade_ = false;
-    bool halted_ = false; // by the report
+    std::vector<PositionGroup> groups_; // those still to search, the next last
+    bool groupsMade_ = false;
+    std::unique_ptr<OrbitCover> group_; // the one searched now
+    size_t groupSize_ = 0;              // of its smallest wheel
+    quint64 groupSince_ = 0;            // its work when it found it
+    Polished* groupPolished_ = nullptr; // the local search from its wheel
+    std::vector<std::unique_ptr<Polished>> polished_;
+    std::uint64_t movesGone_ = 0; // of the searches given up
+    bool halted_ = false;         // by the report
     std::vector<WheelMask> best_;
 };
 
