@@ -3,11 +3,7 @@
 # Qt::Core for the core, the updates and kavro-cli, one on Qt::Widgets for the window's rooms. Each set is
 # made by a library of its own on the fewest Qt modules, which every user of the set has too: GCC uses a
 # precompiled header only where each macro it was made with is defined alike, and the other Qt modules'
-# macros (QT_NETWORK_LIB and the like) matter to no header here.
-# clang refuses a precompiled header made with fewer macros than the file has, so it compiles without.
-if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    return()
-endif()
+# macros (QT_NETWORK_LIB and the like) matter to no header here. clang takes them as they are.
 
 set(kavro_core_headers <QByteArray> <QDir> <QFile> <QFileInfo> <QList> <QString> <QStringList> <QStringView>
                        <algorithm> <array> <functional> <optional> <span> <vector>)
