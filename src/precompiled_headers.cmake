@@ -1,12 +1,13 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Qt and standard headers that the libraries' files read, compiled once for all of them: one set on
-# Qt::Core for the core, the updates and kavro-cli, one on Qt::Widgets for the window's rooms. Each set is
-# made by a library of its own on the fewest Qt modules, which every user of the set has too: GCC uses a
-# precompiled header only where each macro it was made with is defined alike, and the other Qt modules'
-# macros (QT_NETWORK_LIB and the like) matter to no header here. clang takes them as they are.
+# Qt::Core for the core, the updates and kavro-cli, one on Qt::Widgets for the window's rooms; the tests
+# take them too (tests/CMakeLists.txt). Each set is made by a library of its own on the fewest Qt modules,
+# which every user of the set has too: GCC uses a precompiled header only where each macro it was made
+# with is defined alike, and the other Qt modules' macros (QT_NETWORK_LIB and the like) matter to no
+# header here. clang takes them as they are.
 
 set(kavro_core_headers <QByteArray> <QDir> <QFile> <QFileInfo> <QList> <QString> <QStringList> <QStringView>
-                       <algorithm> <array> <functional> <optional> <span> <vector>)
+                       <algorithm> <array> <functional> <map> <memory> <optional> <span> <vector>)
 set(kavro_window_headers ${kavro_core_headers} <QAction> <QApplication> <QDialog> <QFrame> <QKeyEvent>
                          <QLabel> <QLineEdit> <QMenu> <QPushButton> <QSpinBox> <QVBoxLayout> <QWidget>)
 
