@@ -34,10 +34,11 @@ package: release
 
 # The tests run under AddressSanitizer and UndefinedBehaviorSanitizer. The test of an import under an
 # address-space limit runs a plain kavro-cli, since a sanitized program cannot run under one (nor import
-# its 64 MB in reasonable time); built at -O1 without debug information, it costs a fraction of Release.
+# its 64 MB in reasonable time); built at -O1 without debug information and as a unity build, it costs a
+# fraction of Release.
 test: deps
 	@cmake -S . -B $(PLAIN_DIR) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG" \
-		-DKAVRO_BUILD_TESTS=OFF >/dev/null
+		-DKAVRO_UNITY_BUILD=ON -DKAVRO_BUILD_TESTS=OFF >/dev/null
 	@cmake --build $(PLAIN_DIR) -j$(JOBS) --target kavro-cli
 	@cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DKAVRO_SANITIZE=ON >/dev/null
 	@cmake --build $(TEST_DIR) -j$(JOBS)

@@ -4,8 +4,9 @@
 // that is Qt's, a program that only loads Qt Core against the same); on the real archives
 // and on a folder holding a full "6/49" archive. Each benchmark runs its pair in turn (A B A B ...), and
 // the figure is the child's processor time, user and system, the median of the pairs; output goes to
-// /dev/null. Beside each command's time above `status` stands what writing its output costs: the same
-// bytes, captured once, written to /dev/null in one `write` of the prepared buffer in each pair.
+// /dev/null. Beside each command's time above `status` stands what its output costs to pass on: the same
+// bytes, captured once, written in one `write` of the prepared buffer into a pipe that a reader drains,
+// in each pair; and, for comparison, the same write to /dev/null.
 #include "full_archive.h"
 #include "ticket_file.h"
 
@@ -22,6 +23,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -101,17 +103,51 @@ std::string captureOutput(std::vector<std::string> all) {
     return output;
 }
 
-// The processor time of one `write` of `bytes` to /dev/null, in milliseconds.
-double writeCost(int devNull, const std::string& bytes) {
-    timespec start{};
-    timespec end{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &start);
-    if (write(devNull, bytes.data(), bytes.size()) != ssize_t(bytes.size())) {
-        std::fprintf(stderr, "write to /dev/null failed\n");
-        std::exit(1);
-    }
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &end);
-    return double(end.tv_sec - start.tv_sec) * 1e3 + double(end.tv_nsec - start.tv_nsec) / 1e6;
+double processCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+[[noreturn]] void stopAsFailed(const char* what) {
+    std::fprintf(stderr, "%s failed\n", what);
+    std::exit(1);
+}
+
+// The processor time of one `write` of `bytes` to /dev/null, in milliseconds. /dev/null takes a write
+// without touching its bytes, so this costs a system call's few microseconds whatever their number.
+double devNullCost(int devNull, const std::string& bytes) {
+    const double start = processCpuMs();
+    if (write(devNull, bytes.data(), bytes.size()) != ssize_t(bytes.size()))
+        stopAsFailed("write to /dev/null");
+    return processCpuMs() - start;
+}
+
+// The processor time of passing `bytes` on, in milliseconds: one `write` of the prepared buffer into a
+// pipe, and a reader that drains it, as whatever reads kavro-cli's output does (a terminal, `less`, a
+// script). The kernel copies each byte into the pipe and out of it again, so this grows with the output
+// as the work of making it does, where a write to /dev/null costs the same for one byte or a million:
+// what any program pays to hand those bytes to a reader, and so the measure of a command whose work is
+// its lines. The reader is a thread of this process, started before the clock, so the process's
+// processor time holds both sides of the pipe and nothing else.
+double pipeCost(const std::string& bytes) {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0)
+        stopAsFailed("pipe");
+    std::thread reader([from = ends[0]] {
+        static char chunk[65536];
+        while (read(from, chunk, sizeof chunk) > 0) {
+        }
+    });
+    const double start = processCpuMs();
+    const bool written = write(ends[1], bytes.data(), bytes.size()) == ssize_t(bytes.size());
+    close(ends[1]);
+    reader.join();
+    const double cost = processCpuMs() - start;
+    close(ends[0]);
+    if (!written)
+        stopAsFailed("write to a pipe");
+    return cost;
 }
 
 double median(std::vector<double> values) {
@@ -120,8 +156,9 @@ double median(std::vector<double> values) {
 }
 
 // The goals on the real archives: `status` within 2.5 times the C floor; a command whose work is its
-// output (many lines) within 2 times the cost of writing that output, in what it takes above `status`;
-// every other command within 1.5 times `status`. On the full archive the figures are shown without goals.
+// output (many lines) within 2 times the cost of passing that output through a pipe, in what it takes
+// above `status`; every other command within 1.5 times `status`. On the full archive the figures are
+// shown without goals.
 constexpr double StatusGoal = 2.5;
 constexpr double OutputGoal = 2;
 constexpr double CommandGoal = 1.5;
@@ -131,15 +168,17 @@ struct Ratio {
     double measured;
     double reference;
     double goal;             // of measured / reference; 0 for none
-    bool withOutput = false; // a command against `status`, with the cost of writing its output
-    double outputGoal = 0;   // of (measured - reference) / write; 0 for none
-    double write = 0;
+    bool withOutput = false; // a command against `status`, with the cost of passing on its output
+    double outputGoal = 0;   // of (measured - reference) / pipe; 0 for none
+    double pipe = 0;
+    double devNull = 0;
     size_t bytes = 0;
 };
 std::vector<Ratio> ratios;
 
 // Runs the two commands in turn, Pairs times; the benchmark's time is the measured one's median. With
-// `withOutput`, the measured command's output is captured first and written to /dev/null in each pair.
+// `withOutput`, the measured command's output is captured first and, in each pair, passed through a pipe
+// and written to /dev/null.
 void registerPair(const std::string& name, std::vector<std::string> measured,
                   std::vector<std::string> reference, double goal, bool withOutput = false,
                   double outputGoal = 0) {
@@ -150,12 +189,15 @@ void registerPair(const std::string& name, std::vector<std::string> measured,
             const int devNull = open("/dev/null", O_WRONLY);
             std::vector<double> a;
             std::vector<double> b;
-            std::vector<double> w;
+            std::vector<double> p;
+            std::vector<double> n;
             for (auto _ : state) {
                 a.push_back(runChild(measured));
                 b.push_back(runChild(reference));
-                if (withOutput)
-                    w.push_back(writeCost(devNull, output));
+                if (withOutput) {
+                    p.push_back(pipeCost(output));
+                    n.push_back(devNullCost(devNull, output));
+                }
                 state.SetIterationTime(a.back() / 1e3);
             }
             close(devNull);
@@ -166,9 +208,10 @@ void registerPair(const std::string& name, std::vector<std::string> measured,
             if (withOutput) {
                 ratio.withOutput = true;
                 ratio.outputGoal = outputGoal;
-                ratio.write = median(w);
+                ratio.pipe = median(p);
+                ratio.devNull = median(n);
                 ratio.bytes = output.size();
-                state.counters["write_ms"] = ratio.write;
+                state.counters["pipe_ms"] = ratio.pipe;
             }
             ratios.push_back(ratio);
         })
@@ -251,9 +294,11 @@ int main(int argc, char** argv) {
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("\nchild CPU, medians of %d interleaved pairs; \"above\" is the command's time above `status`,"
-                " \"write\" one write of its output to /dev/null in this process:\n",
-                Pairs);
+    std::printf(
+        "\nchild CPU, medians of %d interleaved pairs; \"above\" is the command's time above `status`,"
+        " \"pipe\" its output written once into a pipe and read out, \"/dev/null\" the same write to"
+        " /dev/null, both in this process:\n",
+        Pairs);
     int missed = 0;
     int goals = 0;
     const auto verdict = [&](double value, double goal) {
@@ -276,11 +321,13 @@ int main(int argc, char** argv) {
             continue;
         }
         const double above = ratio.measured - ratio.reference;
-        const double perWrite = above / std::max(ratio.write, 1e-6);
+        const double perPipe = above / std::max(ratio.pipe, 1e-6);
         std::printf("ratio %-50s %7.2f ms / %7.2f ms = %.2f  %s\n", ratio.name.c_str(), ratio.measured,
                     ratio.reference, value, verdict(value, ratio.goal).c_str());
-        std::printf("      %-50s above %7.2f ms, write %9zu bytes %8.4f ms, above/write %9.1f  %s\n", "",
-                    above, ratio.bytes, ratio.write, perWrite, verdict(perWrite, ratio.outputGoal).c_str());
+        std::printf("      %-50s above %7.2f ms; %9zu bytes: pipe %8.3f ms, /dev/null %7.4f ms; above/pipe "
+                    "%7.1f  %s\n",
+                    "", above, ratio.bytes, ratio.pipe, ratio.devNull, perPipe,
+                    verdict(perPipe, ratio.outputGoal).c_str());
     }
     std::printf("%d of %d ratios within their goals\n", goals - missed, goals);
     return 0;

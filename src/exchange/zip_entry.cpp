@@ -50,7 +50,7 @@ qsizetype findEnd(QByteArrayView zip) {
     return -1;
 }
 
-struct Entry {
+struct DirectoryEntry {
     quint16 Flags = 0;
     quint16 Method = 0;
     quint32 Crc = 0;
@@ -100,7 +100,7 @@ ZipEntry readZipEntry(QByteArrayView zip, QByteArrayView name, qint64 largest) {
         return result;
     }
 
-    Entry entry;
+    DirectoryEntry entry;
     qint64 at = directoryOffset;
     for (int i = 0; i < entryCount && !result.Found; ++i) {
         if (at + CentralSize > end || le32(zip, at) != CentralSignature) {

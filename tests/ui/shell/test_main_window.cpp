@@ -1,106 +1,37 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The main window's wiring: initial state, start-up, panels, game switch, searches, author note, web
-// links and the application's error report. Controls are found by name, as a user finds them by caption.
-#include "support/archive_fixture.h"
-#include "support/find_control.h"
-#include "ui/dialogs/error_report.h"
-#include "ui/shell/kavro_application.h"
-#include "ui/shell/main_window.h"
-#include "ui/dialogs/message_box.h"
+// The main window as it opens: initial state, menus and keys, manual, start-up, panels, the year
+// spinner and the game switch. Controls are found by name, as a user finds them by caption.
+#include "support/main_window_fixture.h"
 #include "ui/panels/spinner_box.h"
-#include "ui/shell/web_links.h"
-#include "ui/settings/window_settings.h"
+#include "ui/shell/kavro_application.h"
 
 #include <QAction>
 #include <QClipboard>
-#include <QFrame>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QSpinBox>
-#include <QTextBrowser>
-#include <QApplication>
-#include <QSet>
-#include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolButton>
 #include <QWheelEvent>
 
-#include <memory>
-
 using namespace kavro;
 using namespace kavro::test;
-using kavro::ui::TForm1;
 
-namespace {
-
-struct ShownBox {
-    QMessageBox::Icon icon;
-    QString title;
-    QString text;
-};
-
-class Thrower : public QObject {
-public:
-    bool event(QEvent* event) override {
-        if (event->type() == QEvent::User)
-            throw std::runtime_error("Пробна грешка");
-        return QObject::event(event);
-    }
-};
-
-} // namespace
-
-class TestMainWindow : public QObject {
+class TestMainWindow : public QObject, protected MainWindowFixture {
     Q_OBJECT
 
-    QTemporaryDir folder_;
-    std::unique_ptr<TForm1> window_;
-    QList<QUrl> opened_;
-    QList<ShownBox> boxes_;
-    QMessageBox::StandardButton questionAnswer_ = QMessageBox::Yes;
-    QTemporaryDir configFolder_;
-
-    template <typename T> T* find(const char* name) { return findControl<T>(window_.get(), name); }
-    QStringList output() { return memoText(window_.get()).split(u'\n'); }
-    bool shown(const char* name) { return !find<QWidget>(name)->isHidden(); }
-    void click(const char* name) { QTest::mouseClick(find<QAbstractButton>(name), Qt::LeftButton); }
-    void trigger(const char* name) { find<QAction>(name)->trigger(); }
-    void showWindow() {
-        window_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-    }
-
 private slots:
-    void initTestCase() {
-        writeFile(folder_.path(), QStringLiteral("649.dat"), imageOf(occupiedRange(0, 99)));
-        writeFile(folder_.path(), QStringLiteral("642.dat"), imageOf(occupiedRange(0, 9)));
-        ui::MessageBox::setAnswerer(
-            [this](QMessageBox::Icon icon, const QString& title, const QString& text) {
-                boxes_.append({icon, title, text});
-                return icon == QMessageBox::Question ? questionAnswer_ : QMessageBox::Ok;
-            });
-        // The window keeps its settings here, not in the user's folder.
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(configFolder_.path()));
-    }
-
-    void init() {
-        window_ = std::make_unique<TForm1>(QDir(folder_.path()));
-        window_->setUrlOpener([this](const QUrl& url) { opened_.append(url); });
-    }
-
-    void cleanup() {
-        window_.reset();
-        opened_.clear();
-        boxes_.clear();
-        questionAnswer_ = QMessageBox::Yes;
-        QFile::remove(ui::windowSettingsFile());
-    }
+    void initTestCase() { setUpFolder(); }
+    void init() { openWindow(); }
+    void cleanup() { closeWindow(); }
 
     void windowOpensInItsInitialState() {
         QCOMPARE(window_->windowTitle(), QStringLiteral("KAVRO   ver. 1.2"));
@@ -223,7 +154,8 @@ private slots:
         QCOMPARE(goToDraw->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
         QCOMPARE(find<QAction>("QuitAction")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
         QCOMPARE(find<QAction>("ManualAction")->shortcut(), QKeySequence(Qt::Key_F1));
-        const QList<QAction*> shortcutItems = {goToDraw, find<QAction>("QuitAction"), find<QAction>("ManualAction")};
+        const QList<QAction*> shortcutItems = {goToDraw, find<QAction>("QuitAction"),
+                                               find<QAction>("ManualAction")};
         for (QAction* item : window_->findChildren<QAction*>()) {
             if (!outputItems.contains(item) && !shortcutItems.contains(item))
                 QVERIFY2(item->shortcut().isEmpty(), qPrintable(item->objectName()));
@@ -290,8 +222,8 @@ private slots:
         auto* help = find<QWidget>("HelpWindow");
         QVERIFY(help->isVisible());
         const QString text = findControl<QTextBrowser>(help, "HelpText")->toPlainText();
-        for (const char* word : {"4 ако 5", "χ²", "σ", "Изоставащи числа", "Обнови резултатите", "Системи",
-                                 "Ctrl+Q"})
+        for (const char* word :
+             {"4 ако 5", "χ²", "σ", "Изоставащи числа", "Обнови резултатите", "Системи", "Ctrl+Q"})
             QVERIFY2(text.contains(QString::fromUtf8(word)), word);
         QTest::keyClick(help, Qt::Key_Escape);
         QVERIFY(!help->isVisible());
@@ -350,7 +282,6 @@ private slots:
         QCOMPARE(year->value(), 2);
         QCOMPARE(steps.count(), 2);
 
-
         QTest::keyClick(year, Qt::Key_Down);
         QTest::keyClick(year, Qt::Key_Down);
         QTest::keyClick(year, Qt::Key_Down); // at the lower bound: no change, no step
@@ -385,223 +316,6 @@ private slots:
         QVERIFY(shown("Edit6") && shown("Edit13"));
         QCOMPARE(find<QLineEdit>("Edit1")->text(), QStringLiteral("7"));
         QCOMPARE(output(), welcome);
-    }
-
-    // The fixture's 6/49 holds 100 drawings of 1..6 in 2000, its 6/42 ten, and there is no 5/35 file.
-    void reportsReplaceTheOutput() {
-        showWindow();
-        trigger("N9");
-        QCOMPARE(output().size(), 3 + 49);
-        QCOMPARE(output()[0], QStringLiteral("Статистика на числата от 6/49"));
-        QCOMPARE(output()[3], QStringLiteral("1 - 100"));
-        trigger("N10");
-        QCOMPARE(output()[0], QStringLiteral("Статистика на числата от 6/49 сортирана"));
-        QCOMPARE(output()[3], QStringLiteral("7 - 0"));
-        trigger("N11");
-        QCOMPARE(output()[5], QStringLiteral("100 тегления"));
-
-        // Start-up left the chooser on the (empty) range of 5/35; the panel opens on that of 6/49.
-        trigger("N14");
-        QVERIFY(shown("Panel2"));
-        QCOMPARE(find<QLineEdit>("Edit7")->text(), QStringLiteral("2000"));
-        QCOMPARE(find<QSpinBox>("UpDown1")->minimum(), 2000);
-
-        click("ToolButton2");
-        click("Button4");
-        QCOMPARE(output().size(), 2 + 10);
-        QCOMPARE(output()[0], QStringLiteral("Преглед на тиражите от 6/42 от 2000 година"));
-        QCOMPARE(output()[2], QStringLiteral("0 тираж 1 теглене - 1,2,3,4,5,6"));
-        click("Button5");
-        QCOMPARE(output().size(), 2 + 42);
-        QCOMPARE(output()[2], QStringLiteral("1 - 10"));
-
-        click("ToolButton3");
-        QCOMPARE(find<QLineEdit>("Edit7")->text(), QStringLiteral("0"));
-        click("Button5");
-        QCOMPARE(output()[0], QStringLiteral("Статистика на числата 5/35 за 0 година"));
-    }
-
-    // As a user: open the editor, step to the first empty slot, type, store, delete, switch games.
-    void editorStoresAndDeletesAsTheUserWalksIt() {
-        showWindow();
-        const auto typeNumbers = [this](const QStringList& texts) {
-            const char* fields[] = {"Edit8", "Edit9", "Edit10", "Edit11", "Edit12", "Edit13"};
-            for (int i = 0; i < texts.size(); ++i) {
-                find<QLineEdit>(fields[i])->clear();
-                QTest::keyClicks(find<QLineEdit>(fields[i]), texts[i]);
-            }
-        };
-        auto* slot = find<ui::SpinnerBox>("UpDown2");
-        QCOMPARE(slot->value(), 99);
-        QCOMPARE(find<QLineEdit>("Edit8")->text(), QStringLiteral("1"));
-
-        trigger("N5");
-        QVERIFY(shown("Panel3"));
-        QCOMPARE(output().size(), 7);
-        QCOMPARE(output()[0], QStringLiteral("Редактор"));
-
-        QTest::keyClick(slot, Qt::Key_Up);
-        QCOMPARE(find<QLineEdit>("Edit14")->text(), QStringLiteral("100"));
-        QCOMPARE(find<QLineEdit>("Edit15")->text(), QStringLiteral("2000"));
-        QCOMPARE(find<QLineEdit>("Edit8")->text(), QStringLiteral("0"));
-        QVERIFY(find<QPushButton>("Button7")->isEnabled() && !find<QPushButton>("Button8")->isEnabled());
-
-        typeNumbers({"123", "2", "3", "4", "5", "6"}); // two characters at most
-        QCOMPARE(find<QLineEdit>("Edit8")->text(), QStringLiteral("12"));
-        typeNumbers({"1"});
-        click("Button7");
-        QCOMPARE(output(), QStringList{QStringLiteral("Записът беше добавен")});
-        QCOMPARE(find<QLabel>("StatusPanel0")->text(), QStringLiteral("6/49   101 записа"));
-        QVERIFY(!find<QPushButton>("Button7")->isEnabled() && find<QPushButton>("Button8")->isEnabled());
-
-        click("Button8");
-        QCOMPARE(output(), QStringList{QStringLiteral("Записът беше изтрит")}); // not the store's line
-        QCOMPARE(find<QLabel>("StatusPanel0")->text(), QStringLiteral("6/49   100 записа"));
-        QVERIFY(find<QPushButton>("Button7")->isEnabled());
-        QCOMPARE(readFile(folder_.path(), QStringLiteral("649.dat")), imageOf(occupiedRange(0, 99)));
-
-        click("ToolButton2");
-        QCOMPARE(slot->value(), 9);
-        click("ToolButton1"); // the stored and deleted slot is remembered
-        QCOMPARE(slot->value(), 100);
-        click("Button6");
-        QVERIFY(!shown("Panel3"));
-    }
-
-    // The two-character limit holds for typing only: a damaged record's number is shown whole.
-    void editorShowsAStoredNumberWhole() {
-        QTemporaryDir folder;
-        writeFile(folder.path(), QStringLiteral("649.dat"),
-                  imageOf({{0, record(2000, 1, 1, {123, 2, 3, 4, 5, 6})}}));
-        TForm1 window(QDir(folder.path()));
-        window.FormShow();
-        QCOMPARE(window.findChild<QLineEdit*>(QStringLiteral("Edit8"))->text(), QStringLiteral("123"));
-    }
-
-    void notANumberInTheEditorEndsWithTheErrorReport() {
-        showWindow();
-        click("ToolButton3"); // no 5/35 file: the editor is on the empty slot 0
-        trigger("N9");
-        const QStringList before = output();
-        find<QLineEdit>("Edit8")->setText(QStringLiteral("ab"));
-        click("Button7");
-        QCOMPARE(boxes_.size(), 1);
-        QCOMPARE(boxes_[0].icon, QMessageBox::Critical);
-        QCOMPARE(boxes_[0].text, QStringLiteral("„ab“ не е цяло число."));
-        QCOMPARE(output(), before);
-        QCOMPARE(find<QLineEdit>("Edit8")->text(), QStringLiteral("ab"));
-        QVERIFY(find<QPushButton>("Button7")->isEnabled());
-    }
-
-    void searchesRunForTheSelectedGame() {
-        showWindow();
-        click("ToolButton2");
-        click("ToolButton5");
-        QVERIFY(shown("Panel1") && shown("Edit6"));
-        const char* fields[] = {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6"};
-        for (int i = 0; i < 6; ++i)
-            QTest::keyClicks(find<QLineEdit>(fields[i]), QString::number(6 - i));
-
-        click("Button2");
-        QStringList lines = output();
-        QCOMPARE(lines.size(), 13);
-        QCOMPARE(lines.first(), QStringLiteral("Търсене 6/42"));
-        QCOMPARE(lines[1], QStringLiteral("2000 година 0 тираж 1 теглене  1,2,3,4,5,6"));
-        QCOMPARE(lines.last(), QStringLiteral("намерени 10 записа"));
-
-        find<QLineEdit>("Edit1")->setText(QStringLiteral("ab"));
-        click("Button2");
-        QCOMPARE(output(), QStringList{QStringLiteral("Моля въведете правилно 6 числа от 1 до 42")});
-
-        // Ten equal drawings: nine groups, of 10, 9, .. 2 drawings.
-        trigger("N13");
-        lines = output();
-        QCOMPARE(lines.first(), QStringLiteral("Търсене на повтарящи се тегления в 6/42"));
-        QCOMPARE(lines.size(), 1 + 9 + (10 + 2) * 9 / 2);
-
-        click("ToolButton6");
-        lines = output();
-        QCOMPARE(lines.size(), 3);
-        QCOMPARE(lines.first(), QStringLiteral("Опитайте числата"));
-        QCOMPARE(lines[1].split(u',').size(), 6);
-        QVERIFY(lines[2] == QStringLiteral("вече са се падали") ||
-                lines[2] == QStringLiteral("още не са се падали"));
-
-        // 5/35 has no records, and its search never reads the hidden sixth field.
-        click("ToolButton3");
-        find<QLineEdit>("Edit1")->setText(QStringLiteral("1"));
-        find<QLineEdit>("Edit6")->setText(QStringLiteral("ab"));
-        click("Button2");
-        QCOMPARE(output(), (QStringList{"Търсене 5/35", "", "намерени 0 записа"}));
-        click("ToolButton6");
-        QCOMPARE(output().value(2), QStringLiteral("още не са се падали"));
-        QCOMPARE(output().value(1).split(u',').size(), 5);
-    }
-
-    void authorNoteReplacesTheOutput() {
-        showWindow();
-        trigger("N7");
-        trigger("N7");
-        const QStringList note = output();
-        QCOMPARE(note.size(), 3);
-        QVERIFY(note[0].contains(QStringLiteral("авторите на KAVRO")));
-        QVERIFY(!note[1].isEmpty());
-        QCOMPARE(note[2], QStringLiteral("Лиценз: GNU GPL версия 3 или по-нова"));
-    }
-
-    void webLinksLeaveEverythingAlone_data() {
-        QTest::addColumn<QString>("item");
-        QTest::addColumn<QUrl>("page");
-        QTest::newRow("home page") << "N2" << QUrl(QStringLiteral("https://www.toto.bg/"));
-        QTest::newRow("past draws") << "N3"
-                                    << QUrl(QStringLiteral(
-                                           "https://www.toto.bg/index.php?lang=1&pid=6&sid=36"));
-    }
-
-    void webLinksLeaveEverythingAlone() {
-        QFETCH(QString, item);
-        QFETCH(QUrl, page);
-        showWindow();
-        click("ToolButton2");
-        trigger("N14");
-        const QStringList before = output();
-        const RunState stateBefore = window_->state();
-
-        trigger(qPrintable(item));
-        QCOMPARE(opened_, QList<QUrl>{page});
-        QCOMPARE(output(), before);
-        QCOMPARE(window_->state().SelectedGame, GameKind::Game642);
-        QCOMPARE(window_->state().StatusTexts, stateBefore.StatusTexts);
-        QVERIFY(shown("Panel2") && !shown("Panel1") && !shown("Panel3"));
-    }
-
-    // Where no browser opens the page, a message says so and gives its address; one that opens says nothing.
-    void noBrowserIsToldInAMessage() {
-        const QUrl page(QStringLiteral("https://www.toto.bg/"));
-        ui::openInBrowser(window_.get(), page, [](const QUrl&) { return true; });
-        QVERIFY(boxes_.isEmpty());
-        ui::openInBrowser(window_.get(), page, [](const QUrl&) { return false; });
-        QCOMPARE(boxes_.size(), 1);
-        QCOMPARE(boxes_[0].icon, QMessageBox::Information);
-        QVERIFY2(boxes_[0].text.startsWith(QStringLiteral("Страницата не можа да бъде отворена: няма браузър")),
-                 qPrintable(boxes_[0].text));
-        QVERIFY(boxes_[0].text.endsWith(page.toString()));
-    }
-
-    void unhandledFailureIsReportedAndTheProgramGoesOn() {
-        showWindow();
-        Thrower thrower;
-        QEvent event(QEvent::User);
-        QCoreApplication::sendEvent(&thrower, &event);
-
-        QCOMPARE(boxes_.size(), 1);
-        QCOMPARE(boxes_[0].icon, QMessageBox::Critical);
-        QCOMPARE(boxes_[0].title, QStringLiteral("KAVRO"));
-        QCOMPARE(boxes_[0].text, QStringLiteral("Пробна грешка."));
-        QCOMPARE(ui::errorReportText(QStringLiteral("Вече има точка.")), QStringLiteral("Вече има точка."));
-
-        trigger("N7");
-        QCOMPARE(output().size(), 3);
     }
 };
 
