@@ -60,7 +60,7 @@ OrbitCover::OrbitCover(const WheelShape& shape, const PositionGroup& group, quin
             return;
         }
     }
-    work_ = subsets + tickets + rows * group.order();
+    work_ = 8 * (subsets + tickets + rows * group.order());
 
     const quint32 columns = quint32(columnTickets_.size());
     std::vector<quint32> stamp(rows, None);
@@ -79,7 +79,7 @@ OrbitCover::OrbitCover(const WheelShape& shape, const PositionGroup& group, quin
             });
     }
     columnStart_.push_back(quint32(columnRows_.size()));
-    work_ += columns * perTicket;
+    work_ += 8 * columns * perTicket;
 
     rowStart_.assign(size_t(rows) + 1, 0);
     for (quint32 row : columnRows_)
@@ -278,8 +278,8 @@ void OrbitCover::search(quint64 work, std::uint64_t moves, std::chrono::steady_c
         return;
     if (!started_)
         greedy();
-    for (quint64 checked = work_; work_ < work && (moves == 0 || moves_ < moves);) {
-        if (work_ - checked >= (quint64(1) << 20)) {
+    for (quint64 checked = work_; this->work() < work && (moves == 0 || moves_ < moves);) {
+        if (work_ - checked >= (quint64(1) << 23)) {
             checked = work_;
             if (std::chrono::steady_clock::now() >= deadline)
                 return;

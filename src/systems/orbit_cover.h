@@ -31,7 +31,8 @@ public:
     // The smallest wheel found so far, empty before the first.
     const std::vector<WheelMask>& best() const { return best_; }
     std::uint64_t moves() const { return moves_; }
-    quint64 work() const { return work_; }
+    // Table look-ups and the like; the search's steps touch memory in order, so eight of them count one.
+    quint64 work() const { return work_ / 8; }
 
 private:
     void add(quint32 column);

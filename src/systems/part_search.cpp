@@ -9,12 +9,13 @@ namespace kavro {
 
 namespace {
 
-// One slice, in table look-ups: some hundredths of a second.
+// One slice, in table look-ups: some hundredths of a second. A group's slice also ends after so many
+// steps, which on few numbers cost next to nothing, so that a bound on moves is shared out fairly.
 constexpr quint64 SliceWork = quint64(1) << 22;
-// What a group's search, and a local search from a group's wheel, may spend without finding a
+constexpr std::uint64_t SliceSteps = 4096;
+// The slices a group's search, and a local search from a group's wheel, may take without finding a
 // smaller wheel before they give up.
-constexpr quint64 GroupWork = 64 * SliceWork;
-constexpr quint64 PolishWork = 64 * SliceWork;
+constexpr int FruitlessSlices = 64;
 // The groups' searches only pay where the numbers have no more P-subsets and tickets than this.
 constexpr quint64 MostGroupSubsets = 2000000;
 
@@ -60,18 +61,21 @@ void PartSearch::runGroup(std::chrono::steady_clock::time_point deadline, std::u
         group_ = std::make_unique<OrbitCover>(shape_, groups_.back(), seed_ + groups_.size());
         groups_.pop_back();
         groupSize_ = 0;
-        groupSince_ = group_->work();
+        groupFruitless_ = 0;
         groupPolished_ = nullptr;
         if (!group_->usable())
             group_.reset();
     }
     if (!group_)
         return;
-    group_->search(group_->work() + SliceWork, boundFor(group_->moves(), moves), deadline);
+    const std::uint64_t bound = boundFor(group_->moves(), moves);
+    const std::uint64_t sliceEnd = group_->moves() + SliceSteps;
+    group_->search(group_->work() + SliceWork, bound == 0 ? sliceEnd : std::min(bound, sliceEnd), deadline);
+    ++groupFruitless_;
     const std::vector<WheelMask>& found = group_->best();
     if (!found.empty() && (groupSize_ == 0 || found.size() < groupSize_)) {
         groupSize_ = found.size();
-        groupSince_ = group_->work();
+        groupFruitless_ = 0;
         offer(found);
         if (!groupPolished_) {
             polished_.push_back(std::make_unique<Polished>());
@@ -81,10 +85,10 @@ void PartSearch::runGroup(std::chrono::steady_clock::time_point deadline, std::u
         if (groupPolished_->size == 0 || found.size() < groupPolished_->size) {
             groupPolished_->search->restartFrom(found);
             groupPolished_->size = found.size();
-            groupPolished_->since = groupPolished_->search->work();
+            groupPolished_->fruitless = 0;
         }
     }
-    if (group_->work() - groupSince_ >= GroupWork) {
+    if (groupFruitless_ >= FruitlessSlices) {
         movesGone_ += group_->moves();
         group_.reset();
         groupPolished_ = nullptr;
@@ -96,12 +100,13 @@ bool PartSearch::runPolished(Polished& polished, std::chrono::steady_clock::time
                              std::uint64_t moves, const LocalSearch::Report& report) {
     LocalSearch& search = *polished.search;
     search.improve(deadline, boundFor(search.moves(), moves), report, search.work() + SliceWork);
+    ++polished.fruitless;
     if (search.best().size() < polished.size) {
         polished.size = search.best().size();
-        polished.since = search.work();
+        polished.fruitless = 0;
         offer(search.best());
     }
-    return !search.smallest() && search.work() - polished.since < PolishWork;
+    return !search.smallest() && polished.fruitless < FruitlessSlices;
 }
 
 void PartSearch::improve(std::chrono::steady_clock::time_point deadline, std::uint64_t moves,

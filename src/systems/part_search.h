@@ -33,8 +33,8 @@ private:
     // A local search from a group's wheel, kept while it finds smaller ones.
     struct Polished {
         std::unique_ptr<LocalSearch> search;
-        size_t size = 0;     // of its smallest wheel
-        quint64 since = 0;   // its work when it found it
+        size_t size = 0;    // of its smallest wheel
+        int fruitless = 0;  // slices since it found it
     };
 
     void runGroup(std::chrono::steady_clock::time_point deadline, std::uint64_t moves);
@@ -52,7 +52,7 @@ private:
     bool groupsMade_ = false;
     std::unique_ptr<OrbitCover> group_; // the one searched now
     size_t groupSize_ = 0;              // of its smallest wheel
-    quint64 groupSince_ = 0;            // its work when it found it
+    int groupFruitless_ = 0;            // slices since it found it
     Polished* groupPolished_ = nullptr; // the local search from its wheel
     std::vector<std::unique_ptr<Polished>> polished_;
     std::uint64_t movesGone_ = 0; // of the searches given up

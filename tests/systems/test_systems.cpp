@@ -4,7 +4,7 @@
 #include "systems/covering_check.h"
 #include "systems/covering_search.h"
 #include "systems/next_pick.h"
-#include "systems/symmetric_search.h"
+#include "systems/orbit_cover.h"
 #include "systems/ticket_generator.h"
 
 #include <QtTest>
@@ -15,6 +15,7 @@
 using namespace kavro;
 
 Q_DECLARE_METATYPE(kavro::TicketFilters)
+Q_DECLARE_METATYPE(std::vector<kavro::Permutation>)
 
 namespace {
 
@@ -35,6 +36,34 @@ std::vector<NumberMask> asNumbers(const std::vector<WheelMask>& tickets) {
 
 NumberMask firstNumbers(int v) { return ((NumberMask(1) << v) - 1) << 1; }
 
+Permutation unmoved(int v) {
+    Permutation moved{};
+    for (int i = 0; i < v; ++i)
+        moved[size_t(i)] = quint8(i);
+    return moved;
+}
+
+// The positions 0..length-1 turned one place on, the rest of the v left.
+Permutation cycle(int v, int length) {
+    Permutation moved = unmoved(v);
+    for (int i = 0; i < length; ++i)
+        moved[size_t(i)] = quint8((i + 1) % length);
+    return moved;
+}
+
+// The 9 points (a, b) of GF(3)², at a + 3b, in each of two copies, 0..8 and 9..17, moved to
+// (a + da, b + db), or sheared to (a + b, b).
+Permutation planeMove(int v, int da, int db, bool shear = false) {
+    Permutation moved = unmoved(v);
+    for (int copy = 0; copy < 2; ++copy)
+        for (int point = 0; point < 9; ++point) {
+            const int a = point % 3, b = point / 3;
+            const int image = shear ? (a + b) % 3 + 3 * b : (a + da) % 3 + 3 * ((b + db) % 3);
+            moved[size_t(copy * 9 + point)] = quint8(copy * 9 + image);
+        }
+    return moved;
+}
+
 } // namespace
 
 class TestSystems : public QObject {
@@ -52,7 +81,7 @@ private slots:
         QTest::newRow("C(8,6,3)") << 8 << 6 << 3 << 3 << 4 << 1000;
         QTest::newRow("4 if 6 on 9") << 9 << 6 << 4 << 6 << 3 << 100;
         QTest::newRow("C(10,6,3)") << 10 << 6 << 3 << 3 << 10 << 10000;
-        QTest::newRow("C(10,6,4)") << 10 << 6 << 4 << 4 << 20 << 5000;
+        QTest::newRow("C(10,6,4)") << 10 << 6 << 4 << 4 << 20 << 10000;
         QTest::newRow("3 if 5 of 5/35 on 12") << 12 << 5 << 3 << 5 << 6 << 1000;
         QTest::newRow("2 if 2 on 8") << 8 << 6 << 2 << 2 << 3 << 1000;
     }
@@ -77,51 +106,63 @@ private slots:
         QCOMPARE(FindCovering(shape, limits).tickets, result.tickets);
     }
 
-    // Wheels made of whole orbits of a turn of the numbers: the Steiner systems S(4,5,11) and
-    // S(5,6,12), and "4 if 6" on 18 numbers in 48 tickets. Every wheel passes the checker and holds
-    // the image of each of its tickets.
-    void turnedWheels_data() {
+    // Wheels that a group of the numbers keeps: the Steiner systems S(4,5,11) and S(5,6,12) by an
+    // 11-cycle, and "4 if 6" on 18 numbers in 42 tickets by the translations and a shear of GF(3)² on
+    // two copies of it. Each passes the checker and holds the image of each of its tickets.
+    void groupWheels_data() {
         QTest::addColumn<int>("numbers");
         QTest::addColumn<int>("ticketSize");
         QTest::addColumn<int>("guarantee");
         QTest::addColumn<int>("drawn");
-        QTest::addColumn<int>("length"); // of the turn's cycles
-        QTest::addColumn<int>("cycles");
+        QTest::addColumn<std::vector<Permutation>>("generators");
         QTest::addColumn<int>("size");
 
-        QTest::newRow("S(4,5,11), an 11-cycle") << 11 << 5 << 4 << 4 << 11 << 1 << 66;
-        QTest::newRow("S(5,6,12), an 11-cycle") << 12 << 6 << 5 << 5 << 11 << 1 << 132;
-        QTest::newRow("4 if 6 on 18, a 16-cycle") << 18 << 6 << 4 << 6 << 16 << 1 << 48;
+        QTest::newRow("S(4,5,11), an 11-cycle") << 11 << 5 << 4 << 4 << std::vector{cycle(11, 11)} << 66;
+        QTest::newRow("S(5,6,12), an 11-cycle") << 12 << 6 << 5 << 5 << std::vector{cycle(12, 11)} << 132;
+        QTest::newRow("4 if 6 on 18, GF(3)^2 twice")
+            << 18 << 6 << 4 << 6 << std::vector{planeMove(18, 1, 0), planeMove(18, 0, 1), planeMove(18, 0, 0, true)}
+            << 42;
     }
-    void turnedWheels() {
+    void groupWheels() {
         QFETCH(int, numbers);
         QFETCH(int, ticketSize);
         QFETCH(int, guarantee);
         QFETCH(int, drawn);
-        QFETCH(int, length);
-        QFETCH(int, cycles);
+        QFETCH(std::vector<Permutation>, generators);
         QFETCH(int, size);
-        const WheelShape shape{numbers, ticketSize, guarantee, drawn};
-        const CyclicSymmetry symmetry{length, cycles};
-        SymmetricSearch search(shape, symmetry, 1);
-        QVERIFY(search.aimBelow(size_t(size) + 1));
-        search.search(~quint64(0), 200000, std::chrono::steady_clock::time_point::max());
-        QVERIFY(search.solved());
-        const std::vector<WheelMask> tickets = search.tickets();
+        const std::optional<PositionGroup> group = PositionGroup::generated(numbers, generators, 1000);
+        QVERIFY(group);
+        OrbitCover cover({numbers, ticketSize, guarantee, drawn}, *group, 1);
+        QVERIFY(cover.usable());
+        // In slices of work, so that the search stops once it is there.
+        for (int slice = 0; cover.best().empty() || int(cover.best().size()) > size; ++slice) {
+            QVERIFY2(slice < 1000, qPrintable(QString::number(cover.best().size())));
+            cover.search(cover.work() + (quint64(1) << 20), 0, std::chrono::steady_clock::time_point::max());
+        }
+        const std::vector<WheelMask>& tickets = cover.best();
         QCOMPARE(tickets.size(), size_t(size));
         QVERIFY(CheckCovering(asNumbers(tickets), firstNumbers(numbers), guarantee, drawn).holds());
-        const CyclicTurn turn(numbers, symmetry);
         for (WheelMask ticket : tickets) {
             QCOMPARE(std::popcount(ticket), ticketSize);
-            QVERIFY(std::binary_search(tickets.begin(), tickets.end(), turn.turned(ticket)));
+            for (size_t element = 0; element < group->order(); ++element)
+                QVERIFY(std::binary_search(tickets.begin(), tickets.end(), group->apply(element, ticket)));
         }
-        // Below the lower bound there is nothing to aim at.
-        QVERIFY(!search.aimBelow(size_t(coveringLowerBound(shape))));
     }
 
-    // The whole search finds S(5,6,12) through its turns and says that no smaller wheel exists.
-    void turnedWheelEndsTheSearch() {
-        const CoveringResult result = FindCovering({12, 6, 5, 5}, SearchLimits{600, 400000});
+    // The groups are generated whole, and those tried on 27 numbers come largest first; among them the
+    // 81 moves that the translations and the shear of GF(3)³ make.
+    void groupsOfNumbers() {
+        const std::vector<PositionGroup> groups = groupsWorthSearching(27);
+        QVERIFY(std::any_of(groups.begin(), groups.end(), [](const PositionGroup& g) { return g.order() == 81; }));
+        for (size_t i = 1; i < groups.size(); ++i)
+            QVERIFY(groups[i - 1].order() >= groups[i].order());
+        QVERIFY(!PositionGroup::generated(27, {cycle(27, 27)}, 26));
+        QCOMPARE(PositionGroup::generated(27, {cycle(27, 27)}, 27)->order(), size_t(27));
+    }
+
+    // The whole search finds S(5,6,12) through a group and says that no smaller wheel exists.
+    void groupWheelEndsTheSearch() {
+        const CoveringResult result = FindCovering({12, 6, 5, 5}, SearchLimits{600, 100000});
         QCOMPARE(result.tickets.size(), size_t(132));
         QVERIFY(result.smallest);
         QVERIFY(CheckCovering(asNumbers(result.tickets), firstNumbers(12), 5, 5).holds());
