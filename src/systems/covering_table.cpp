@@ -30,6 +30,20 @@ void CoveringTable::add(WheelMask ticket) {
     forEachMet(ticket, [&](quint32 r) { cover(r); });
 }
 
+void CoveringTable::addCounts(WheelMask ticket) {
+    tickets.push_back(ticket);
+    forEachMet(ticket, [&](quint32 r) { ++counts[r]; });
+}
+
+void CoveringTable::listUncovered() {
+    uncovered.clear();
+    for (size_t rank = 0; rank < counts.size(); ++rank) {
+        places[rank] = counts[rank] == 0 ? int(uncovered.size()) : -1;
+        if (counts[rank] == 0)
+            uncovered.push_back(int(rank));
+    }
+}
+
 void CoveringTable::removeAt(size_t index) {
     const WheelMask ticket = tickets[index];
     tickets[index] = tickets.back();

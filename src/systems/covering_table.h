@@ -39,6 +39,9 @@ public:
     // Holds `tickets` in place of the tickets held.
     void reset(const std::vector<WheelMask>& tickets);
     void add(WheelMask ticket);
+    // Adds the ticket to the counts alone; listUncovered() makes the list agree with them again.
+    void addCounts(WheelMask ticket);
+    void listUncovered();
     void removeAt(size_t index);
     void makeSwap(size_t index, int x, int y);
     // The change in uncovered P-subsets, and in their weight, if `ticket` gives up number x for y.

@@ -53,10 +53,14 @@ void LocalSearch::greedy() {
     const bool weigh = bound_ * quint64((k - t) * v) * binomial(k - 1, t - 1) * binomial(v - t, table_.p - t) <=
                            GreedyBudget;
     std::array<int, MostWheelNumbers> used{};
-    quint32 next = 0;
-    while (!table_.uncovered.empty()) {
-        while (table_.counts[next] != 0)
+    // Only the counts are kept while the tickets come, and the list of the uncovered made at the end:
+    // on many numbers keeping it would cost more than all the rest.
+    const quint32 subsets = quint32(table_.counts.size());
+    for (quint32 next = 0;; ++next) {
+        while (next < subsets && table_.counts[next] != 0)
             ++next;
+        if (next == subsets)
+            break;
         const WheelMask target = table_.subsetAt(next);
         WheelMask ticket = 0;
         for (WheelMask rest = target; std::popcount(ticket) < t; rest &= rest - 1)
@@ -77,8 +81,9 @@ void LocalSearch::greedy() {
         }
         for (WheelMask rest = ticket; rest; rest &= rest - 1)
             ++used[size_t(std::countr_zero(rest))];
-        table_.add(ticket);
+        table_.addCounts(ticket);
     }
+    table_.listUncovered();
 }
 
 // The move bound is checked at every move, so that it cuts the same sequence at the same place;
