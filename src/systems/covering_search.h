@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The search for a small set of tickets on v chosen numbers such that any P of them that are drawn
 // meet some ticket in at least T numbers. Where it is smaller, the numbers are split in two parts so
-// that any P drawn hold P1 of the first part or P2 of the second, and a wheel is searched on each.
+// that any P drawn hold P1 of the first part or P2 of the second, and a wheel is searched on each
+// (each part by a PartSearch: a local search and the wheels that groups of its numbers keep).
 #pragma once
 
 #include "analysis/exact_chance.h"
@@ -31,8 +32,8 @@ QString wheelShapeError(const WheelShape& shape);
 
 struct SearchLimits {
     double seconds = 5;
-    // Moves of the annealing; 0 leaves only the time bound. A test fixes the moves so that the
-    // result does not depend on the machine's speed.
+    // Moves of all the searches of each part; 0 leaves only the time bound. A test fixes the moves so
+    // that the result does not depend on the machine's speed.
     std::uint64_t moves = 0;
     // The start of the one random sequence the search follows.
     quint64 seed = 0x4B4156524F5731ull;
