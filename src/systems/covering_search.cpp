@@ -38,8 +38,10 @@ public:
         // A shape that cannot be split needs no estimate.
         const Choice choice = 2 * t_ > drawn + 1 ? Choice{} : choose(numbers, drawn);
         if (choice.split == 0) {
-            Part part{first, numbers, drawn, numbers < drawn ? Part::Empty : numbers <= k_ ? Part::Whole
-                                                                                          : Part::Searched,
+            Part part{first, numbers, drawn,
+                      numbers < drawn ? Part::Empty
+                      : numbers <= k_ ? Part::Whole
+                                      : Part::Searched,
                       nullptr};
             if (part.kind == Part::Searched)
                 part.search = std::make_unique<PartSearch>(shape(numbers, drawn), seed_);
@@ -52,8 +54,8 @@ public:
 
 private:
     struct Choice {
-        quint64 size = 0;  // the greedy estimate
-        int split = 0;     // numbers in the first part, or 0 when not split
+        quint64 size = 0; // the greedy estimate
+        int split = 0;    // numbers in the first part, or 0 when not split
         int firstDrawn = 0;
     };
 
@@ -80,7 +82,8 @@ private:
             // greedy covers find it: the range is narrowed by thirds, then its rest is gone through.
             for (int firstDrawn = drawn + 1 - t_; splits && firstDrawn >= (drawn + 2) / 2; --firstDrawn) {
                 const auto estimate = [&](int split) {
-                    return choose(split, firstDrawn).size + choose(numbers - split, drawn + 1 - firstDrawn).size;
+                    return choose(split, firstDrawn).size +
+                           choose(numbers - split, drawn + 1 - firstDrawn).size;
                 };
                 int low = 1, high = numbers - 1;
                 while (high - low > 6) {
@@ -111,7 +114,8 @@ QString wheelShapeError(const WheelShape& shape) {
     if (shape.guarantee > shape.drawn)
         return QStringLiteral("познатите числа не може да са повече от изтеглените");
     if (shape.drawn > shape.ticketSize)
-        return QStringLiteral("изтеглените числа не може да са повече от %1, колкото има един фиш").arg(shape.ticketSize);
+        return QStringLiteral("изтеглените числа не може да са повече от %1, колкото има един фиш")
+            .arg(shape.ticketSize);
     if (shape.numbers <= shape.ticketSize)
         return QStringLiteral("системата иска повече от %1 числа").arg(shape.ticketSize);
     if (shape.numbers > MostWheelNumbers)
@@ -143,8 +147,8 @@ CoveringResult FindCovering(const WheelShape& shape, const SearchLimits& limits,
                             const SearchProgressCallback& progress) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
-    const Clock::time_point end = start + std::chrono::duration_cast<Clock::duration>(
-                                              std::chrono::duration<double>(limits.seconds));
+    const Clock::time_point end =
+        start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limits.seconds));
     std::vector<Part> parts;
     Planner(shape.ticketSize, shape.guarantee, limits.seed).plan(0, shape.numbers, shape.drawn, parts);
     for (Part& part : parts)
@@ -158,7 +162,8 @@ CoveringResult FindCovering(const WheelShape& shape, const SearchLimits& limits,
             if (part.kind == Part::Whole) {
                 WheelMask ticket = ((WheelMask(1) << part.numbers) - 1) << part.first;
                 // Filled up with the lowest numbers outside the part.
-                for (WheelMask rest = all & ~ticket; std::popcount(ticket) < shape.ticketSize; rest &= rest - 1)
+                for (WheelMask rest = all & ~ticket; std::popcount(ticket) < shape.ticketSize;
+                     rest &= rest - 1)
                     ticket |= rest & (~rest + 1);
                 tickets.push_back(ticket);
             } else if (part.search) {

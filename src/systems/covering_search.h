@@ -55,7 +55,7 @@ using SearchProgressCallback = std::function<bool(const SearchProgress&)>;
 
 struct CoveringResult {
     std::vector<WheelMask> tickets; // bit i: the i-th of the v numbers; sorted
-    bool smallest = false;        // the size meets a lower bound, so no smaller set exists
+    bool smallest = false;          // the size meets a lower bound, so no smaller set exists
     std::uint64_t moves = 0;
     // The start of the one random sequence the search follows.
     quint64 seed = 0x4B4156524F5731ull;

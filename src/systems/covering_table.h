@@ -27,11 +27,11 @@ public:
     const SubsetRanks ranks;
 
     std::vector<WheelMask> tickets;
-    std::vector<quint32> counts;   // by rank: the tickets that meet the P-subset in T or more
-    std::vector<int> places;       // by rank: its place in uncovered, or -1
-    std::vector<int> uncovered;    // ranks
-    std::vector<quint32> weights;  // by rank, when weighted
-    bool weighted = false;         // whether swaps are judged by weight
+    std::vector<quint32> counts;  // by rank: the tickets that meet the P-subset in T or more
+    std::vector<int> places;      // by rank: its place in uncovered, or -1
+    std::vector<int> uncovered;   // ranks
+    std::vector<quint32> weights; // by rank, when weighted
+    bool weighted = false;        // whether swaps are judged by weight
 
     long weightOf(quint32 rank) const { return weighted ? long(weights[rank]) : 1; }
     WheelMask subsetAt(quint32 rank) const { return ranks.unrank(rank, v, p); }
@@ -53,7 +53,8 @@ public:
     template <typename F> void forEachMet(WheelMask ticket, F&& f) const {
         for (int j = t; j <= std::min(k, p); ++j)
             forEachSubset(ticket, j, [&](WheelMask inside) {
-                forEachSubset(all & ~ticket, p - j, [&](WheelMask outside) { f(ranks.rank(inside | outside)); });
+                forEachSubset(all & ~ticket, p - j,
+                              [&](WheelMask outside) { f(ranks.rank(inside | outside)); });
             });
     }
 

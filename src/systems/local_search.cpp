@@ -50,8 +50,9 @@ long LocalSearch::gain(WheelMask ticket, int e) const {
 // the least used number, which spreads the numbers evenly. Ties go to the least used, then the lowest.
 void LocalSearch::greedy() {
     const int v = table_.v, k = table_.k, t = table_.t;
-    const bool weigh = bound_ * quint64((k - t) * v) * binomial(k - 1, t - 1) * binomial(v - t, table_.p - t) <=
-                           GreedyBudget;
+    const bool weigh =
+        bound_ * quint64((k - t) * v) * binomial(k - 1, t - 1) * binomial(v - t, table_.p - t) <=
+        GreedyBudget;
     std::array<int, MostWheelNumbers> used{};
     // Only the counts are kept while the tickets come, and the list of the uncovered made at the end:
     // on many numbers keeping it would cost more than all the rest.
@@ -268,7 +269,8 @@ void LocalSearch::move() {
         return;
     }
     table_.makeSwap(chosen, chosenX, chosenY);
-    barredUntil_[size_t(chosen) * MostWheelNumbers + size_t(chosenX)] = moves_ + Tenure + random_.below(Tenure);
+    barredUntil_[size_t(chosen) * MostWheelNumbers + size_t(chosenX)] =
+        moves_ + Tenure + random_.below(Tenure);
     fewestAtSize_ = std::min(fewestAtSize_, uncovered.size());
 }
 

@@ -59,8 +59,9 @@ private:
     quint64 nextCheck_ = 0;
     std::chrono::steady_clock::time_point nextReport_;
     // At the current size.
-    quint64 sizeStart_ = 0;                  // the move at which the search came to this size
-    std::vector<std::uint64_t> barredUntil_; // by ticket and number: the move until which the number stays out
+    quint64 sizeStart_ = 0; // the move at which the search came to this size
+    std::vector<std::uint64_t>
+        barredUntil_; // by ticket and number: the move until which the number stays out
     size_t fewestAtSize_ = 0;
 };
 

@@ -10,7 +10,7 @@ namespace kavro {
 namespace {
 
 // Beyond these the tables take tens of megabytes and the search is better left to the others.
-constexpr quint64 MostSubsets = 2000000;     // P-subsets, and tickets, of the v numbers
+constexpr quint64 MostSubsets = 2000000;    // P-subsets, and tickets, of the v numbers
 constexpr quint64 MostIncidences = 6000000; // (column, row) pairs
 // A column taken in or out stays so for this many steps.
 constexpr std::uint64_t Tenure = 2;

@@ -33,8 +33,8 @@ private:
     // A local search from a group's wheel, kept while it finds smaller ones.
     struct Polished {
         std::unique_ptr<LocalSearch> search;
-        size_t size = 0;    // of its smallest wheel
-        int fruitless = 0;  // slices since it found it
+        size_t size = 0;   // of its smallest wheel
+        int fruitless = 0; // slices since it found it
     };
 
     void runGroup(std::chrono::steady_clock::time_point deadline, std::uint64_t moves);

@@ -97,7 +97,8 @@ std::vector<std::vector<Permutation>> generatorsWorthSearching(int numbers) {
                 continue;
             Permutation turn = identity(numbers);
             for (int position = 0; position < cycles * length; ++position)
-                turn[size_t(position)] = quint8(position - position % length + (position % length + 1) % length);
+                turn[size_t(position)] =
+                    quint8(position - position % length + (position % length + 1) % length);
             all.push_back({turn});
         }
     return all;

@@ -123,8 +123,9 @@ QSize TForm1::initialSize() const {
     const int frames = 2 * Memo1->frameWidth() + 2 * LineView::Margin + 8;
     const int chrome = menuBar()->sizeHint().height() + commandBar_->toolBar()->height() +
                        statusBar()->sizeHint().height();
+    // The status bar's panels have fixed widths: all of them are seen.
     QSize size = scaledToFont(QSize(ClientWidth, ClientHeight))
-                     .expandedTo(QSize(widest + frames + scrollBar,
+                     .expandedTo(QSize(std::max(widest + frames + scrollBar, statusBar()->sizeHint().width()),
                                        int(welcome.size() + 2) * metrics.height() + frames + scrollBar + chrome));
     // Never past the screen, the window's frame and the desktop's panels counted.
     if (const QScreen* screen = this->screen())
@@ -163,7 +164,10 @@ void TForm1::createStatusBar() {
     for (int i = 0; i < StatusPanelCount; ++i) {
         auto* panel = new QLabel(bar);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        panel->setFixedWidth(scaledToFont(widths[i]));
+        // The latest draw's panel holds the longest of its texts whole.
+        const QString longest = QStringLiteral("Последен тираж: 100/2026, 31.12.2026");
+        const int needed = i == LatestDrawPanel ? panel->fontMetrics().horizontalAdvance(longest) + 12 : 0;
+        panel->setFixedWidth(std::max(scaledToFont(widths[i]), needed));
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
         bar->addWidget(panel);
