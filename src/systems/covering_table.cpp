@@ -30,11 +30,6 @@ void CoveringTable::add(WheelMask ticket) {
     forEachMet(ticket, [&](quint32 r) { cover(r); });
 }
 
-void CoveringTable::addCounts(WheelMask ticket) {
-    tickets.push_back(ticket);
-    forEachMet(ticket, [&](quint32 r) { ++counts[r]; });
-}
-
 void CoveringTable::listUncovered() {
     uncovered.clear();
     for (size_t rank = 0; rank < counts.size(); ++rank) {

@@ -39,8 +39,8 @@ public:
     // Holds `tickets` in place of the tickets held.
     void reset(const std::vector<WheelMask>& tickets);
     void add(WheelMask ticket);
-    // Adds the ticket to the counts alone; listUncovered() makes the list agree with them again.
-    void addCounts(WheelMask ticket);
+    // Lists the uncovered P-subsets and their places anew from the counts, where these were set apart
+    // from the list.
     void listUncovered();
     void removeAt(size_t index);
     void makeSwap(size_t index, int x, int y);

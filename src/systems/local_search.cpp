@@ -16,7 +16,9 @@ namespace {
 
 // Look-ups the greedy may spend on weighing numbers, for the whole cover as the lower bound counts
 // its tickets; beyond it, it takes the least used number.
-constexpr quint64 GreedyBudget = 4000000;
+constexpr quint64 GreedyBudget = 64000000;
+// Beyond this many P-subsets to weigh a number by, a random sample of this many does.
+constexpr int GainSamples = 32;
 
 } // namespace
 
@@ -33,32 +35,47 @@ void LocalSearch::start() {
 }
 
 // The uncovered P-subsets that taking number e into `ticket` would meet in T numbers, counted once
-// for each (T-1)-subset of the ticket that they hold.
-long LocalSearch::gain(WheelMask ticket, int e) const {
+// for each (T-1)-subset of the ticket that they hold; `met` counts each P-subset's tickets.
+long LocalSearch::gain(WheelMask ticket, int e, const std::vector<quint8>& met) const {
     long gained = 0;
     const WheelMask rest = table_.all & ~ticket & ~bitOf(e);
     forEachSubset(ticket, table_.t - 1, [&](WheelMask part) {
         forEachSubset(rest, table_.p - table_.t, [&](WheelMask others) {
-            gained += table_.counts[table_.ranks.rank(part | others | bitOf(e))] == 0;
+            gained += met[table_.ranks.rank(part | others | bitOf(e))] == 0;
         });
     });
     return gained;
 }
 
+// The same on a sample of the P-subsets gain() counts, drawn once for all the numbers of one choice.
+long LocalSearch::sampledGain(int e, const std::vector<GainSample>& sample,
+                              const std::vector<quint8>& met) const {
+    long gained = 0;
+    for (const GainSample& one : sample)
+        if (!(one.others & bitOf(e)))
+            gained += met[table_.ranks.rank(one.part | one.others | bitOf(e))] == 0;
+    return gained;
+}
+
 // Tickets built one at a time round the first uncovered P-subset: T of its numbers, then each number
-// added is the one that meets the most uncovered P-subsets, or where weighing that costs too much,
-// the least used number, which spreads the numbers evenly. Ties go to the least used, then the lowest.
+// added is the one that meets the most uncovered P-subsets (weighed on a sample of them where they are
+// many), or where weighing costs too much, the least used number, which spreads the numbers evenly.
+// Ties go to the least used, then the lowest. The greedy counts each P-subset's tickets in a byte of
+// its own, capped: on many numbers the table's counts would not stay in the processor's cache, and
+// the greedy only asks which P-subsets no ticket meets yet.
 void LocalSearch::greedy() {
-    const int v = table_.v, k = table_.k, t = table_.t;
+    const int v = table_.v, k = table_.k, t = table_.t, p = table_.p;
+    const quint64 perNumber = binomial(k - 1, t - 1) * binomial(v - t, p - t);
+    const bool sampled = perNumber > quint64(GainSamples);
     const bool weigh =
-        bound_ * quint64((k - t) * v) * binomial(k - 1, t - 1) * binomial(v - t, table_.p - t) <=
-        GreedyBudget;
+        bound_ * quint64((k - t) * v) * std::min<quint64>(perNumber, GainSamples) <= GreedyBudget;
     std::array<int, MostWheelNumbers> used{};
-    // Only the counts are kept while the tickets come, and the list of the uncovered made at the end:
-    // on many numbers keeping it would cost more than all the rest.
-    const quint32 subsets = quint32(table_.counts.size());
+    std::vector<quint8> met(table_.counts.size(), 0);
+    bool capped = false;
+    std::vector<GainSample> sample;
+    const quint32 subsets = quint32(met.size());
     for (quint32 next = 0;; ++next) {
-        while (next < subsets && table_.counts[next] != 0)
+        while (next < subsets && met[next] != 0)
             ++next;
         if (next == subsets)
             break;
@@ -67,12 +84,24 @@ void LocalSearch::greedy() {
         for (WheelMask rest = target; std::popcount(ticket) < t; rest &= rest - 1)
             ticket |= rest & (~rest + 1);
         while (std::popcount(ticket) < k) {
+            if (weigh && sampled) {
+                const int held = std::popcount(ticket);
+                const WheelMask outside = table_.all & ~ticket;
+                sample.resize(GainSamples);
+                for (GainSample& one : sample) {
+                    one = {};
+                    while (std::popcount(one.part) < t - 1)
+                        one.part |= bitOf(nthBit(ticket, random_.below(quint32(held))));
+                    while (std::popcount(one.others) < p - t)
+                        one.others |= bitOf(nthBit(outside, random_.below(quint32(v - held))));
+                }
+            }
             int chosen = -1;
             long chosenGain = -1;
             for (int e = 0; e < v; ++e) {
                 if (ticket & bitOf(e))
                     continue;
-                const long g = weigh ? gain(ticket, e) : 0;
+                const long g = !weigh ? 0 : sampled ? sampledGain(e, sample, met) : gain(ticket, e, met);
                 if (g > chosenGain || (g == chosenGain && used[size_t(e)] < used[size_t(chosen)])) {
                     chosen = e;
                     chosenGain = g;
@@ -82,9 +111,19 @@ void LocalSearch::greedy() {
         }
         for (WheelMask rest = ticket; rest; rest &= rest - 1)
             ++used[size_t(std::countr_zero(rest))];
-        table_.addCounts(ticket);
+        table_.tickets.push_back(ticket);
+        table_.forEachMet(ticket, [&](quint32 rank) {
+            capped = capped || met[rank] == 255;
+            met[rank] += met[rank] < 255;
+        });
     }
-    table_.listUncovered();
+    if (capped) {
+        const std::vector<WheelMask> tickets = std::move(table_.tickets);
+        table_.reset(tickets);
+    } else {
+        std::copy(met.begin(), met.end(), table_.counts.begin());
+        table_.listUncovered();
+    }
 }
 
 // The move bound is checked at every move, so that it cuts the same sequence at the same place;

@@ -35,7 +35,12 @@ public:
 
 private:
     void greedy();
-    long gain(WheelMask ticket, int e) const;
+    struct GainSample {
+        WheelMask part = 0;   // T - 1 of the ticket's numbers
+        WheelMask others = 0; // P - T numbers off the ticket
+    };
+    long gain(WheelMask ticket, int e, const std::vector<quint8>& met) const;
+    long sampledGain(int e, const std::vector<GainSample>& sample, const std::vector<quint8>& met) const;
     void removeOne();
     void checkLimits(quint64 work);
     void move();
