@@ -7,7 +7,6 @@
 #include "reports/general_statistics.h"
 #include "search/random_trial.h"
 #include "search/repeated_search.h"
-#include "analysis/ticket_results.h"
 #include "session/new_folder.h"
 #include "session/start_up.h"
 #include "session/year_range.h"
@@ -21,6 +20,7 @@
 #include "ui/dialogs/help_window.h"
 #include "ui/shell/history_offer.h"
 #include "ui/shell/my_tickets.h"
+#include "ui/shell/status_panels.h"
 #include "ui/shell/icons.h"
 #include "ui/output/line_view.h"
 #include "ui/output/output_actions.h"
@@ -36,7 +36,6 @@
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
@@ -52,8 +51,6 @@ namespace {
 
 constexpr int ClientWidth = 688;
 constexpr int ClientHeight = 446;
-constexpr int ArchiveFolderPanel = 3;
-constexpr int LatestDrawPanel = 4;
 constexpr int OutputMinimumHeight = 60;
 
 } // namespace
@@ -98,7 +95,7 @@ TForm1::TForm1(const QDir& archiveFolder, QWidget* parent)
     column->addWidget(searchPanel_);
     column->addWidget(yearPanel_);
     connectPanels();
-    createStatusBar();
+    statusPanels_ = createStatusPanels(statusBar());
 
     resize(initialSize());
     if (const QScreen* screen = this->screen())
@@ -156,25 +153,6 @@ void TForm1::connectPanels() {
     connect(editorPanel_, &EditorPanel::undoClicked, this, &TForm1::UndoDeleteClick);
 }
 
-void TForm1::createStatusBar() {
-    QStatusBar* bar = statusBar();
-    bar->setObjectName(QStringLiteral("StatusBar1"));
-    bar->setSizeGripEnabled(true);
-    constexpr std::array<int, StatusPanelCount> widths = {150, 150, 150, 150, 230};
-    for (int i = 0; i < StatusPanelCount; ++i) {
-        auto* panel = new QLabel(bar);
-        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        // The latest draw's panel holds the longest of its texts whole.
-        const QString longest = QStringLiteral("Последен тираж: 100/2026, 31.12.2026");
-        const int needed = i == LatestDrawPanel ? panel->fontMetrics().horizontalAdvance(longest) + 12 : 0;
-        panel->setFixedWidth(std::max(scaledToFont(widths[i]), needed));
-        panel->setFrameShape(QFrame::Panel);
-        panel->setFrameShadow(QFrame::Sunken);
-        bar->addWidget(panel);
-        statusPanels_[i] = panel;
-    }
-}
-
 void TForm1::command(const std::function<void()>& body) {
     yearPanel_->captureInput();
     editorPanel_->captureInput();
@@ -188,10 +166,7 @@ void TForm1::command(const std::function<void()>& body) {
 }
 
 void TForm1::render() {
-    for (int i = 0; i < StatusPanelCount; ++i)
-        statusPanels_[i]->setText(state_.StatusTexts[i]);
-    const GameArchive& shown = state_.archive(state_.SelectedGame);
-    statusPanels_[LatestDrawPanel]->setText(latestDrawText(shown, datesForArchive(dates_, shown)));
+    showStatusTexts(statusPanels_, state_, dates_);
     commandBar_->showGame(state_.SelectedGame);
     searchPanel_->render();
     yearPanel_->render();
@@ -229,7 +204,7 @@ void TForm1::FormShow() {
         const std::optional<QStringList> merged =
             filled || !offersShippedHistory_ ? std::nullopt : offerShippedHistory(this, archiveFolder_);
         RunStartUp(state_, archiveFolder_);
-        showArchiveFolder();
+        showArchiveFolder(statusPanels_, state_, archiveFolder_);
         for (const QString& line : filled.value_or(QStringList()))
             Memo1->appendLine(line);
         if (merged)
@@ -386,18 +361,6 @@ void TForm1::closeEvent(QCloseEvent* event) {
     if (const QString problem = saveWindowSettings(settings); !problem.isEmpty())
         qWarning("%s", qPrintable(problem));
     QMainWindow::closeEvent(event);
-}
-
-void TForm1::showArchiveFolder() {
-    QLabel* panel = statusPanels_[ArchiveFolderPanel];
-    const QString full = QDir::toNativeSeparators(archiveFolder_.absolutePath());
-    QString shown = full;
-    const QString home = QDir::toNativeSeparators(QDir::homePath());
-    if (shown == home || shown.startsWith(home + QDir::separator()))
-        shown = u'~' + shown.mid(home.size());
-    const int room = panel->width() - 2 * panel->frameWidth() - 6;
-    state_.StatusTexts[ArchiveFolderPanel] = panel->fontMetrics().elidedText(shown, Qt::ElideMiddle, room);
-    panel->setToolTip(full);
 }
 
 void TForm1::showGameFreeOutput(const QStringList& lines) {

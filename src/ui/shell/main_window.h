@@ -7,6 +7,7 @@
 #include "session/folder_names.h"
 #include "session/run_state.h"
 #include "ui/settings/window_settings.h"
+#include "ui/shell/status_panels.h"
 
 #include <QDir>
 #include <QMainWindow>
@@ -17,7 +18,6 @@
 #include <optional>
 
 class QFrame;
-class QLabel;
 
 namespace kavro::ui {
 
@@ -97,7 +97,6 @@ private:
     void createOutputArea();
     // The first start's size: the welcome text whole, within the screen.
     QSize initialSize() const;
-    void createStatusBar();
     void connectPanels();
 
     // Runs one command: takes in what the user set, runs `body`, shows the state again. A failure
@@ -115,8 +114,6 @@ private:
     void addConveniences();
     // After start-up: the game and the panels of the last run.
     void restoreLastRun();
-    // Status panel 3: the archive folder in use, shortened, the full path as its tool tip.
-    void showArchiveFolder();
     // Output that belongs to no game: no note names a game above it after a game switch.
     void showGameFreeOutput(const QStringList& lines);
     // After a game switch, the output area's first line names the game when the shown report is of
@@ -139,7 +136,7 @@ private:
     SearchPanel* searchPanel_ = nullptr; // Panel1
     YearPanel* yearPanel_ = nullptr;     // Panel2
     EditorPanel* editorPanel_ = nullptr; // Panel3
-    std::array<QLabel*, StatusPanelCount> statusPanels_{};
+    StatusPanels statusPanels_{};
     DrawDates dates_; // shipped and learned, as read after the last command
     AnalysisMenu* analysisMenu_ = nullptr;
     HelpWindow* helpWindow_ = nullptr;
