@@ -5,7 +5,6 @@
 #include "systems/covering_search.h"
 #include "systems/next_pick.h"
 #include "systems/orbit_cover.h"
-#include "systems/ticket_generator.h"
 
 #include <QtTest>
 
@@ -14,7 +13,6 @@
 
 using namespace kavro;
 
-Q_DECLARE_METATYPE(kavro::TicketFilters)
 Q_DECLARE_METATYPE(std::vector<kavro::Permutation>)
 
 namespace {
@@ -319,92 +317,6 @@ private slots:
         QVERIFY2(int(result.tickets.size()) <= most, qPrintable(QString::number(result.tickets.size())));
         QVERIFY(CheckCovering(asNumbers(result.tickets), firstNumbers(numbers), guarantee, drawn).holds());
         QCOMPARE(FindCovering(shape, limits).tickets, result.tickets);
-    }
-
-    // The generator's count against nested loops over every ticket of 5/35.
-    void generatorCounts_data() {
-        QTest::addColumn<TicketFilters>("filters");
-        const auto range = [](int lowest, int highest) {
-            return std::optional<FilterRange>{{lowest, highest}};
-        };
-        TicketFilters none;
-        TicketFilters odd;
-        odd.odd = range(2, 3);
-        TicketFilters mixed;
-        mixed.low = range(1, 2);
-        mixed.sum = range(70, 110);
-        mixed.consecutive = range(1, 1);
-        TicketFilters numbers;
-        numbers.include = maskOf({3, 30});
-        numbers.exclude = maskOf({1, 2, 31});
-        numbers.odd = range(0, 2);
-        TicketFilters nothing;
-        nothing.sum = range(0, 14);
-        QTest::newRow("no filter") << none;
-        QTest::newRow("odd") << odd;
-        QTest::newRow("low, sum, adjacent") << mixed;
-        QTest::newRow("include, exclude, odd") << numbers;
-        QTest::newRow("nothing passes") << nothing;
-    }
-    void generatorCounts() {
-        QFETCH(TicketFilters, filters);
-        const GameInfo& info = gameInfo(GameKind::Game535);
-        const auto in = [](const std::optional<FilterRange>& range, int value) {
-            return !range || range->holds(value);
-        };
-        quint64 expected = 0;
-        std::vector<NumberMask> passing;
-        for (int a = 1; a <= 35; ++a)
-            for (int b = a + 1; b <= 35; ++b)
-                for (int c = b + 1; c <= 35; ++c)
-                    for (int d = c + 1; d <= 35; ++d)
-                        for (int e = d + 1; e <= 35; ++e) {
-                            const int n[] = {a, b, c, d, e};
-                            int odd = 0, low = 0, sum = 0, adjacent = 0;
-                            NumberMask mask = 0;
-                            for (int i = 0; i < 5; ++i) {
-                                odd += n[i] % 2;
-                                low += n[i] <= 17;
-                                sum += n[i];
-                                adjacent += i > 0 && n[i] == n[i - 1] + 1;
-                                mask |= NumberMask(1) << n[i];
-                            }
-                            if (in(filters.odd, odd) && in(filters.low, low) && in(filters.sum, sum) &&
-                                in(filters.consecutive, adjacent) &&
-                                (mask & filters.include) == filters.include && !(mask & filters.exclude)) {
-                                ++expected;
-                                passing.push_back(mask);
-                            }
-                        }
-        const GeneratedTickets generated = GenerateTickets(info.Kind, filters, 20, 99);
-        QCOMPARE(generated.passing, expected);
-        QCOMPARE(generated.combinations, quint64(324632));
-        QCOMPARE(generated.tickets.size(), size_t(expected >= 20 ? 20 : 0));
-        for (NumberMask ticket : generated.tickets)
-            QVERIFY(
-                std::binary_search(passing.begin(), passing.end(), ticket, [](NumberMask x, NumberMask y) {
-                    const NumberMask differ = x ^ y;
-                    return (x & differ & (~differ + 1)) != 0;
-                }));
-        std::vector<NumberMask> distinct = generated.tickets;
-        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
-        QCOMPARE(distinct.size(), generated.tickets.size());
-    }
-
-    // With four numbers included only 31 tickets pass; over many seeds every one of them comes up,
-    // and none more than a fair share allows.
-    void generatorReachesEveryTicket() {
-        TicketFilters filters;
-        filters.include = maskOf({1, 2, 3, 4});
-        std::map<NumberMask, int> seen;
-        for (quint64 seed = 0; seed < 620; ++seed) {
-            const GeneratedTickets generated = GenerateTickets(GameKind::Game535, filters, 1, seed);
-            QCOMPARE(generated.passing, quint64(31));
-            ++seen[generated.tickets.at(0)];
-        }
-        QCOMPARE(seen.size(), size_t(31));
-        for (const auto& [ticket, times] : seen)
-            QVERIFY2(times < 60, qPrintable(QString::number(times))); // 20 expected
     }
 
     void refusals_data() {
