@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The wheel search and the exact checker: small designs whose smallest size is known by hand, every
-// result checked by the checker, the checker on sets built by hand, and the bounds.
+// The wheel search and the exact checker: small designs whose smallest size is known by hand, wheels
+// that groups of the numbers keep, every result checked by the checker, the checker on sets built by
+// hand and against brute force, and the bounds and refusals.
 #include "systems/covering_check.h"
 #include "systems/covering_search.h"
 #include "systems/next_pick.h"
