@@ -84,8 +84,11 @@ void LocalSearch::greedy() {
         for (WheelMask rest = target; std::popcount(ticket) < t; rest &= rest - 1)
             ticket |= rest & (~rest + 1);
         while (std::popcount(ticket) < k) {
-            if (weigh && sampled) {
-                const int held = std::popcount(ticket);
+            // Where the numbers off the ticket, but for the one weighed, are fewer than P - T, no
+            // P-subset is met anew and every number gains nothing: the sample stays empty.
+            sample.clear();
+            const int held = std::popcount(ticket);
+            if (weigh && sampled && v - held - 1 >= p - t) {
                 const WheelMask outside = table_.all & ~ticket;
                 sample.resize(GainSamples);
                 for (GainSample& one : sample) {

@@ -105,6 +105,27 @@ private slots:
         QCOMPARE(FindCovering(shape, limits).tickets, result.tickets);
     }
 
+    // Every shape on a few numbers, for tickets of five and of six: a search of a few moves gives
+    // tickets of K numbers that keep the promise.
+    void everySmallShape() {
+        for (int k : {5, 6})
+            for (int v = k + 1; v <= 12; ++v)
+                for (int t = 2; t <= k; ++t)
+                    for (int p = t; p <= k; ++p) {
+                        const WheelShape shape{v, k, t, p};
+                        if (!wheelShapeError(shape).isEmpty())
+                            continue;
+                        const QByteArray name =
+                            QStringLiteral("%1 if %2 on %3, K = %4").arg(t).arg(p).arg(v).arg(k).toUtf8();
+                        const CoveringResult result = FindCovering(shape, SearchLimits{60, 50});
+                        QVERIFY2(!result.tickets.empty(), name.constData());
+                        for (WheelMask ticket : result.tickets)
+                            QVERIFY2(std::popcount(ticket) == k, name.constData());
+                        QVERIFY2(CheckCovering(asNumbers(result.tickets), firstNumbers(v), t, p).holds(),
+                                 name.constData());
+                    }
+    }
+
     // Wheels that a group of the numbers keeps: the Steiner systems S(4,5,11) and S(5,6,12) by an
     // 11-cycle, and "4 if 6" on 18 numbers in 42 tickets by the translations and a shear of GF(3)² on
     // two copies of it. Each passes the checker and holds the image of each of its tickets.
@@ -119,8 +140,8 @@ private slots:
         QTest::newRow("S(4,5,11), an 11-cycle") << 11 << 5 << 4 << 4 << std::vector{cycle(11, 11)} << 66;
         QTest::newRow("S(5,6,12), an 11-cycle") << 12 << 6 << 5 << 5 << std::vector{cycle(12, 11)} << 132;
         QTest::newRow("4 if 6 on 18, GF(3)^2 twice")
-            << 18 << 6 << 4 << 6 << std::vector{planeMove(18, 1, 0), planeMove(18, 0, 1), planeMove(18, 0, 0, true)}
-            << 42;
+            << 18 << 6 << 4 << 6
+            << std::vector{planeMove(18, 1, 0), planeMove(18, 0, 1), planeMove(18, 0, 0, true)} << 42;
     }
     void groupWheels() {
         QFETCH(int, numbers);
@@ -152,7 +173,8 @@ private slots:
     // 81 moves that the translations and the shear of GF(3)³ make.
     void groupsOfNumbers() {
         const std::vector<PositionGroup> groups = groupsWorthSearching(27);
-        QVERIFY(std::any_of(groups.begin(), groups.end(), [](const PositionGroup& g) { return g.order() == 81; }));
+        QVERIFY(std::any_of(groups.begin(), groups.end(),
+                            [](const PositionGroup& g) { return g.order() == 81; }));
         for (size_t i = 1; i < groups.size(); ++i)
             QVERIFY(groups[i - 1].order() >= groups[i].order());
         QVERIFY(!PositionGroup::generated(27, {cycle(27, 27)}, 26));
@@ -262,8 +284,9 @@ private slots:
             for (int i : pick)
                 subset |= NumberMask(1) << positions[size_t(i)];
             ++subsets;
-            const bool hit = std::any_of(made.begin(), made.end(),
-                                         [&](NumberMask t) { return std::popcount(t & subset) >= guarantee; });
+            const bool hit = std::any_of(made.begin(), made.end(), [&](NumberMask t) {
+                return std::popcount(t & subset) >= guarantee;
+            });
             met += hit;
             if (!hit && unmet.size() < size_t(MostUnmetKept))
                 unmet.push_back(subset);
@@ -328,7 +351,8 @@ private slots:
         QTest::addColumn<QString>("error");
 
         QTest::newRow("T > P") << 10 << 6 << 4 << 3 << "познатите числа не може да са повече от изтеглените";
-        QTest::newRow("P > K") << 10 << 5 << 3 << 6 << "изтеглените числа не може да са повече от 5, колкото има един фиш";
+        QTest::newRow("P > K") << 10 << 5 << 3 << 6
+                               << "изтеглените числа не може да са повече от 5, колкото има един фиш";
         QTest::newRow("T < 2") << 10 << 6 << 1 << 3 << "гаранцията иска поне 2 познати числа";
         QTest::newRow("v = K") << 6 << 6 << 3 << 3 << "системата иска повече от 6 числа";
         QTest::newRow("v > 49") << 50 << 6 << 3 << 3 << "системата приема най-много 49 числа";
