@@ -150,7 +150,7 @@ BENCHMARK(BM_CheckCovering49)->Arg(3)->Arg(4)->Arg(5)->Unit(benchmark::kMillisec
 } // namespace
 
 int main(int argc, char** argv) {
-    const int status = bench::runWithRatios(argc, argv, {{"BM_CheckCoveringReference", "BM_CheckCovering"}});
+    int status = bench::runWithRatios(argc, argv, {{"BM_CheckCoveringReference", "BM_CheckCovering"}});
     std::printf("%-16s %7s %10s %6s %7s %8s\n", "wheel", "tickets", "best known", "ratio", "at most", "seconds");
     for (const Reached& r : reached()) {
         const std::string shape = std::to_string(r.known->guarantee) + " if " + std::to_string(r.known->drawn) +
@@ -158,6 +158,9 @@ int main(int argc, char** argv) {
         std::printf("%-16s %7zu %10d %6.3f %7d %8.1f%s%s\n", shape.c_str(), r.size, r.known->bestKnown,
                     double(r.size) / r.known->bestKnown, r.known->most, r.seconds,
                     int(r.size) <= r.known->most ? "" : " MISSED", r.valid ? "" : " NOT A COVERING");
+        // A size missed may be the machine's load; a wheel that breaks its promise is a fault.
+        if (!r.valid)
+            status = 1;
     }
     return status;
 }

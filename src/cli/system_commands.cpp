@@ -182,6 +182,8 @@ int wheel(Invocation& call) {
                                                       .arg(decimalComma(progress.seconds, progress.seconds == double(qint64(progress.seconds)) ? 0 : 1)));
                                      return true;
                                  });
+    if (made.overSize != 0)
+        return refuse(call, wheelSizeError(made.overSize));
     return printForm(
         call, options->csv, [&](LineWriter& out) { WriteWheelLines(out, made, shape); },
         [&](LineWriter& out) { WriteTicketsCsv(out, made.tickets, ticketSize); });

@@ -128,6 +128,13 @@ QString wheelShapeError(const WheelShape& shape) {
     return {};
 }
 
+QString wheelSizeError(size_t overSize) {
+    return QStringLiteral(
+               "първата такава система, която търсенето намира, има %1 фиша, а се правят най-много %2")
+        .arg(overSize)
+        .arg(MostWheelTickets);
+}
+
 quint64 coveringLowerBound(const WheelShape& shape) {
     const int v = shape.numbers, k = shape.ticketSize, t = shape.guarantee, p = shape.drawn;
     if (t == p) {
@@ -205,6 +212,10 @@ CoveringResult FindCovering(const WheelShape& shape, const SearchLimits& limits,
         stopped = !progress({int(size), elapsed, limits.seconds, moves, std::move(tickets)});
         return !stopped;
     };
+    if (const size_t size = total(); size > limits.mostTickets) {
+        result.overSize = size;
+        return result;
+    }
     report(0, 0);
     // Rounds over the parts not yet at their lower bound, each given an equal share of the time left,
     // so that the time a part does not need goes to the others. A bound on moves is met in one round.
@@ -256,6 +267,7 @@ Wheel MakeWheel(quint64 chosen, int ticketSize, int guarantee, int drawn, const 
         FindCovering({int(numbers.size()), ticketSize, guarantee, drawn}, limits, inNumbers);
     Wheel wheel;
     wheel.smallest = found.smallest;
+    wheel.overSize = found.overSize;
     for (WheelMask ticket : found.tickets)
         wheel.tickets.push_back(asNumbers(ticket));
     return wheel;

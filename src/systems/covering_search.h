@@ -37,6 +37,8 @@ struct SearchLimits {
     std::uint64_t moves = 0;
     // The start of the one random sequence the search follows.
     quint64 seed = 0x4B4156524F5731ull;
+    // A wheel whose first valid set holds more tickets than this is not made.
+    size_t mostTickets = MostWheelTickets;
 };
 
 struct SearchProgress {
@@ -55,7 +57,10 @@ using SearchProgressCallback = std::function<bool(const SearchProgress&)>;
 
 struct CoveringResult {
     std::vector<WheelMask> tickets; // bit i: the i-th of the v numbers; sorted
-    bool smallest = false;          // the size meets a lower bound, so no smaller set exists
+    // Where the first valid set already holds more than the limits' most tickets the search ends
+    // there: its size, and no tickets. 0 otherwise.
+    size_t overSize = 0;
+    bool smallest = false; // the size meets a lower bound, so no smaller set exists
     std::uint64_t moves = 0;
     // The start of the one random sequence the search follows.
     quint64 seed = 0x4B4156524F5731ull;
@@ -79,7 +84,11 @@ namespace kavro {
 struct Wheel {
     std::vector<quint64> tickets; // bit n for number n, in the order the tickets are written
     bool smallest = false;
+    size_t overSize = 0; // as CoveringResult's
 };
+
+// Why a wheel whose first valid set held `overSize` tickets is not made.
+QString wheelSizeError(size_t overSize);
 
 // `chosen` holds the v numbers (bit n for number n); the shape must pass wheelShapeError.
 Wheel MakeWheel(quint64 chosen, int ticketSize, int guarantee, int drawn, const SearchLimits& limits,

@@ -227,6 +227,9 @@ void LocalSearch::improve(std::chrono::steady_clock::time_point deadline, std::u
             break;
         move();
     }
+    // A set the last move made valid counts, though the search stopped before it came round to it.
+    if (table_.uncovered.empty() && table_.tickets.size() < best_.size())
+        best_ = table_.tickets;
 }
 
 // One move: a random uncovered P-subset M, and among the tickets that meet it in the most numbers,

@@ -188,12 +188,6 @@ void OrbitCover::trim(quint32 kept) {
     }
 }
 
-void OrbitCover::aimBelow(size_t most) {
-    most_ = std::min<quint64>(most_, most == 0 ? 0 : most - 1);
-    if (started_)
-        trim(None);
-}
-
 // Columns by the weight they cover for each ticket, while they fit.
 void OrbitCover::greedy() {
     started_ = true;

@@ -22,8 +22,6 @@ public:
     OrbitCover(const WheelShape& shape, const PositionGroup& group, quint64 seed);
 
     bool usable() const { return !columnTickets_.empty(); }
-    // Aims at a wheel of fewer than `most` tickets.
-    void aimBelow(size_t most);
     // Steps until `work` (table look-ups, in all) or `moves` (steps in all; 0: no bound) are spent, or
     // the deadline.
     void search(quint64 work, std::uint64_t moves, std::chrono::steady_clock::time_point deadline);

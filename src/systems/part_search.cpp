@@ -54,9 +54,17 @@ void PartSearch::offer(const std::vector<WheelMask>& tickets) {
         best_ = tickets;
 }
 
-// One slice of the group searched now, the next group's made when there is none. Each smaller wheel
-// it finds is where its local search starts again, unless that one has found a smaller one.
-void PartSearch::runGroup(std::chrono::steady_clock::time_point deadline, std::uint64_t moves) {
+// A slice's bounds: its work, and for a group's search its steps too, set when it starts and kept
+// while it is cut short by the clock or the caller, so that it goes on where it was.
+void PartSearch::beginSlice(quint64 work, std::uint64_t steps) {
+    if (sliceWork_ != 0)
+        return;
+    sliceWork_ = work;
+    sliceSteps_ = steps;
+}
+
+// The next group's search, where the last one gave up.
+void PartSearch::nextGroup() {
     while (!group_ && !groups_.empty()) {
         group_ = std::make_unique<OrbitCover>(shape_, groups_.back(), seed_ + groups_.size());
         groups_.pop_back();
@@ -66,17 +74,24 @@ void PartSearch::runGroup(std::chrono::steady_clock::time_point deadline, std::u
         if (!group_->usable())
             group_.reset();
     }
-    if (!group_)
-        return;
-    const std::uint64_t bound = boundFor(group_->moves(), moves);
-    const std::uint64_t sliceEnd = group_->moves() + SliceSteps;
-    group_->search(group_->work() + SliceWork, bound == 0 ? sliceEnd : std::min(bound, sliceEnd), deadline);
+}
+
+// One slice of the group searched now; false when it was cut short. Each smaller wheel it finds is
+// where its local search starts again, unless that one has found a smaller one.
+bool PartSearch::runGroup(std::chrono::steady_clock::time_point deadline, std::uint64_t moves) {
+    OrbitCover& group = *group_;
+    beginSlice(group.work() + SliceWork, group.moves() + SliceSteps);
+    const std::uint64_t bound = boundFor(group.moves(), moves);
+    group.search(sliceWork_, bound == 0 ? sliceSteps_ : std::min(bound, sliceSteps_), deadline);
+    offer(group.best());
+    if (group.work() < sliceWork_ && group.moves() < sliceSteps_)
+        return false;
+    sliceWork_ = 0;
     ++groupFruitless_;
-    const std::vector<WheelMask>& found = group_->best();
+    const std::vector<WheelMask>& found = group.best();
     if (!found.empty() && (groupSize_ == 0 || found.size() < groupSize_)) {
         groupSize_ = found.size();
         groupFruitless_ = 0;
-        offer(found);
         if (!groupPolished_) {
             polished_.push_back(std::make_unique<Polished>());
             groupPolished_ = polished_.back().get();
@@ -89,24 +104,31 @@ void PartSearch::runGroup(std::chrono::steady_clock::time_point deadline, std::u
         }
     }
     if (groupFruitless_ >= FruitlessSlices) {
-        movesGone_ += group_->moves();
+        movesGone_ += group.moves();
         group_.reset();
         groupPolished_ = nullptr;
     }
+    return true;
 }
 
-// One slice of a local search from a group's wheel; false when it gives up.
+// One slice of a local search from a group's wheel; false when it was cut short. `goesOn` tells
+// whether it is kept.
 bool PartSearch::runPolished(Polished& polished, std::chrono::steady_clock::time_point deadline,
-                             std::uint64_t moves, const LocalSearch::Report& report) {
+                             std::uint64_t moves, const LocalSearch::Report& report, bool& goesOn) {
     LocalSearch& search = *polished.search;
-    search.improve(deadline, boundFor(search.moves(), moves), report, search.work() + SliceWork);
+    beginSlice(search.work() + SliceWork, 0);
+    search.improve(deadline, boundFor(search.moves(), moves), report, sliceWork_);
+    offer(search.best());
+    if (search.work() < sliceWork_ && !search.smallest())
+        return false;
+    sliceWork_ = 0;
     ++polished.fruitless;
     if (search.best().size() < polished.size) {
         polished.size = search.best().size();
         polished.fruitless = 0;
-        offer(search.best());
     }
-    return !search.smallest() && polished.fruitless < FruitlessSlices;
+    goesOn = !search.smallest() && polished.fruitless < FruitlessSlices;
+    return true;
 }
 
 void PartSearch::improve(std::chrono::steady_clock::time_point deadline, std::uint64_t moves,
@@ -133,33 +155,49 @@ void PartSearch::improve(std::chrono::steady_clock::time_point deadline, std::ui
             halted_ = !report(best_.size(), this->moves());
         }
     };
+    // A round: the group's slice, each local search from a group's wheel, then the local search from
+    // the greedy cover, which does as much work as all the others. It goes on where it was cut.
     while (!stopped(deadline, moves)) {
-        quint64 slices = 0;
-        if (group_ || !groups_.empty()) {
-            ++slices;
-            runGroup(deadline, moves);
-            reportNow();
-        }
-        for (size_t i = 0; i < polished_.size() && !stopped(deadline, moves);) {
-            ++slices;
-            const bool goesOn = runPolished(*polished_[i], deadline, moves, searchReport);
-            reportNow();
-            if (goesOn) {
-                ++i;
+        if (stage_ == Stage::Group) {
+            if (sliceWork_ == 0)
+                nextGroup();
+            if (group_) {
+                if (!runGroup(deadline, moves))
+                    return;
+                ++roundSlices_;
+                reportNow();
+            }
+            stage_ = Stage::Polished;
+            polishedAt_ = 0;
+        } else if (stage_ == Stage::Polished) {
+            if (polishedAt_ >= polished_.size()) {
+                stage_ = Stage::Plain;
                 continue;
             }
-            if (groupPolished_ == polished_[i].get())
+            bool goesOn = true;
+            if (!runPolished(*polished_[polishedAt_], deadline, moves, searchReport, goesOn))
+                return;
+            ++roundSlices_;
+            reportNow();
+            if (goesOn) {
+                ++polishedAt_;
+                continue;
+            }
+            if (groupPolished_ == polished_[polishedAt_].get())
                 groupPolished_ = nullptr;
-            movesGone_ += polished_[i]->search->moves();
-            polished_.erase(polished_.begin() + qsizetype(i));
+            movesGone_ += polished_[polishedAt_]->search->moves();
+            polished_.erase(polished_.begin() + qsizetype(polishedAt_));
+        } else {
+            beginSlice(plain_.work() + SliceWork * std::max<quint64>(1, roundSlices_), 0);
+            plain_.improve(deadline, boundFor(plain_.moves(), moves), searchReport, sliceWork_);
+            offer(plain_.best());
+            reportNow();
+            if (plain_.work() < sliceWork_ && !plain_.smallest())
+                return;
+            sliceWork_ = 0;
+            roundSlices_ = 0;
+            stage_ = Stage::Group;
         }
-        if (stopped(deadline, moves))
-            break;
-        // The local search from the greedy cover does as much work in a round as all the others.
-        plain_.improve(deadline, boundFor(plain_.moves(), moves), searchReport,
-                       plain_.work() + SliceWork * std::max<quint64>(1, slices));
-        offer(plain_.best());
-        reportNow();
     }
 }
 

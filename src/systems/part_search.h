@@ -37,9 +37,11 @@ private:
         int fruitless = 0; // slices since it found it
     };
 
-    void runGroup(std::chrono::steady_clock::time_point deadline, std::uint64_t moves);
+    void beginSlice(quint64 work, std::uint64_t steps);
+    void nextGroup();
+    bool runGroup(std::chrono::steady_clock::time_point deadline, std::uint64_t moves);
     bool runPolished(Polished& polished, std::chrono::steady_clock::time_point deadline, std::uint64_t moves,
-                     const LocalSearch::Report& report);
+                     const LocalSearch::Report& report, bool& goesOn);
     void offer(const std::vector<WheelMask>& tickets);
     bool stopped(std::chrono::steady_clock::time_point deadline, std::uint64_t moves) const;
     std::uint64_t boundFor(std::uint64_t own, std::uint64_t moves) const;
@@ -55,6 +57,12 @@ private:
     int groupFruitless_ = 0;            // slices since it found it
     Polished* groupPolished_ = nullptr; // the local search from its wheel
     std::vector<std::unique_ptr<Polished>> polished_;
+    // Where the round is, so that a search cut short by the clock goes on along the same sequence.
+    enum class Stage { Group, Polished, Plain } stage_ = Stage::Group;
+    size_t polishedAt_ = 0;
+    quint64 roundSlices_ = 0;
+    quint64 sliceWork_ = 0; // the bound of the slice under way, 0 between slices
+    std::uint64_t sliceSteps_ = 0;
     std::uint64_t movesGone_ = 0; // of the searches given up
     bool halted_ = false;         // by the report
     std::vector<WheelMask> best_;

@@ -3,8 +3,8 @@
 // of kavro-cli is a ticket file that the ticket check and the guarantee check read back.
 #include "systems/system_lines.h"
 
-#include "archive/counted_words.h"
 #include "analysis/fraction_text.h"
+#include "archive/counted_words.h"
 
 namespace kavro {
 
@@ -76,7 +76,12 @@ void WriteWheelHeading(LineWriter& out, const WheelShape& shape, size_t tickets,
     if (smallest)
         out.text(" (по-малко не е възможно)");
     out.text(": ");
-    out.text(fractionText(quint64(tickets) * 100, full, 2, DecimalComma));
+    // Two decimals, or as many as show two digits of a share below a tenth of a percent.
+    int decimals = 2;
+    for (double share = 100.0 * 100.0 * double(tickets) / double(full);
+         share > 0 && share < 10 && decimals < 8; share *= 10)
+        ++decimals;
+    out.text(fractionText(quint64(tickets) * 100, full, decimals, DecimalComma));
     out.text("% от пълната система от ");
     out.text(countedWord(qint64(full), QStringLiteral("фиш"), QStringLiteral("фиша")));
     out.text(".");
@@ -118,7 +123,9 @@ void WriteCoveringCheckLines(LineWriter& out, const CoveringCheck& check, int gu
     out.text("Гаранция ");
     writeGuarantee(out, guarantee, drawn, numbers);
     out.text(": ");
-    out.text(check.holds() ? "изпълнена" : check.unmetCount() > 0 ? "не е изпълнена" : "не е проверена докрай");
+    out.text(check.holds()            ? "изпълнена"
+             : check.unmetCount() > 0 ? "не е изпълнена"
+                                      : "не е проверена докрай");
     out.endLine();
     if (check.stopped) {
         out.text("Проверката е спряна: минати ");

@@ -202,6 +202,23 @@ private slots:
         QVERIFY(full.smallest);
     }
 
+    // A wheel whose first valid set passes the most tickets is not made: the search ends there with its
+    // size, and the reason reads so.
+    void tooLargeAWheelIsNotMade() {
+        SearchLimits limits{60, 0};
+        limits.mostTickets = 5;
+        int reports = 0;
+        const CoveringResult result = FindCovering({12, 6, 3, 3}, limits, [&](const SearchProgress&) {
+            ++reports;
+            return true;
+        });
+        QVERIFY(result.tickets.empty());
+        QVERIFY(result.overSize > 5);
+        QCOMPARE(reports, 0);
+        QCOMPARE(wheelSizeError(291743), QStringLiteral("първата такава система, която търсенето намира, има "
+                                                        "291743 фиша, а се правят най-много 100000"));
+    }
+
     // A caller's stop ends the search with a valid set.
     void stopKeepsTheBest() {
         int calls = 0;

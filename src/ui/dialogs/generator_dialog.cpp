@@ -59,7 +59,7 @@ GeneratorDialog::GeneratorDialog(GameKind game, Output output, QWidget* parent)
     form->addRow(QStringLiteral("Ниски числа (до %1):").arg(lowNumberLimit(gameInfo(game))), low_);
     form->addRow(QStringLiteral("Сума:"), sum_);
     form->addRow(QStringLiteral("Съседни двойки:"), consecutive_);
-    form->addRow(QStringLiteral("Със числата:"), include_);
+    form->addRow(QStringLiteral("С числата:"), include_);
     form->addRow(QStringLiteral("Без числата:"), exclude_);
     progress_ = new QProgressBar;
     progress_->setObjectName(QStringLiteral("GeneratorProgress"));
@@ -131,7 +131,7 @@ std::optional<TicketFilters> GeneratorDialog::readFilters() {
         }
     }
     if (filters.include & filters.exclude) {
-        MessageBox::critical(this, title, QStringLiteral("Едно число не може да е едновременно със и без."));
+        MessageBox::critical(this, title, QStringLiteral("Едно число не може да е едновременно с и без."));
         return std::nullopt;
     }
     if (!ticketFiltersError(filters, game_).isEmpty()) {

@@ -122,6 +122,13 @@ void SystemsDialog::searchEnded() {
     wheel_ = std::move(found_);
     found_ = {};
     pendingWheel_.clear();
+    if (wheel_.overSize != 0) {
+        progress_->setValue(0);
+        progress_->resetFormat();
+        status_->setText(wheelSizeError(wheel_.overSize));
+        wheel_ = {};
+        return;
+    }
     const QString found = tickets(qint64(wheel_.tickets.size()));
     if (job_->stopAsked()) {
         // The bar stays where the search was stopped.
