@@ -64,10 +64,10 @@ inline quint32 crcOf(const QByteArray& bytes) {
     return quint32(crc32(0, reinterpret_cast<const Bytef*>(bytes.constData()), uInt(bytes.size())));
 }
 
-// Raw deflate, as zip stores it.
-inline QByteArray deflated(const QByteArray& bytes) {
+// Deflated at the highest level; `windowBits` tells the framing, as zlib takes it.
+inline QByteArray packed(const QByteArray& bytes, int windowBits) {
     z_stream stream{};
-    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 9, Z_DEFAULT_STRATEGY);
     QByteArray out(qsizetype(deflateBound(&stream, uLong(bytes.size()))), Qt::Uninitialized);
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.constData()));
     stream.avail_in = uInt(bytes.size());
@@ -78,6 +78,12 @@ inline QByteArray deflated(const QByteArray& bytes) {
     deflateEnd(&stream);
     return out;
 }
+
+// Raw deflate, as zip stores it.
+inline QByteArray deflated(const QByteArray& bytes) { return packed(bytes, -MAX_WBITS); }
+
+// A gzip stream, as a web server sends it.
+inline QByteArray gzipped(const QByteArray& bytes) { return packed(bytes, MAX_WBITS + 16); }
 
 inline ZipPart storedPart(const QByteArray& bytes) {
     return {"word/document.xml", bytes, 0, 0, crcOf(bytes), quint32(bytes.size())};

@@ -2,32 +2,18 @@
 // How the update stops, against a local server on 127.0.0.1: on answers that are not results, at the
 // limits of an answer and of a game's requests, without a connection or TLS, and on a full disk.
 #include "support/update_site.h"
+#include "support/zip_fixture.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/mount.h>
-#include <zlib.h>
 
 using namespace kavro;
 using namespace kavro::test;
 
 namespace {
-
-QByteArray gzipped(const QByteArray& bytes) {
-    z_stream stream{};
-    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, MAX_WBITS + 16, 9, Z_DEFAULT_STRATEGY);
-    QByteArray out(qsizetype(deflateBound(&stream, uLong(bytes.size()))), Qt::Uninitialized);
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.constData()));
-    stream.avail_in = uInt(bytes.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = uInt(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(qsizetype(stream.total_out));
-    deflateEnd(&stream);
-    return out;
-}
 
 // Numbers one a line, from a simple generator: text that packs only a few times smaller.
 QByteArray scatteredNumbers(int lines) {
