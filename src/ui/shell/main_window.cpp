@@ -3,6 +3,7 @@
 // part that owns it.
 #include "ui/shell/main_window.h"
 
+#include "analysis/ticket_results.h"
 #include "reports/frequency_reports.h"
 #include "reports/general_statistics.h"
 #include "search/random_trial.h"
@@ -18,6 +19,7 @@
 #include "ui/dialogs/error_report.h"
 #include "ui/shell/exchange_actions.h"
 #include "ui/dialogs/help_window.h"
+#include "ui/dialogs/ticket_notice.h"
 #include "ui/shell/history_offer.h"
 #include "ui/shell/my_tickets.h"
 #include "ui/shell/status_panels.h"
@@ -197,6 +199,7 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::FormShow() {
+    QStringList told;
     command([&] {
         // A new user's empty folder gets the shipped history first, and one line says what came in.
         const std::optional<QStringList> filled = FillNewArchiveFolder(archiveFolder_);
@@ -210,7 +213,13 @@ void TForm1::FormShow() {
         if (merged)
             for (const QString& line : *merged)
                 Memo1->appendLine(line);
+        // Wins of drawings stored while no one was told (an update cut short, say) are told now.
+        for (GameKind game : AllGames)
+            told << TicketNewsLines(game, archiveFolder_, {});
+        for (const QString& line : told)
+            Memo1->appendLine(line);
     });
+    showTicketNotice(this, told);
 }
 
 void TForm1::N9Click() {
