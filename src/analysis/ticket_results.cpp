@@ -129,14 +129,15 @@ std::vector<TicketWin> ticketWins(const BookTicket& ticket, const GameArchive& a
 
 namespace {
 
-// "с 4 числа: фиш 12; с 3 числа: фишове 40, 77", most hits first.
-QString winnersText(const std::vector<std::pair<int, int>>& winners) {
+// "с 4 числа: фиш 12 (1 2 3 4 10 11); с 3 числа: фишове 40 (…), 77 (…)", most hits first.
+QString winnersText(const BookTicket& wheel, const std::vector<std::pair<int, int>>& winners) {
     QStringList groups;
     for (int hits = NumberFieldCount; hits >= 0; --hits) {
         QStringList places;
         for (const auto& [place, held] : winners)
             if (held == hits)
-                places << QString::number(place);
+                places << QString::number(place) + QStringLiteral(" (") +
+                              ticketNumbersText(wheel.Wheel[size_t(place - 1)]) + u')';
         if (!places.isEmpty())
             groups << QStringLiteral("с %1: %2 %3")
                           .arg(counted(hits, Noun::Number),
@@ -186,7 +187,7 @@ QString ticketWinLine(const BookTicket& ticket, const TicketWin& win, const Draw
         }
         if (known)
             line += QStringLiteral("; общо ") + moneyText(total, paid->Currency);
-        return line + QStringLiteral("; ") + winnersText(win.Winners);
+        return line + QStringLiteral("; ") + winnersText(ticket, win.Winners);
     }
     QString line = ticketTitle(ticket) + QStringLiteral(": %1 числа в ").arg(win.Hits) + drawingText(win, dates);
     if (std::popcount(ticket.Numbers) > gameInfo(ticket.Game).NumbersPerDrawing) {

@@ -128,7 +128,7 @@ private slots:
                  QStringLiteral("1. 6/49: 1 2 3 4 5 7; от тираж 86/2026 нататък; „Система 1“\n") + line + "\n");
         QCOMPARE(run({"tickets", "check"}).out.section(u'\n', 3),
                  line + "\n  Фиш „Система 2“: 2 от 3 фиша печелят в тираж 85/2026; печеливши колони: 6 числа – 1, "
-                        "3 числа – 1; с 6 числа: фиш 1; с 3 числа: фиш 2\n");
+                        "3 числа – 1; с 6 числа: фиш 1 (1 2 3 4 5 6); с 3 числа: фиш 2 (1 2 3 40 41 42)\n");
         QCOMPARE(run({"tickets", "check", "--csv"}).out,
                  QStringLiteral("id,name,game,year,draw,drawing,hits,tier,columns,date,ticket\n"
                                 "2,Система 2,6/49,2026,85,1,6,6,1,,1\n"

@@ -131,6 +131,10 @@ MyTicketsDialog::MyTicketsDialog(UpdateWindow window, QWidget* parent)
     connect(list_, &QListWidget::currentRowChanged, this, &MyTicketsDialog::showSelected);
     reload();
     formFilled();
+    // The dialog opens on a new ticket: the list taking the focus would choose its first one, and Enter
+    // would then change it.
+    setFocusProxy(numbers_);
+    numbers_->setFocus();
 }
 
 QStringList MyTicketsDialog::formState() const {

@@ -147,8 +147,8 @@ private slots:
         const QStringList results = find<QPlainTextEdit>("TicketResults")->toPlainText().split(u'\n');
         QCOMPARE(results.size(), 5); // the wheel and its four drawings won
         QCOMPARE(results[1], QStringLiteral("  Фиш „Пул 5%1“: 3 от 3 фиша печелят в тираж 1/2000; печеливши колони: "
-                                            "6 числа – 1, 5 числа – 1, 3 числа – 1; с 6 числа: фиш 1; с 5 числа: "
-                                            "фиш 2; с 3 числа: фиш 3"));
+                                            "6 числа – 1, 5 числа – 1, 3 числа – 1; с 6 числа: фиш 1 (1 2 3 4 5 6); "
+                                            "с 5 числа: фиш 2 (1 2 3 4 5 7); с 3 числа: фиш 3 (1 2 3 10 11 12)"));
 
         messages_.clear();
         click("RemoveTicketButton");
