@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QSplitter>
@@ -127,7 +128,12 @@ MyTicketsDialog::MyTicketsDialog(UpdateWindow window, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->addWidget(split, 1);
     column->addWidget(close);
-    resize(scaledToFont(QSize(640, 560)));
+    // Room for the list and the check, within the screen at any scale.
+    list_->setMinimumHeight(scaledToFont(60));
+    results_->setMinimumHeight(scaledToFont(60));
+    const QScreen* shown = parent ? parent->screen() : screen();
+    const QSize room = shown ? shown->availableGeometry().size() * 9 / 10 : QSize(640, 560);
+    resize(scaledToFont(QSize(640, 560)).boundedTo(room));
     connect(list_, &QListWidget::currentRowChanged, this, &MyTicketsDialog::showSelected);
     reload();
     formFilled();
