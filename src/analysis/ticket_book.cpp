@@ -212,16 +212,19 @@ std::optional<QString> readWheelHead(QStringView field, BookTicket& ticket) {
     return std::nullopt;
 }
 
-// "92/2026 drawing 1"
+// "92/2026 drawing 1", as any record of an archive may be numbered, so that the mark of whatever drawing
+// an archive ends with can be kept.
 std::optional<DrawingNumber> toldDrawing(QStringView field) {
+    const qsizetype slash = field.indexOf(u'/');
     const qsizetype split = field.indexOf(DrawingWord);
-    if (split < 0)
+    if (slash < 0 || split < slash)
         return std::nullopt;
-    const std::optional<DrawNumber> draw = parseDrawNumber(field.first(split));
-    const std::optional<int> drawing = wholeNumber(field.sliced(split + DrawingWord.size()), 1, 99);
-    if (!draw || !drawing)
+    const std::optional<int> draw = wholeNumber(field.first(slash), 0, 65535);
+    const std::optional<int> year = wholeNumber(field.sliced(slash + 1, split - slash - 1), 1, 65535);
+    const std::optional<int> drawing = wholeNumber(field.sliced(split + DrawingWord.size()), 0, 65535);
+    if (!draw || !year || !drawing)
         return std::nullopt;
-    return DrawingNumber{draw->Year, draw->Draw, *drawing};
+    return DrawingNumber{*year, *draw, *drawing};
 }
 
 QString toldText(DrawingNumber told) {

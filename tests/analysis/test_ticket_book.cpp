@@ -79,11 +79,13 @@ private slots:
         written.Tickets.push_back(wheelOf(10, {maskOf({1, 2, 3, 4, 5})}, {}, {}, std::nullopt));
         written.Tickets.back().Game = GameKind::Game535;
         written.Told[size_t(gameIndex(GameKind::Game649))] = DrawingNumber{2026, 0, 2};
+        // A damaged archive's last record is marked as it is numbered.
+        written.Told[size_t(gameIndex(GameKind::Game535))] = DrawingNumber{28585, 23825, 0};
         const QByteArray text = ticketBookText(written);
         QVERIFY2(text.endsWith("12,6/49,wheel 1 2 3 4 5 6 7 8 9 20 guarantee 3 if 4,11/2026,,Пул 5%1\n"
                                "12.1,6/49,1 2 3 4 5 6,,,\n12.2,6/49,1 2 3 7 8 9,,,\n"
                                "10,5/35,wheel 1 2 3 4 5,,,\n10.1,5/35,1 2 3 4 5,,,\n"
-                               "told,6/49,0/2026 drawing 2,,,\n"),
+                               "told,6/49,0/2026 drawing 2,,,\ntold,5/35,23825/28585 drawing 0,,,\n"),
                  text.constData());
         const TicketBookReading read = parseTicketBook(text);
         QVERIFY2(read.Refusal.isEmpty(), qPrintable(read.Refusal));
