@@ -30,9 +30,6 @@ namespace kavro::ui {
 
 namespace {
 
-// The triplets the window lists, as kavro-cli does without --top.
-constexpr int TripletsShown = 20;
-
 // A wheel's tickets into the folder's book, from the draw after the last one held, as a ticket typed
 // in "Моите фишове" starts; through the book's own save, so a damaged book is left as it is.
 SystemsDialog::BookAddition addWheelToBook(const QDir& folder, GameKind game, const GameArchive& archive,
@@ -163,7 +160,7 @@ void AnalysisMenu::showPairs() {
 void AnalysisMenu::showTriplets() {
     const GameKind game = state_.SelectedGame;
     const AnalysisDrawings drawings = collectDrawings(state_.archive(game), game);
-    const std::vector<TripletCount> triplets = TopTriplets(drawings, TripletsShown);
+    const std::vector<TripletCount> triplets = TopTriplets(drawings, DefaultTopTriplets);
     output_(writtenLines(WriteTripletLines, game, drawings.size(), triplets),
             [triplets] { return OutputLines(TripletCsv(triplets)); });
 }

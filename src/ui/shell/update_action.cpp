@@ -30,7 +30,7 @@ UpdateAction::UpdateAction(QMenu* menu, QToolBar* toolBar, UpdateWindow window)
 void UpdateAction::updateResults() {
     const GameKind selected = window_.state.SelectedGame;
     UpdateOptions options;
-    options.Source = QUrl(updateSource());
+    options.Source = QUrl(updateSource(QString::fromLatin1(DefaultUpdateSource)));
     const std::optional<std::vector<GameKind>> chosen = GameChoiceDialog::ask(
         window_.window, QStringLiteral("Обновяване на резултатите"),
         QStringLiteral("Обновяване на резултатите от %1.\nЗа кои игри?").arg(options.Source.toString()),
