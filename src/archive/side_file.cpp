@@ -24,7 +24,9 @@ SideFileRead readSideFile(const QString& path, qint64 limit) {
 
 QString readSideFileLines(const QByteArray& bytes, QLatin1String header, const SideFileLine& take,
                           SideFileText encoding) {
-    const auto refused = [](int line, const QString& why) { return QStringLiteral("ред %1: ").arg(line) + why; };
+    const auto refused = [](int line, const QString& why) {
+        return QStringLiteral("ред %1: ").arg(line) + why;
+    };
     if (bytes.isEmpty())
         return {};
     QString text;

@@ -18,16 +18,16 @@ class QWidget;
 namespace kavro::ui {
 
 struct Command {
-    const char* place;   // the objectName of the menu bar, menu or tool bar it sits in
-    const char* name;    // its objectName; nullptr for a separator that needs none
-    const char* caption; // as the player reads it, without the access key's mark; "" for a separator
-    const char* key;     // the access key: the caption's first such letter is marked; "" for none
-    const char* owner;   // the class whose slot runs it (or, for a menu, that builds it)
-    const char* handler; // that slot, taking no argument; nullptr for a menu, which only opens
-    const char* core;    // what the handler calls below the window, for the reader; "" for nothing
-    const char* shortcut = "";                             // in portable text, "" for none
+    const char* place;         // the objectName of the menu bar, menu or tool bar it sits in
+    const char* name;          // its objectName; nullptr for a separator that needs none
+    const char* caption;       // as the player reads it, without the access key's mark; "" for a separator
+    const char* key;           // the access key: the caption's first such letter is marked; "" for none
+    const char* owner;         // the class whose slot runs it (or, for a menu, that builds it)
+    const char* handler;       // that slot, taking no argument; nullptr for a menu, which only opens
+    const char* core;          // what the handler calls below the window, for the reader; "" for nothing
+    const char* shortcut = ""; // in portable text, "" for none
     QKeySequence::StandardKey standardKey = QKeySequence::UnknownKey; // the desktop's own, where it has one
-    const char* tip = ""; // a tool button's tool tip
+    const char* tip = "";                                             // a tool button's tool tip
 
     bool isSeparator() const { return !handler && !*caption; }
 };

@@ -52,7 +52,6 @@ public slots: // the context menu's items
     void copy();
 
 public:
-
     // Looks for `text` from the selection on, ignoring case, and selects it; round the end once. The
     // match's line is brought to the middle of the view, where the eye finds it with the lines around it.
     bool find(const QString& text, bool backward = false);

@@ -37,7 +37,6 @@ public slots:
     void exportCsv();
 
 public:
-
     // Imports `files` into `game` after the same question as the menu's import; `note` leads the
     // question (a file named for another game, say).
     void importFiles(GameKind game, const QStringList& files, const QString& note = {});

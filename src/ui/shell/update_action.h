@@ -39,7 +39,6 @@ public slots:
     void updateResults();
 
 public:
-
     // The bounds of every request; shorter ones let a test run quickly.
     void setFetchLimits(FetchLimits limits) { limits_ = limits; }
 

@@ -59,8 +59,9 @@ private slots:
             const auto owner = Owners.find(command.owner);
             QVERIFY2(owner != Owners.end(), command.owner);
             const QByteArray slot = QByteArray(command.handler) + "()";
-            QVERIFY2(owner->second->indexOfSlot(slot.constData()) >= 0,
-                     qPrintable(QStringLiteral("%1: %2::%3").arg(command.name, command.owner, command.handler)));
+            QVERIFY2(
+                owner->second->indexOfSlot(slot.constData()) >= 0,
+                qPrintable(QStringLiteral("%1: %2::%3").arg(command.name, command.owner, command.handler)));
         }
         // The selectors read as the games' labels.
         for (GameKind game : AllGames) {
@@ -95,7 +96,8 @@ private slots:
         for (const Command& command : commandIndex()) {
             indexed[command.place] << (command.isSeparator() && !command.name
                                            ? QStringLiteral("-")
-                                           : QString::fromLatin1(command.name) + u' ' + markedCaption(command));
+                                           : QString::fromLatin1(command.name) + u' ' +
+                                                 markedCaption(command));
         }
         indexed.erase("LineViewMenu"); // made at each right click; the output area's test reads it
         for (const auto& [place, items] : indexed) {
