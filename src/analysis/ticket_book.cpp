@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The book is read strictly and written whole; the name, the only free text, is the last field and is
-// quoted as CSV quotes a field where it holds a comma or a quote. Besides the ticket rows of the first
-// books it holds, each under the same six fields:
+// quoted as CSV quotes a field where it holds a comma or a quote; its lines are read as every side file's.
+// Besides the ticket rows of the first books it holds, each under the same six fields:
 //   2,6/49,wheel 1 2 3 4 5 6 7 8 9 10 guarantee 3 if 4,86/2026,,Система 1   a wheel, followed by
 //   2.1,6/49,1 2 3 4 5 6,,,                                               each of its tickets in turn
 //   told,6/49,92/2026 drawing 1,,,                                         wins told up to this drawing
@@ -11,8 +11,6 @@
 #include "analysis/ticket_check.h"
 #include "archive/counted_words.h"
 #include "archive/side_file.h"
-
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <bit>
@@ -71,8 +69,6 @@ QString quotedField(QStringView field, QStringView why) {
     return QStringLiteral("„") + field.toString() + QStringLiteral("“ ") + why.toString();
 }
 
-QString refusedLine(int line, const QString& why) { return QStringLiteral("ред %1: %2").arg(line).arg(why); }
-
 } // namespace
 
 std::optional<DrawNumber> parseDrawNumber(QStringView text) {
@@ -130,7 +126,10 @@ QString wheelNumbersProblem(NumberMask numbers, GameKind game) {
 
 } // namespace
 
-QString ticketProblem(const BookTicket& ticket) {
+namespace {
+
+// Why an entry, its wheel's tickets apart, may not be written; `wheel` where it is a wheel.
+QString headProblem(const BookTicket& ticket, bool wheel) {
     if (ticket.Id < 1 || ticket.Id > MostTicketId)
         return QStringLiteral("номерът на фиша трябва да е от 1 до %1").arg(MostTicketId);
     if (ticket.Name.size() > LongestTicketName)
@@ -146,7 +145,7 @@ QString ticketProblem(const BookTicket& ticket) {
     if (ticket.From && (ticket.From->Draw < 0 || ticket.From->Draw > 999 || ticket.From->Year < FirstEditableYear ||
                         ticket.From->Year > 9999))
         return QStringLiteral("началният тираж не е от 0 до 999 на година от %1 до 9999").arg(FirstEditableYear);
-    if (!ticket.isWheel()) {
+    if (!wheel) {
         if (ticket.Guarantee)
             return QStringLiteral("гаранция има само система");
         return ReadTicket(ticketNumbersText(ticket.Numbers), ticket.Game).error;
@@ -157,16 +156,29 @@ QString ticketProblem(const BookTicket& ticket) {
     if (ticket.Guarantee && (ticket.Guarantee->Hits < 2 || ticket.Guarantee->Hits > ticket.Guarantee->Drawn ||
                              ticket.Guarantee->Drawn > perTicket))
         return QStringLiteral("гаранцията трябва да е T ако P, 2 ≤ T ≤ P ≤ %1").arg(perTicket);
+    return {};
+}
+
+// Why `numbers` may not be ticket `place` (from 1) of `wheel`.
+QString wheelTicketProblem(const BookTicket& wheel, NumberMask numbers, std::size_t place) {
+    const QString error = ReadTicket(ticketNumbersText(numbers), wheel.Game).error;
+    if (!error.isEmpty())
+        return QStringLiteral("фиш %1 на системата: ").arg(place) + error;
+    if ((numbers & ~wheel.Numbers) != 0)
+        return QStringLiteral("фиш %1 на системата има число извън нея").arg(place);
+    return {};
+}
+
+} // namespace
+
+QString ticketProblem(const BookTicket& ticket) {
+    if (const QString problem = headProblem(ticket, ticket.isWheel()); !problem.isEmpty())
+        return problem;
     if (int(ticket.Wheel.size()) > MostBookTickets)
         return QStringLiteral("системата има повече от %1").arg(counted(MostBookTickets, Noun::Ticket));
-    for (std::size_t i = 0; i < ticket.Wheel.size(); ++i) {
-        const NumberMask numbers = ticket.Wheel[i];
-        const QString error = ReadTicket(ticketNumbersText(numbers), ticket.Game).error;
-        if (!error.isEmpty())
-            return QStringLiteral("фиш %1 на системата: ").arg(i + 1) + error;
-        if ((numbers & ~ticket.Numbers) != 0)
-            return QStringLiteral("фиш %1 на системата има число извън нея").arg(i + 1);
-    }
+    for (std::size_t i = 0; i < ticket.Wheel.size(); ++i)
+        if (const QString problem = wheelTicketProblem(ticket, ticket.Wheel[i], i + 1); !problem.isEmpty())
+            return problem;
     return {};
 }
 
@@ -236,143 +248,114 @@ QString toldText(DrawingNumber told) {
 TicketBookReading parseTicketBook(const QByteArray& bytes) {
     TicketBookReading reading;
     TicketBook& book = reading.Book;
-    const auto refuse = [&reading](int line, const QString& why) {
-        reading.Book = TicketBook();
-        reading.Refusal = refusedLine(line, why);
-        return reading;
-    };
-    if (bytes.isEmpty())
-        return reading;
-    QString text;
-    {
-        QStringDecoder decoder(QStringDecoder::Utf8);
-        text = decoder(bytes);
-        if (decoder.hasError())
-            return refuse(1, QStringLiteral("файлът не е в UTF-8"));
-    }
-    QStringList lines = text.split(u'\n');
-    if (lines.last().isEmpty())
-        lines.removeLast();
     int tickets = 0;
-    // A wheel's row and its tickets' rows are one entry, checked whole once the next row is not one of
-    // its tickets; `entryLine` is where it began.
-    bool wheelOpen = false;
-    int entryLine = 0;
-    const auto entryProblem = [&]() -> QString {
-        if (entryLine == 0)
-            return {};
-        entryLine = 0;
-        if (wheelOpen && book.Tickets.back().Wheel.empty())
-            return QStringLiteral("системата няма фишове");
-        return ticketProblem(book.Tickets.back());
-    };
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        QString line = lines[i];
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        const int number = int(i) + 1;
-        if (i == 0) {
-            if (line != QLatin1String(BookHeader))
-                return refuse(number, QStringLiteral("заглавието не е „%1“").arg(QLatin1String(BookHeader)));
-            continue;
-        }
+    // The line of the wheel whose tickets' rows may follow; 0 after any other row.
+    int wheelLine = 0;
+    const auto wheelWithout = [](int line) { return QStringLiteral("системата на ред %1 няма фишове").arg(line); };
+    const auto take = [&](int number, const QString& line) -> QString {
         if (line.isEmpty())
-            continue;
+            return {};
         // Five fields and the name, which is the rest of the line.
         QList<QStringView> fields;
         qsizetype at = 0;
         for (int f = 0; f < 5; ++f) {
             const qsizetype comma = line.indexOf(u',', at);
             if (comma < 0)
-                return refuse(number, QStringLiteral("полетата не са шест"));
+                return QStringLiteral("полетата не са шест");
             fields << QStringView(line).sliced(at, comma - at);
             at = comma + 1;
         }
         const QStringView nameField = QStringView(line).sliced(at);
         const std::optional<GameKind> game = gameByLabel(fields[1].toString());
-        const bool toldRow = fields[0] == ToldWord;
         const qsizetype dot = fields[0].indexOf(u'.');
-        const bool wheelTicketRow = dot >= 0;
-        if (!wheelTicketRow) {
-            const int began = entryLine;
-            if (const QString problem = entryProblem(); !problem.isEmpty())
-                return refuse(began, problem);
-            wheelOpen = false;
+        if (dot < 0) {
+            if (wheelLine != 0 && book.Tickets.back().Wheel.empty())
+                return wheelWithout(wheelLine);
+            wheelLine = 0;
         }
         if (!game)
-            return refuse(number, quotedField(fields[1], u"не е игра"));
-        if (toldRow || wheelTicketRow) {
-            if (!fields[3].isEmpty() || !fields[4].isEmpty() || !nameField.isEmpty())
-                return refuse(number, QStringLiteral("след числата полетата трябва да са празни"));
-        }
+            return quotedField(fields[1], u"не е игра");
+        const bool toldRow = fields[0] == ToldWord;
+        if ((toldRow || dot >= 0) && (!fields[3].isEmpty() || !fields[4].isEmpty() || !nameField.isEmpty()))
+            return QStringLiteral("след числата полетата трябва да са празни");
         if (toldRow) {
             const std::optional<DrawingNumber> told = toldDrawing(fields[2]);
             if (!told)
-                return refuse(number, quotedField(fields[2], u"не е „85/2026 drawing 1“"));
+                return quotedField(fields[2], u"не е „85/2026 drawing 1“");
             std::optional<DrawingNumber>& kept = book.Told[size_t(gameIndex(*game))];
             if (kept)
-                return refuse(number, QStringLiteral("съобщеното за %1 е записано два пъти").arg(gameLabel(*game)));
+                return QStringLiteral("съобщеното за %1 е записано два пъти").arg(gameLabel(*game));
             kept = told;
-            continue;
+            return {};
         }
-        if (wheelTicketRow) {
-            BookTicket* wheel = wheelOpen ? &book.Tickets.back() : nullptr;
+        const auto countOne = [&]() -> QString {
+            if (++tickets > MostBookTickets)
+                return QStringLiteral("фишовете са повече от %1").arg(MostBookTickets);
+            return {};
+        };
+        if (dot >= 0) {
+            BookTicket* wheel = wheelLine != 0 ? &book.Tickets.back() : nullptr;
             const std::optional<int> id = wholeNumber(fields[0].first(dot), 1, MostTicketId);
-            const std::optional<int> position = wholeNumber(fields[0].sliced(dot + 1), 1, MostBookTickets);
-            if (!wheel || id != wheel->Id || position != int(wheel->Wheel.size()) + 1)
-                return refuse(number, quotedField(fields[0], u"не е следващият фиш на системата над него"));
+            const std::optional<int> place = wholeNumber(fields[0].sliced(dot + 1), 1, MostBookTickets);
+            if (!wheel || id != wheel->Id || place != int(wheel->Wheel.size()) + 1)
+                return quotedField(fields[0], u"не е следващият фиш на системата над него");
             if (*game != wheel->Game)
-                return refuse(number, QStringLiteral("фишът е от друга игра, не от тази на системата"));
+                return QStringLiteral("фишът е от друга игра, не от тази на системата");
             const TicketReading numbers = ReadTicket(fields[2], *game);
             if (!numbers.error.isEmpty() || fields[2].contains(u','))
-                return refuse(number, numbers.error.isEmpty() ? QStringLiteral("числата са разделени със запетаи")
-                                                              : numbers.error);
-            if (++tickets > MostBookTickets)
-                return refuse(number, QStringLiteral("фишовете са повече от %1").arg(MostBookTickets));
+                return numbers.error.isEmpty() ? QStringLiteral("числата са разделени със запетаи") : numbers.error;
+            if (const QString problem = wheelTicketProblem(*wheel, numbers.ticket, size_t(*place)); !problem.isEmpty())
+                return problem;
+            if (const QString problem = countOne(); !problem.isEmpty())
+                return problem;
             wheel->Wheel.push_back(numbers.ticket);
-            continue;
+            return {};
         }
         BookTicket ticket;
         ticket.Game = *game;
         const std::optional<int> id = wholeNumber(fields[0], 1, MostTicketId);
         if (!id)
-            return refuse(number, quotedField(fields[0], u"не е номер на фиш"));
+            return quotedField(fields[0], u"не е номер на фиш");
         if (book.find(*id))
-            return refuse(number, QStringLiteral("фиш %1 е записан два пъти").arg(*id));
-        if (fields[2].startsWith(WheelWord)) {
+            return QStringLiteral("фиш %1 е записан два пъти").arg(*id);
+        const bool wheel = fields[2].startsWith(WheelWord);
+        if (wheel) {
             if (const std::optional<QString> problem = readWheelHead(fields[2], ticket))
-                return refuse(number, *problem);
-            wheelOpen = true;
+                return *problem;
         } else {
             const TicketReading numbers = ReadTicket(fields[2], *game);
             if (!numbers.error.isEmpty() || fields[2].contains(u','))
-                return refuse(number, numbers.error.isEmpty() ? QStringLiteral("числата са разделени със запетаи")
-                                                              : numbers.error);
+                return numbers.error.isEmpty() ? QStringLiteral("числата са разделени със запетаи") : numbers.error;
             ticket.Numbers = numbers.ticket;
-            if (++tickets > MostBookTickets)
-                return refuse(number, QStringLiteral("фишовете са повече от %1").arg(MostBookTickets));
+            if (const QString problem = countOne(); !problem.isEmpty())
+                return problem;
         }
         if (!fields[3].isEmpty()) {
             ticket.From = parseDrawNumber(fields[3]);
             if (!ticket.From)
-                return refuse(number, quotedField(fields[3], u"не е тираж (85/2026)"));
+                return quotedField(fields[3], u"не е тираж (85/2026)");
         }
         if (!fields[4].isEmpty()) {
             ticket.Draws = wholeNumber(fields[4], 1, MostTicketDraws);
             if (!ticket.Draws)
-                return refuse(number, quotedField(fields[4], u"не е брой тиражи"));
+                return quotedField(fields[4], u"не е брой тиражи");
         }
         const std::optional<QString> name = unquotedName(nameField);
         if (!name)
-            return refuse(number, QStringLiteral("името не е заградено правилно в кавички"));
+            return QStringLiteral("името не е заградено правилно в кавички");
         ticket.Id = *id;
         ticket.Name = *name;
+        if (const QString problem = headProblem(ticket, wheel); !problem.isEmpty())
+            return problem;
         book.Tickets.push_back(std::move(ticket));
-        entryLine = number;
-    }
-    const int began = entryLine;
-    if (const QString problem = entryProblem(); !problem.isEmpty())
-        return refuse(began, problem);
+        wheelLine = wheel ? number : 0;
+        return {};
+    };
+    reading.Refusal = readSideFileLines(bytes, QLatin1String(BookHeader), take);
+    if (reading.Refusal.isEmpty() && wheelLine != 0 && book.Tickets.back().Wheel.empty())
+        reading.Refusal = QStringLiteral("ред %1: системата няма фишове").arg(wheelLine);
+    if (!reading.Refusal.isEmpty())
+        reading.Book = TicketBook();
     return reading;
 }
 

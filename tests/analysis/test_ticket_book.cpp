@@ -128,12 +128,13 @@ private slots:
         QTest::newRow("id too high") << book("1000000,6/49,1 2 3 4 5 6,,,\n") << "ред 2: „1000000“ не е номер";
         const QByteArray wheel = "2,6/49,wheel 1 2 3 4 5 6 7,,,\n";
         QTest::newRow("wheel without tickets") << book(wheel + "3,6/49,1 2 3 4 5 6,,,\n")
-                                               << "ред 2: системата няма фишове";
+                                               << "ред 3: системата на ред 2 няма фишове";
+        QTest::newRow("wheel without tickets at the end") << book(wheel) << "ред 2: системата няма фишове";
         QTest::newRow("wheel ticket alone") << book("2.1,6/49,1 2 3 4 5 6,,,\n") << "ред 2: „2.1“ не е следващият";
         QTest::newRow("wheel ticket skipped") << book(wheel + "2.2,6/49,1 2 3 4 5 6,,,\n") << "ред 3: „2.2“";
         QTest::newRow("wheel ticket of another") << book(wheel + "3.1,6/49,1 2 3 4 5 6,,,\n") << "ред 3: „3.1“";
         QTest::newRow("wheel ticket outside") << book(wheel + "2.1,6/49,1 2 3 4 5 8,,,\n")
-                                              << "ред 2: фиш 1 на системата има число извън нея";
+                                              << "ред 3: фиш 1 на системата има число извън нея";
         QTest::newRow("wheel ticket with a name") << book(wheel + "2.1,6/49,1 2 3 4 5 6,,,x\n")
                                                   << "ред 3: след числата полетата";
         QTest::newRow("wheel ticket of 5/35") << book(wheel + "2.1,5/35,1 2 3 4 5,,,\n") << "ред 3: фишът е от друга";
