@@ -411,6 +411,13 @@ private slots:
                               "Фиш „Пул 5%1“: 3 от 4 фиша печелят в тираж 12/2026; печеливши колони: 5 числа – 1 "
                               "по 3 120,75 €, 3 числа – 5 по 5,00 €; общо 3 145,75 €; с 5 числа: фиш 2 (1 2 3 31 32 "
                               "40); с 3 числа: фишове 1 (1 2 3 4 5 6), 4 (1 2 3 7 40 41 42)"}));
+        // The CSV has a row per winning ticket and tier, the name whole in its own column.
+        const std::array<const GameArchive*, GameCount> archives = {&archive, &archive, &archive};
+        LineCollector csv;
+        WriteTicketBookCheckCsv(csv, CheckTicketBook(book, archives, {}, prizes, DrawNumber{2026, 12}));
+        QCOMPARE(csv.take(), (QStringList{"id,name,game,year,draw,drawing,hits,tier,columns,date,ticket",
+                                          "4,Пул 5%1,6/49,2026,12,1,3,3,1,,1", "4,Пул 5%1,6/49,2026,12,1,5,5,1,,2",
+                                          "4,Пул 5%1,6/49,2026,12,1,3,3,4,,4"}));
     }
 
     // Wins are told once. An update cut short after its archive save leaves its drawings untold, and the
