@@ -142,9 +142,10 @@ QString headProblem(const BookTicket& ticket, bool wheel) {
         return QStringLiteral("броят тиражи трябва да е от 1 до %1").arg(MostTicketDraws);
     if (ticket.Draws && !ticket.From)
         return QStringLiteral("брой тиражи без начален тираж");
-    if (ticket.From && (ticket.From->Draw < 0 || ticket.From->Draw > 999 || ticket.From->Year < FirstEditableYear ||
-                        ticket.From->Year > 9999))
-        return QStringLiteral("началният тираж не е от 0 до 999 на година от %1 до 9999").arg(FirstEditableYear);
+    if (ticket.From && (ticket.From->Draw < 0 || ticket.From->Draw > 999 ||
+                        ticket.From->Year < FirstEditableYear || ticket.From->Year > 9999))
+        return QStringLiteral("началният тираж не е от 0 до 999 на година от %1 до 9999")
+            .arg(FirstEditableYear);
     if (!wheel) {
         if (ticket.Guarantee)
             return QStringLiteral("гаранция има само система");
@@ -251,7 +252,9 @@ TicketBookReading parseTicketBook(const QByteArray& bytes) {
     int tickets = 0;
     // The line of the wheel whose tickets' rows may follow; 0 after any other row.
     int wheelLine = 0;
-    const auto wheelWithout = [](int line) { return QStringLiteral("системата на ред %1 няма фишове").arg(line); };
+    const auto wheelWithout = [](int line) {
+        return QStringLiteral("системата на ред %1 няма фишове").arg(line);
+    };
     const auto take = [&](int number, const QString& line) -> QString {
         if (line.isEmpty())
             return {};
@@ -303,8 +306,10 @@ TicketBookReading parseTicketBook(const QByteArray& bytes) {
                 return QStringLiteral("фишът е от друга игра, не от тази на системата");
             const TicketReading numbers = ReadTicket(fields[2], *game);
             if (!numbers.error.isEmpty() || fields[2].contains(u','))
-                return numbers.error.isEmpty() ? QStringLiteral("числата са разделени със запетаи") : numbers.error;
-            if (const QString problem = wheelTicketProblem(*wheel, numbers.ticket, size_t(*place)); !problem.isEmpty())
+                return numbers.error.isEmpty() ? QStringLiteral("числата са разделени със запетаи")
+                                               : numbers.error;
+            if (const QString problem = wheelTicketProblem(*wheel, numbers.ticket, size_t(*place));
+                !problem.isEmpty())
                 return problem;
             if (const QString problem = countOne(); !problem.isEmpty())
                 return problem;
@@ -325,7 +330,8 @@ TicketBookReading parseTicketBook(const QByteArray& bytes) {
         } else {
             const TicketReading numbers = ReadTicket(fields[2], *game);
             if (!numbers.error.isEmpty() || fields[2].contains(u','))
-                return numbers.error.isEmpty() ? QStringLiteral("числата са разделени със запетаи") : numbers.error;
+                return numbers.error.isEmpty() ? QStringLiteral("числата са разделени със запетаи")
+                                               : numbers.error;
             ticket.Numbers = numbers.ticket;
             if (const QString problem = countOne(); !problem.isEmpty())
                 return problem;
@@ -374,11 +380,11 @@ QByteArray ticketBookText(const TicketBook& book) {
         }
         text += id + comma + game + comma + numbers + comma +
                 (ticket.From ? drawNumberText(*ticket.From) : QString()) + comma +
-                (ticket.Draws ? QString::number(*ticket.Draws) : QString()) + comma + quotedName(ticket.Name) +
-                u'\n';
+                (ticket.Draws ? QString::number(*ticket.Draws) : QString()) + comma +
+                quotedName(ticket.Name) + u'\n';
         for (std::size_t i = 0; i < ticket.Wheel.size(); ++i)
-            text += id + u'.' + QString::number(i + 1) + comma + game + comma + ticketNumbersText(ticket.Wheel[i]) +
-                    QStringLiteral(",,,\n");
+            text += id + u'.' + QString::number(i + 1) + comma + game + comma +
+                    ticketNumbersText(ticket.Wheel[i]) + QStringLiteral(",,,\n");
     }
     for (GameKind game : AllGames)
         if (const std::optional<DrawingNumber>& told = book.Told[size_t(gameIndex(game))])
@@ -494,14 +500,15 @@ QString ticketListLine(const BookTicket& ticket) {
                     .arg(*ticket.Draws == 1 ? QStringLiteral("тираж") : QStringLiteral("тиража"));
     QString numbers = ticketNumbersText(ticket.Numbers);
     if (ticket.isWheel()) {
-        numbers = QStringLiteral("система от %1: ").arg(counted(std::popcount(ticket.Numbers), Noun::Number)) +
-                  numbers;
+        numbers =
+            QStringLiteral("система от %1: ").arg(counted(std::popcount(ticket.Numbers), Noun::Number)) +
+            numbers;
         if (ticket.Guarantee)
             numbers += QStringLiteral(", гаранция ") + guaranteeText(*ticket.Guarantee);
         numbers += QStringLiteral(", ") + counted(qint64(ticket.Wheel.size()), Noun::Ticket);
     }
-    QString line = QString::number(ticket.Id) + QStringLiteral(". ") + gameLabel(ticket.Game) + QStringLiteral(": ") +
-                   numbers + QStringLiteral("; ") + draws;
+    QString line = QString::number(ticket.Id) + QStringLiteral(". ") + gameLabel(ticket.Game) +
+                   QStringLiteral(": ") + numbers + QStringLiteral("; ") + draws;
     if (!ticket.Name.isEmpty())
         line += QStringLiteral("; „") + ticket.Name + QStringLiteral("“");
     return line;

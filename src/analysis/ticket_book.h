@@ -72,7 +72,9 @@ struct BookTicket {
 
     bool isWheel() const { return !Wheel.empty(); }
     // The tickets it plays each draw: itself, or the wheel's.
-    std::span<const NumberMask> tickets() const { return isWheel() ? std::span(Wheel) : std::span(&Numbers, 1); }
+    std::span<const NumberMask> tickets() const {
+        return isWheel() ? std::span(Wheel) : std::span(&Numbers, 1);
+    }
 };
 
 struct TicketBook {

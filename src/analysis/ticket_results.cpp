@@ -4,8 +4,8 @@
 #include "analysis/ticket_results.h"
 
 #include "analysis/exact_chance.h"
-#include "archive/counted_words.h"
 #include "archive/archive_files.h"
+#include "archive/counted_words.h"
 #include "archive/time_order.h"
 
 #include <bit>
@@ -169,12 +169,13 @@ QString ticketWinLine(const BookTicket& ticket, const TicketWin& win, const Draw
         return tiers.join(QStringLiteral(", "));
     };
     if (ticket.isWheel()) {
-        QString line = ticketTitle(ticket) + QStringLiteral(": ") +
-                       QStringLiteral("%1 от %2 %3 в ")
-                           .arg(win.Winners.size())
-                           .arg(counted(qint64(ticket.Wheel.size()), Noun::Ticket),
-                                win.Winners.size() == 1 ? QStringLiteral("печели") : QStringLiteral("печелят")) +
-                       drawingText(win, dates) + QStringLiteral("; печеливши колони: ") + tiersText();
+        QString line =
+            ticketTitle(ticket) + QStringLiteral(": ") +
+            QStringLiteral("%1 от %2 %3 в ")
+                .arg(win.Winners.size())
+                .arg(counted(qint64(ticket.Wheel.size()), Noun::Ticket),
+                     win.Winners.size() == 1 ? QStringLiteral("печели") : QStringLiteral("печелят")) +
+            drawingText(win, dates) + QStringLiteral("; печеливши колони: ") + tiersText();
         // The sum where every tier won has its amount.
         qint64 total = 0;
         bool known = paid != nullptr;
@@ -189,7 +190,8 @@ QString ticketWinLine(const BookTicket& ticket, const TicketWin& win, const Draw
             line += QStringLiteral("; общо ") + moneyText(total, paid->Currency);
         return line + QStringLiteral("; ") + winnersText(ticket, win.Winners);
     }
-    QString line = ticketTitle(ticket) + QStringLiteral(": %1 числа в ").arg(win.Hits) + drawingText(win, dates);
+    QString line =
+        ticketTitle(ticket) + QStringLiteral(": %1 числа в ").arg(win.Hits) + drawingText(win, dates);
     if (std::popcount(ticket.Numbers) > gameInfo(ticket.Game).NumbersPerDrawing) {
         line += QStringLiteral("; печеливши колони: ") + tiersText();
     } else if (const std::optional<qint64> amount = amountOf(win.Hits)) {
@@ -304,8 +306,8 @@ QStringList TicketNewsLines(GameKind game, const QDir& folder, std::span<const D
         return {};
     const DrawDatesReading dates = LoadDrawDates(folder);
     const PrizeBookReading prizes = LoadPrizeBook(folder);
-    QStringList lines = newDrawingTicketLines(game, archive, news, book.Book, datesForArchive(dates.Dates, archive),
-                                              prizes.Book);
+    QStringList lines = newDrawingTicketLines(game, archive, news, book.Book,
+                                              datesForArchive(dates.Dates, archive), prizes.Book);
     for (const QString& refusal : {dates.Refusal, prizes.Refusal})
         if (!lines.isEmpty() && !refusal.isEmpty())
             lines << refusal;
@@ -384,7 +386,8 @@ void WriteTicketBookCheckCsv(LineWriter& out, const TicketBookCheck& check) {
                 winners = {{0, win.Hits}};
             for (const auto& [place, hits] : winners) {
                 const NumberMask numbers = place == 0 ? ticket.Numbers : ticket.Wheel[size_t(place - 1)];
-                for (int tier = std::min(hits, info.NumbersPerDrawing); tier >= lowestPrizeHits(info); --tier) {
+                for (int tier = std::min(hits, info.NumbersPerDrawing); tier >= lowestPrizeHits(info);
+                     --tier) {
                     const quint64 columns = systemColumns(info, std::popcount(numbers), hits, tier);
                     if (columns == 0)
                         continue;
@@ -397,7 +400,8 @@ void WriteTicketBookCheckCsv(LineWriter& out, const TicketBookCheck& check) {
                                  .arg(hits)
                                  .arg(tier)
                                  .arg(columns) +
-                             dateField(win, dates) + comma + (place == 0 ? QString() : QString::number(place)));
+                             dateField(win, dates) + comma +
+                             (place == 0 ? QString() : QString::number(place)));
                     out.endLine();
                 }
             }

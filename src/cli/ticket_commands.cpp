@@ -40,8 +40,9 @@ const QString SinceProblem = QStringLiteral("--since иска тираж ТИР�
 int add(Invocation& call) {
     const QStringList& arguments = call.arguments;
     if (arguments.size() < 2)
-        return usageError(call.err, QStringLiteral("tickets add иска ИГРА ЧИСЛО... или ИГРА --tickets ФАЙЛ, и "
-                                                   "[--from ТИРАЖ/ГОДИНА] [--draws БРОЙ] [--name ИМЕ]"));
+        return usageError(call.err,
+                          QStringLiteral("tickets add иска ИГРА ЧИСЛО... или ИГРА --tickets ФАЙЛ, и "
+                                         "[--from ТИРАЖ/ГОДИНА] [--draws БРОЙ] [--name ИМЕ]"));
     const std::optional<GameKind> game = gameByLabel(arguments[1]);
     if (!game)
         return usageError(call.err, QStringLiteral("няма игра „%1“: игрите са 6/49, 6/42 и 5/35").arg(arguments[1]));
@@ -61,7 +62,8 @@ int add(Invocation& call) {
             const std::optional<QString> value = optionValue(arguments, i, QLatin1String("--draws"));
             const std::optional<qint32> draws = value ? TextToInteger(*value) : std::nullopt;
             if (!draws || *draws < 1 || *draws > MostTicketDraws)
-                return usageError(call.err, QStringLiteral("--draws иска цяло число от 1 до %1").arg(MostTicketDraws));
+                return usageError(call.err,
+                                  QStringLiteral("--draws иска цяло число от 1 до %1").arg(MostTicketDraws));
             ticket.Draws = *draws;
         } else if (isOption(argument, QLatin1String("--name"))) {
             const std::optional<QString> value = optionValue(arguments, i, QLatin1String("--name"));
@@ -80,7 +82,8 @@ int add(Invocation& call) {
         }
     }
     if (file && !numbers.isEmpty())
-        return usageError(call.err, QStringLiteral("tickets add приема числа или --tickets ФАЙЛ, не и двете"));
+        return usageError(call.err,
+                          QStringLiteral("tickets add приема числа или --tickets ФАЙЛ, не и двете"));
     const GameArchive& archive = call.state.archive(*game);
     if (!ticket.From)
         ticket.From = drawAfterLastHeld(archive);
@@ -92,7 +95,8 @@ int add(Invocation& call) {
             markToldBeforeAdding(book, *game, archive);
             if (!named)
                 ticket.Name = nextSystemName(book);
-            if (const QString declined = appendSystem(book, *game, reading.tickets, *ticket.From, ticket.Name);
+            if (const QString declined =
+                    appendSystem(book, *game, reading.tickets, *ticket.From, ticket.Name);
                 !declined.isEmpty())
                 return declined;
             book.Tickets.back().Draws = ticket.Draws;
@@ -204,8 +208,9 @@ int prizes(Invocation& call) {
         else if (!draw && !argument.startsWith(QLatin1String("--")) && (draw = parseDrawNumber(argument)))
             continue;
         else
-            return usageError(call.err,
-                              QStringLiteral("prizes приема ИГРА [ТИРАЖ/ГОДИНА] [--csv], а не „%1“").arg(argument));
+            return usageError(
+                call.err,
+                QStringLiteral("prizes приема ИГРА [ТИРАЖ/ГОДИНА] [--csv], а не „%1“").arg(argument));
     }
     const PrizeBookReading book = LoadPrizeBook(call.folder);
     if (!book.Refusal.isEmpty())
@@ -223,12 +228,13 @@ int prizes(Invocation& call) {
 
 const Command Commands[] = {
     {"tickets",
-     "add ИГРА ЧИСЛО... [--from ТИРАЖ/ГОДИНА] [--draws БРОЙ] [--name ИМЕ] | add ИГРА --tickets ФАЙЛ [--name ИМЕ] "
+     "add ИГРА ЧИСЛО... [--from ТИРАЖ/ГОДИНА] [--draws БРОЙ] [--name ИМЕ] | add ИГРА --tickets ФАЙЛ [--name "
+     "ИМЕ] "
      "[--from ТИРАЖ/ГОДИНА] [--draws БРОЙ] | list | remove НОМЕР | check [--since ТИРАЖ/ГОДИНА] [--csv]",
      false, 1, INT_MAX, "моите фишове: пазят се в папката и се проверяват при всеки нов тираж",
      "tickets add 6/49 3 14 22 27 38 45", tickets},
-    {"prizes", "ИГРА [ТИРАЖ/ГОДИНА] [--csv]", true, 0, 2, "печалбите от последния прочетен тираж или от даден тираж",
-     "prizes 6/49 85/2026", prizes},
+    {"prizes", "ИГРА [ТИРАЖ/ГОДИНА] [--csv]", true, 0, 2,
+     "печалбите от последния прочетен тираж или от даден тираж", "prizes 6/49 85/2026", prizes},
 };
 
 } // namespace

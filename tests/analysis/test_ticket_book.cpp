@@ -32,8 +32,8 @@ BookTicket ticket(int id, NumberMask numbers, std::optional<DrawNumber> from, st
 }
 
 bool sameTicket(const BookTicket& a, const BookTicket& b) {
-    return a.Id == b.Id && a.Game == b.Game && a.Numbers == b.Numbers && a.Name == b.Name && a.From == b.From &&
-           a.Draws == b.Draws && a.Wheel == b.Wheel && a.Guarantee == b.Guarantee;
+    return a.Id == b.Id && a.Game == b.Game && a.Numbers == b.Numbers && a.Name == b.Name &&
+           a.From == b.From && a.Draws == b.Draws && a.Wheel == b.Wheel && a.Guarantee == b.Guarantee;
 }
 
 BookTicket wheelOf(int id, std::vector<NumberMask> tickets, std::optional<WheelGuarantee> guarantee,
@@ -97,9 +97,10 @@ private slots:
         QCOMPARE(read.Book.ticketCount(), 7);
         QCOMPARE(ticketListLine(read.Book.Tickets[0]),
                  QStringLiteral("1. 6/49: 3 7 12 25 33 41; от тираж 85/2026, 10 тиража; „Семеен, нов“"));
-        QCOMPARE(ticketListLine(read.Book.Tickets[4]),
-                 QStringLiteral("12. 6/49: система от 10 числа: 1 2 3 4 5 6 7 8 9 20, гаранция 3 ако 4, 2 фиша; "
-                                "от тираж 11/2026 нататък; „Пул 5%1“"));
+        QCOMPARE(
+            ticketListLine(read.Book.Tickets[4]),
+            QStringLiteral("12. 6/49: система от 10 числа: 1 2 3 4 5 6 7 8 9 20, гаранция 3 ако 4, 2 фиша; "
+                           "от тираж 11/2026 нататък; „Пул 5%1“"));
     }
 
     // A damaged or hostile book is refused whole with the line and the reason, read or changed.
@@ -125,22 +126,28 @@ private slots:
         QTest::newRow("binary") << QByteArray("\0\0\0\0", 4) << "ред 1:";
         QTest::newRow("note") << book("# бележка\n1,6/49,1 2 3 4 5 6,,,\n") << "ред 2: полетата не са шест";
         QTest::newRow("note with commas") << book("#1,6/49,1 2 3 4 5 6,,,\n") << "ред 2: „#1“ не е номер";
-        QTest::newRow("id too high") << book("1000000,6/49,1 2 3 4 5 6,,,\n") << "ред 2: „1000000“ не е номер";
+        QTest::newRow("id too high") << book("1000000,6/49,1 2 3 4 5 6,,,\n")
+                                     << "ред 2: „1000000“ не е номер";
         const QByteArray wheel = "2,6/49,wheel 1 2 3 4 5 6 7,,,\n";
-        QTest::newRow("wheel without tickets") << book(wheel + "3,6/49,1 2 3 4 5 6,,,\n")
-                                               << "ред 3: системата на ред 2 няма фишове";
+        QTest::newRow("wheel without tickets")
+            << book(wheel + "3,6/49,1 2 3 4 5 6,,,\n") << "ред 3: системата на ред 2 няма фишове";
         QTest::newRow("wheel without tickets at the end") << book(wheel) << "ред 2: системата няма фишове";
-        QTest::newRow("wheel ticket alone") << book("2.1,6/49,1 2 3 4 5 6,,,\n") << "ред 2: „2.1“ не е следващият";
+        QTest::newRow("wheel ticket alone")
+            << book("2.1,6/49,1 2 3 4 5 6,,,\n") << "ред 2: „2.1“ не е следващият";
         QTest::newRow("wheel ticket skipped") << book(wheel + "2.2,6/49,1 2 3 4 5 6,,,\n") << "ред 3: „2.2“";
-        QTest::newRow("wheel ticket of another") << book(wheel + "3.1,6/49,1 2 3 4 5 6,,,\n") << "ред 3: „3.1“";
-        QTest::newRow("wheel ticket outside") << book(wheel + "2.1,6/49,1 2 3 4 5 8,,,\n")
-                                              << "ред 3: фиш 1 на системата има число извън нея";
-        QTest::newRow("wheel ticket with a name") << book(wheel + "2.1,6/49,1 2 3 4 5 6,,,x\n")
-                                                  << "ред 3: след числата полетата";
-        QTest::newRow("wheel ticket of 5/35") << book(wheel + "2.1,5/35,1 2 3 4 5,,,\n") << "ред 3: фишът е от друга";
-        QTest::newRow("wheel numbers twice") << book("2,6/49,wheel 1 2 3 4 5 5,,,\n") << "ред 2: числата на системата";
-        QTest::newRow("guarantee") << book("2,6/49,wheel 1 2 3 4 5 6 7 guarantee 4 if 3,,,\n2.1,6/49,1 2 3 4 5 6,,,\n")
-                                   << "ред 2: гаранцията";
+        QTest::newRow("wheel ticket of another")
+            << book(wheel + "3.1,6/49,1 2 3 4 5 6,,,\n") << "ред 3: „3.1“";
+        QTest::newRow("wheel ticket outside")
+            << book(wheel + "2.1,6/49,1 2 3 4 5 8,,,\n") << "ред 3: фиш 1 на системата има число извън нея";
+        QTest::newRow("wheel ticket with a name")
+            << book(wheel + "2.1,6/49,1 2 3 4 5 6,,,x\n") << "ред 3: след числата полетата";
+        QTest::newRow("wheel ticket of 5/35")
+            << book(wheel + "2.1,5/35,1 2 3 4 5,,,\n") << "ред 3: фишът е от друга";
+        QTest::newRow("wheel numbers twice")
+            << book("2,6/49,wheel 1 2 3 4 5 5,,,\n") << "ред 2: числата на системата";
+        QTest::newRow("guarantee")
+            << book("2,6/49,wheel 1 2 3 4 5 6 7 guarantee 4 if 3,,,\n2.1,6/49,1 2 3 4 5 6,,,\n")
+            << "ред 2: гаранцията";
         QTest::newRow("told twice") << book("told,6/49,5/2026 drawing 1,,,\ntold,6/49,6/2026 drawing 1,,,\n")
                                     << "ред 3: съобщеното за 6/49";
         QTest::newRow("told") << book("told,6/49,5/2026,,,\n") << "ред 2: „5/2026“ не е";
@@ -339,11 +346,12 @@ private slots:
         book.Tickets.resize(3);
 
         const NumberMask wheel[] = {maskOf({1, 2, 3, 4, 5}), maskOf({1, 2, 3, 6, 7})};
-        QCOMPARE(appendSystem(book, GameKind::Game535, wheel, {2026, 86}, "Система 8", maskOf({1, 2, 3, 4, 5, 6, 7, 8}),
-                              WheelGuarantee{2, 3}),
+        QCOMPARE(appendSystem(book, GameKind::Game535, wheel, {2026, 86}, "Система 8",
+                              maskOf({1, 2, 3, 4, 5, 6, 7, 8}), WheelGuarantee{2, 3}),
                  QString());
         QCOMPARE(book.Tickets.size(), size_t(4));
-        BookTicket expected = wheelOf(7, {wheel[0], wheel[1]}, WheelGuarantee{2, 3}, "Система 8", DrawNumber{2026, 86});
+        BookTicket expected =
+            wheelOf(7, {wheel[0], wheel[1]}, WheelGuarantee{2, 3}, "Система 8", DrawNumber{2026, 86});
         expected.Game = GameKind::Game535;
         expected.Numbers = maskOf({1, 2, 3, 4, 5, 6, 7, 8});
         QVERIFY(sameTicket(book.Tickets[3], expected));
@@ -368,16 +376,28 @@ private slots:
         QCOMPARE(LoadTicketBook(folder.path()).Book.nextId(), 2);
         const QByteArray kept = readFile(folder.path(), TicketBookFileName);
         const std::function<void(TicketBook&)> faults[] = {
-            [](TicketBook& b) { b.Tickets.push_back(ticket(MostTicketId + 1, maskOf({1, 2, 3, 4, 5, 6}), {}, {})); },
-            [](TicketBook& b) { b.Tickets.push_back(ticket(1, maskOf({1, 2, 3, 4, 5, 6}), {}, {})); },
-            [](TicketBook& b) { b.Tickets.push_back(ticket(2, maskOf({1, 2, 3, 4, 5, 6}), {}, {}, "ред\nдва")); },
-            [](TicketBook& b) { b.Tickets.push_back(ticket(2, maskOf({1, 2, 3, 4, 5}), {}, {})); },
-            [](TicketBook& b) { b.Tickets.push_back(wheelOf(2, {maskOf({1, 2, 3, 4, 5, 6})}, WheelGuarantee{5, 4}, {})); },
+            [](TicketBook& b) {
+                b.Tickets.push_back(ticket(MostTicketId + 1, maskOf({1, 2, 3, 4, 5, 6}), {}, {}));
+            },
+            [](TicketBook& b) {
+                b.Tickets.push_back(ticket(1, maskOf({1, 2, 3, 4, 5, 6}), {}, {}));
+            },
+            [](TicketBook& b) {
+                b.Tickets.push_back(ticket(2, maskOf({1, 2, 3, 4, 5, 6}), {}, {}, "ред\nдва"));
+            },
+            [](TicketBook& b) {
+                b.Tickets.push_back(ticket(2, maskOf({1, 2, 3, 4, 5}), {}, {}));
+            },
+            [](TicketBook& b) {
+                b.Tickets.push_back(wheelOf(2, {maskOf({1, 2, 3, 4, 5, 6})}, WheelGuarantee{5, 4}, {}));
+            },
             [](TicketBook& b) {
                 b.Tickets.push_back(wheelOf(2, {maskOf({1, 2, 3, 4, 5, 6})}, {}, {}));
                 b.Tickets.back().Numbers = maskOf({1, 2, 3, 4, 5, 7});
             },
-            [](TicketBook& b) { b.Tickets.push_back(ticket(2, maskOf({1, 2, 3, 4, 5, 6}), DrawNumber{2026, 1000}, {})); },
+            [](TicketBook& b) {
+                b.Tickets.push_back(ticket(2, maskOf({1, 2, 3, 4, 5, 6}), DrawNumber{2026, 1000}, {}));
+            },
         };
         for (const auto& fault : faults) {
             const SaveResult saved = SaveTicketBookChange(folder.path(), [&](TicketBook& b) {
@@ -395,29 +415,33 @@ private slots:
     void wheelWinLines() {
         const GameArchive archive = heldDraws();
         TicketBook book;
-        book.Tickets = {wheelOf(4, {maskOf({1, 2, 3, 4, 5, 6}), maskOf({1, 2, 3, 31, 32, 40}), maskOf({7, 8, 9, 10, 11, 12}),
-                                    maskOf({1, 2, 3, 7, 40, 41, 42})},
+        book.Tickets = {wheelOf(4,
+                                {maskOf({1, 2, 3, 4, 5, 6}), maskOf({1, 2, 3, 31, 32, 40}),
+                                 maskOf({7, 8, 9, 10, 11, 12}), maskOf({1, 2, 3, 7, 40, 41, 42})},
                                 WheelGuarantee{3, 3}, "Пул 5%1", DrawNumber{2026, 11})};
         PrizeBook prizes = parsePrizeBook("game,year,draw,tier,winners,amount,total,currency\n"
                                           "6/49,2026,12,5 числа,1,3120.75,3120.75,euro\n"
                                           "6/49,2026,12,3 числа,10,5.00,50.00,euro\n"
-                                          "6/49,2026,11,3 числа,10,5.00,50.00,euro\n").Book;
+                                          "6/49,2026,11,3 числа,10,5.00,50.00,euro\n")
+                               .Book;
         const std::vector<DrawRecord> added(archive.Slots.begin() + 3, archive.Slots.begin() + 6);
         QCOMPARE(newDrawingTicketLines(GameKind::Game649, archive, added, book, {}, prizes),
-                 (QStringList{"Моите фишове, 6/49:",
-                              "Фиш „Пул 5%1“: 3 от 4 фиша печелят в тираж 11/2026, теглене 2; печеливши колони: "
-                              "5 числа – 1, 4 числа – 4, 3 числа – 4 по 5,00 €; с 5 числа: фиш 1 (1 2 3 4 5 6); с 4 "
-                              "числа: фишове 2 (1 2 3 31 32 40), 4 (1 2 3 7 40 41 42)",
-                              "Фиш „Пул 5%1“: 3 от 4 фиша печелят в тираж 12/2026; печеливши колони: 5 числа – 1 "
-                              "по 3 120,75 €, 3 числа – 5 по 5,00 €; общо 3 145,75 €; с 5 числа: фиш 2 (1 2 3 31 32 "
-                              "40); с 3 числа: фишове 1 (1 2 3 4 5 6), 4 (1 2 3 7 40 41 42)"}));
+                 (QStringList{
+                     "Моите фишове, 6/49:",
+                     "Фиш „Пул 5%1“: 3 от 4 фиша печелят в тираж 11/2026, теглене 2; печеливши колони: "
+                     "5 числа – 1, 4 числа – 4, 3 числа – 4 по 5,00 €; с 5 числа: фиш 1 (1 2 3 4 5 6); с 4 "
+                     "числа: фишове 2 (1 2 3 31 32 40), 4 (1 2 3 7 40 41 42)",
+                     "Фиш „Пул 5%1“: 3 от 4 фиша печелят в тираж 12/2026; печеливши колони: 5 числа – 1 "
+                     "по 3 120,75 €, 3 числа – 5 по 5,00 €; общо 3 145,75 €; с 5 числа: фиш 2 (1 2 3 31 32 "
+                     "40); с 3 числа: фишове 1 (1 2 3 4 5 6), 4 (1 2 3 7 40 41 42)"}));
         // The CSV has a row per winning ticket and tier, the name whole in its own column.
         const std::array<const GameArchive*, GameCount> archives = {&archive, &archive, &archive};
         LineCollector csv;
         WriteTicketBookCheckCsv(csv, CheckTicketBook(book, archives, {}, prizes, DrawNumber{2026, 12}));
-        QCOMPARE(csv.take(), (QStringList{"id,name,game,year,draw,drawing,hits,tier,columns,date,ticket",
-                                          "4,Пул 5%1,6/49,2026,12,1,3,3,1,,1", "4,Пул 5%1,6/49,2026,12,1,5,5,1,,2",
-                                          "4,Пул 5%1,6/49,2026,12,1,3,3,4,,4"}));
+        QCOMPARE(csv.take(),
+                 (QStringList{"id,name,game,year,draw,drawing,hits,tier,columns,date,ticket",
+                              "4,Пул 5%1,6/49,2026,12,1,3,3,1,,1", "4,Пул 5%1,6/49,2026,12,1,5,5,1,,2",
+                              "4,Пул 5%1,6/49,2026,12,1,3,3,4,,4"}));
     }
 
     // Wins are told once. An update cut short after its archive save leaves its drawings untold, and the
@@ -433,7 +457,9 @@ private slots:
             b.Tickets.push_back(ticket(1, maskOf({1, 2, 3, 4, 5, 49}), DrawNumber{2026, 11}, {}, "Семеен"));
             return QString();
         }));
-        const auto told = [&] { return LoadTicketBook(folder.path()).Book.Told[size_t(gameIndex(GameKind::Game649))]; };
+        const auto told = [&] {
+            return LoadTicketBook(folder.path()).Book.Told[size_t(gameIndex(GameKind::Game649))];
+        };
         QCOMPARE(told(), std::optional(DrawingNumber{2026, 601, 1}));
 
         QVERIFY(SaveArchive(all, GameKind::Game649, folder.path()));
@@ -460,7 +486,8 @@ private slots:
         // A later mark set by another program is never moved back.
         marked.Told[size_t(gameIndex(GameKind::Game649))] = DrawingNumber{2026, 13, 1};
         markTold(marked, GameKind::Game649, all);
-        QCOMPARE(marked.Told[size_t(gameIndex(GameKind::Game649))], std::optional(DrawingNumber{2026, 13, 1}));
+        QCOMPARE(marked.Told[size_t(gameIndex(GameKind::Game649))],
+                 std::optional(DrawingNumber{2026, 13, 1}));
     }
 };
 

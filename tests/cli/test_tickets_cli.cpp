@@ -57,7 +57,8 @@ private slots:
         QCOMPARE(run({"tickets", "check", "--since", "85/2026", "--csv"}).out,
                  QStringLiteral("id,name,game,year,draw,drawing,hits,tier,columns,date,ticket\n"
                                 "1,Семеен,6/49,2026,85,1,4,4,1,2026-10-29,\n"));
-        QCOMPARE(run({"tickets", "check", "--since", "86/2026"}).out.count(QStringLiteral("Няма печалби")), 1);
+        QCOMPARE(run({"tickets", "check", "--since", "86/2026"}).out.count(QStringLiteral("Няма печалби")),
+                 1);
         // How long a number has been away gives the date of its last drawing: 85 learned, 84 shipped.
         const QString overdue = run({"overdue", "6/49"}).out;
         QCOMPARE(overdue.count(QStringLiteral("   от 29.10.2026\n")), 6);
@@ -84,21 +85,25 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("bad number") << QStringList{"tickets", "add", "6/49", "1", "2", "3", "4", "5", "50"} << 1
                                     << "50 не е от 1 до 49";
-        QTest::newRow("bad from") << QStringList{"tickets", "add", "6/49", "1", "2", "3", "4", "5", "6", "--from", "x"}
+        QTest::newRow("bad from") << QStringList{"tickets", "add", "6/49", "1",      "2", "3",
+                                                 "4",       "5",   "6",    "--from", "x"}
                                   << 2 << "--from иска тираж ТИРАЖ/ГОДИНА, например 85/2026";
-        QTest::newRow("bad draws") << QStringList{"tickets", "add", "6/49", "1", "2", "3", "4", "5", "6", "--draws", "0"}
+        QTest::newRow("bad draws") << QStringList{"tickets", "add", "6/49", "1",       "2", "3",
+                                                  "4",       "5",   "6",    "--draws", "0"}
                                    << 2 << "--draws иска цяло число от 1 до 9999";
         QTest::newRow("long name") << QStringList{"tickets", "add", "6/49", "1", "2", "3", "4", "5", "6", "--name",
                                                   QString(61, u'а')}
                                    << 1 << "името е по-дълго";
         QTest::newRow("unknown") << QStringList{"tickets", "drop"} << 2 << "tickets приема add, list";
-        QTest::newRow("bad since") << QStringList{"tickets", "check", "--since", "2026"} << 2 << "--since иска тираж";
-        QTest::newRow("no name") << QStringList{"tickets", "add", "6/49", "1", "2", "3", "4", "5", "6", "--name"} << 2
-                                 << "--name иска текст";
-        QTest::newRow("numbers and file") << QStringList{"tickets", "add", "6/49", "1", "--tickets", "f.txt"} << 2
-                                          << "не и двете";
-        QTest::newRow("no file") << QStringList{"tickets", "add", "6/49", "--tickets", "/nonexistent/f.txt"} << 1
-                                 << "/nonexistent/f.txt";
+        QTest::newRow("bad since") << QStringList{"tickets", "check", "--since", "2026"} << 2
+                                   << "--since иска тираж";
+        QTest::newRow("no name") << QStringList{"tickets", "add", "6/49", "1", "2",
+                                                "3",       "4",   "5",    "6", "--name"}
+                                 << 2 << "--name иска текст";
+        QTest::newRow("numbers and file")
+            << QStringList{"tickets", "add", "6/49", "1", "--tickets", "f.txt"} << 2 << "не и двете";
+        QTest::newRow("no file") << QStringList{"tickets", "add", "6/49", "--tickets", "/nonexistent/f.txt"}
+                                 << 1 << "/nonexistent/f.txt";
         QTest::newRow("prizes") << QStringList{"prizes", "6/49", "x"} << 2
                                 << "prizes приема ИГРА [ТИРАЖ/ГОДИНА] [--csv], а не „x“";
     }
@@ -116,19 +121,24 @@ private slots:
     // A file of tickets goes in as one wheel: one line in the list, one block and a line per drawing in
     // the check, a CSV row per winning ticket, removed whole; the next name is one not in use.
     void wheelFromFile() {
-        QVERIFY(run({"tickets", "add", "6/49", "1", "2", "3", "4", "5", "7", "--name", "Система 1"}).status == 0);
+        QVERIFY(run({"tickets", "add", "6/49", "1", "2", "3", "4", "5", "7", "--name", "Система 1"}).status ==
+                0);
         const QString file = QDir(folder_.path()).filePath("wheel.txt");
         writeFile(folder_.path(), "wheel.txt", "1 2 3 4 5 6\n# a note\n1 2 3 40 41 42\n7 8 9 10 11 12\n");
-        const Run added = run({"tickets", "add", "6/49", "--tickets", file, "--from", "85/2026", "--draws", "3"});
+        const Run added =
+            run({"tickets", "add", "6/49", "--tickets", file, "--from", "85/2026", "--draws", "3"});
         QCOMPARE(added.status, 0);
-        const QString line = "2. 6/49: система от 15 числа: 1 2 3 4 5 6 7 8 9 10 11 12 40 41 42, 3 фиша; от тираж "
-                             "85/2026, 3 тиража; „Система 2“";
+        const QString line =
+            "2. 6/49: система от 15 числа: 1 2 3 4 5 6 7 8 9 10 11 12 40 41 42, 3 фиша; от тираж "
+            "85/2026, 3 тиража; „Система 2“";
         QCOMPARE(added.out, "Добавена система " + line + "\n");
         QCOMPARE(run({"tickets", "list"}).out,
-                 QStringLiteral("1. 6/49: 1 2 3 4 5 7; от тираж 86/2026 нататък; „Система 1“\n") + line + "\n");
-        QCOMPARE(run({"tickets", "check"}).out.section(u'\n', 3),
-                 line + "\n  Фиш „Система 2“: 2 от 3 фиша печелят в тираж 85/2026; печеливши колони: 6 числа – 1, "
-                        "3 числа – 1; с 6 числа: фиш 1 (1 2 3 4 5 6); с 3 числа: фиш 2 (1 2 3 40 41 42)\n");
+                 QStringLiteral("1. 6/49: 1 2 3 4 5 7; от тираж 86/2026 нататък; „Система 1“\n") + line +
+                     "\n");
+        QCOMPARE(
+            run({"tickets", "check"}).out.section(u'\n', 3),
+            line + "\n  Фиш „Система 2“: 2 от 3 фиша печелят в тираж 85/2026; печеливши колони: 6 числа – 1, "
+                   "3 числа – 1; с 6 числа: фиш 1 (1 2 3 4 5 6); с 3 числа: фиш 2 (1 2 3 40 41 42)\n");
         QCOMPARE(run({"tickets", "check", "--csv"}).out,
                  QStringLiteral("id,name,game,year,draw,drawing,hits,tier,columns,date,ticket\n"
                                 "2,Система 2,6/49,2026,85,1,6,6,1,,1\n"

@@ -38,7 +38,8 @@ public:
 
     // The wheel's lines also go to `output` when the search ends; `checkInArchive` runs the ticket
     // check on its tickets, shown below the wheel; `saveText` writes what is saved.
-    SystemsDialog(GameKind game, Output output, ArchiveCheck checkInArchive, SaveText saveText, QWidget* parent);
+    SystemsDialog(GameKind game, Output output, ArchiveCheck checkInArchive, SaveText saveText,
+                  QWidget* parent);
     ~SystemsDialog() override;
 
     // What adding the wheel to the player's tickets did, in words for the player.
@@ -47,8 +48,8 @@ public:
         QString message;
     };
     // The wheel's tickets, the numbers they are made of and its guarantee, T if P.
-    using AddToBook =
-        std::function<BookAddition(std::span<const NumberMask> tickets, NumberMask numbers, int hits, int drawn)>;
+    using AddToBook = std::function<BookAddition(std::span<const NumberMask> tickets, NumberMask numbers,
+                                                 int hits, int drawn)>;
 
     // Where "Добави към моите фишове" puts the wheel's tickets; the button shows only once it is set.
     void setTicketBook(AddToBook add);

@@ -53,7 +53,8 @@ SystemsDialog::BookAddition addWheelToBook(const QDir& folder, GameKind game, co
 // shows with ease; "Проверка на фиш" gives the rest and its CSV.
 constexpr qint64 MostPaneCheckLines = 5000;
 
-QStringList archiveCheckLines(const GameArchive& archive, GameKind game, std::span<const NumberMask> tickets) {
+QStringList archiveCheckLines(const GameArchive& archive, GameKind game,
+                              std::span<const NumberMask> tickets) {
     const AnalysisDrawings drawings = collectDrawings(archive, game);
     const std::vector<TicketCheck> checks = CheckTickets(drawings, tickets);
     const qint64 lines = TicketCheckLineCount(game, checks);
@@ -61,8 +62,9 @@ QStringList archiveCheckLines(const GameArchive& archive, GameKind game, std::sp
         return collectLines(&WriteTicketCheckLines, archive, drawings, checks);
     QStringList shown = collectLines(&WriteTicketSummaryLines, drawings, checks);
     shown << QString()
-          << QStringLiteral("Подробната проверка е %1 реда; „Анализ“ → „Проверка на фиш“ с файла на системата "
-                            "я показва цялата и я записва като CSV.")
+          << QStringLiteral(
+                 "Подробната проверка е %1 реда; „Анализ“ → „Проверка на фиш“ с файла на системата "
+                 "я показва цялата и я записва като CSV.")
                  .arg(lines);
     return shown;
 }

@@ -146,8 +146,8 @@ MyTicketsDialog::MyTicketsDialog(UpdateWindow window, QWidget* parent)
 }
 
 QStringList MyTicketsDialog::formState() const {
-    return {game_->currentText(), numbers_->text().trimmed(), from_->text().trimmed(), QString::number(draws_->value()),
-            name_->text().trimmed()};
+    return {game_->currentText(), numbers_->text().trimmed(), from_->text().trimmed(),
+            QString::number(draws_->value()), name_->text().trimmed()};
 }
 
 void MyTicketsDialog::formFilled() {
@@ -188,9 +188,10 @@ void MyTicketsDialog::showEntry(const BookTicket* ticket) {
     // A wheel's tickets are made of its numbers, so they stay; its draws and name may change.
     game_->setEnabled(!ticket->isWheel());
     numbers_->setReadOnly(ticket->isWheel());
-    numbers_->setToolTip(ticket->isWheel() ? QStringLiteral("Числата на система не се променят: тя може да бъде "
-                                                            "премахната и направена отново в „Системи“.")
-                                           : QString());
+    numbers_->setToolTip(ticket->isWheel()
+                             ? QStringLiteral("Числата на система не се променят: тя може да бъде "
+                                              "премахната и направена отново в „Системи“.")
+                             : QString());
     problem_->clear();
     formFilled();
 }
@@ -227,7 +228,8 @@ std::optional<BookTicket> MyTicketsDialog::typedTicket(const BookTicket* changed
     const QString from = from_->text().trimmed();
     ticket.From = from.isEmpty() ? drawAfterLastHeld(window_.state.archive(ticket.Game)) : parseDrawNumber(from);
     if (!ticket.From) {
-        problem_->setText(QStringLiteral("„") + from + QStringLiteral("“ не е тираж: напишете го като 85/2026"));
+        problem_->setText(QStringLiteral("„") + from +
+                          QStringLiteral("“ не е тираж: напишете го като 85/2026"));
         return std::nullopt;
     }
     ticket.Draws = draws_->value() > 0 ? std::optional(draws_->value()) : std::nullopt;

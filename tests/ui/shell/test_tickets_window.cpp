@@ -6,8 +6,8 @@
 #include "archive/archive_files.h"
 #include "support/analysis_fixture.h"
 #include "support/find_control.h"
-#include "ui/shell/main_window.h"
 #include "ui/dialogs/message_box.h"
+#include "ui/shell/main_window.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -125,15 +125,17 @@ private slots:
     // A wheel is one line with its count; chosen, its numbers stay and its name changes; the check gives
     // one block for it; it goes with one question.
     void wheelIsOneEntry() {
-        const NumberMask tickets[] = {maskOf({1, 2, 3, 4, 5, 6}), maskOf({1, 2, 3, 4, 5, 7}), maskOf({1, 2, 3, 10, 11, 12})};
+        const NumberMask tickets[] = {maskOf({1, 2, 3, 4, 5, 6}), maskOf({1, 2, 3, 4, 5, 7}),
+                                      maskOf({1, 2, 3, 10, 11, 12})};
         QVERIFY(SaveTicketBookChange(folder_.path(), [&](TicketBook& book) {
             return appendSystem(book, GameKind::Game649, tickets, {2000, 1}, nextSystemName(book), 0,
                                 WheelGuarantee{3, 3});
         }));
         QDialog* dialog = openDialog();
         QVERIFY(dialog);
-        const QString line = "1. 6/49: система от 10 числа: 1 2 3 4 5 6 7 10 11 12, гаранция 3 ако 3, 3 фиша; от "
-                             "тираж 1/2000 нататък; „Система 1“";
+        const QString line =
+            "1. 6/49: система от 10 числа: 1 2 3 4 5 6 7 10 11 12, гаранция 3 ако 3, 3 фиша; от "
+            "тираж 1/2000 нататък; „Система 1“";
         QCOMPARE(listed(), QStringList{line});
         find<QListWidget>("TicketList")->setCurrentRow(0);
         QVERIFY(find<QLineEdit>("TicketNumbers")->isReadOnly());
@@ -146,9 +148,10 @@ private slots:
         click("CheckTicketsButton");
         const QStringList results = find<QPlainTextEdit>("TicketResults")->toPlainText().split(u'\n');
         QCOMPARE(results.size(), 5); // the wheel and its four drawings won
-        QCOMPARE(results[1], QStringLiteral("  Фиш „Пул 5%1“: 3 от 3 фиша печелят в тираж 1/2000; печеливши колони: "
-                                            "6 числа – 1, 5 числа – 1, 3 числа – 1; с 6 числа: фиш 1 (1 2 3 4 5 6); "
-                                            "с 5 числа: фиш 2 (1 2 3 4 5 7); с 3 числа: фиш 3 (1 2 3 10 11 12)"));
+        QCOMPARE(results[1],
+                 QStringLiteral("  Фиш „Пул 5%1“: 3 от 3 фиша печелят в тираж 1/2000; печеливши колони: "
+                                "6 числа – 1, 5 числа – 1, 3 числа – 1; с 6 числа: фиш 1 (1 2 3 4 5 6); "
+                                "с 5 числа: фиш 2 (1 2 3 4 5 7); с 3 числа: фиш 3 (1 2 3 10 11 12)"));
 
         messages_.clear();
         click("RemoveTicketButton");
@@ -188,8 +191,8 @@ private slots:
         QVERIFY(SaveArchive(archiveOf({all.Slots[0], all.Slots[2]}), GameKind::Game649, folder.path()));
         QVERIFY(SaveTicketBookChange(folder.path(), [&](TicketBook& book) {
             markToldBeforeAdding(book, GameKind::Game649, archiveOf({all.Slots[0], all.Slots[2]}));
-            book.Tickets.push_back({1, GameKind::Game649, maskOf({1, 2, 10, 11, 40, 41}), QStringLiteral("Семеен"),
-                                    DrawNumber{2001, 1}, std::nullopt});
+            book.Tickets.push_back({1, GameKind::Game649, maskOf({1, 2, 10, 11, 40, 41}),
+                                    QStringLiteral("Семеен"), DrawNumber{2001, 1}, std::nullopt});
             return QString();
         }));
         QVERIFY(SaveArchive(all, GameKind::Game649, folder.path()));
@@ -201,7 +204,8 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             window.FormShow();
             QCOMPARE(memoText(&window).contains(line), first);
-            QCOMPARE(messages_, first ? QStringList{QStringLiteral("Моите фишове, 6/49:\n") + line} : QStringList());
+            QCOMPARE(messages_,
+                     first ? QStringList{QStringLiteral("Моите фишове, 6/49:\n") + line} : QStringList());
         }
     }
 };
