@@ -67,7 +67,7 @@ private slots:
         QCOMPARE(run({"prizes", "6/49"}).out, QStringLiteral("Печалби от 6/49, тираж 85/2026 (29.10.2026)\n"
                                                             "4 числа: печеливши 3, по 45,20 €, общо 135,60 €\n"));
         QCOMPARE(run({"prizes", "6/49", "85/2026", "--csv"}).out,
-                 QStringLiteral("tier,winners,amount,total,currency\n4 числа,3,45.20,135.60,euro\n"));
+                 QStringLiteral("drawing,tier,winners,amount,total,currency\n1,4 числа,3,45.20,135.60,euro\n"));
         QCOMPARE(run({"prizes", "6/42"}).status, 1);
 
         const Run removed = run({"tickets", "remove", "1"});
