@@ -7,6 +7,7 @@
 #include "archive/draw_prizes.h"
 #include "support/archive_fixture.h"
 #include "support/local_http_server.h"
+#include "support/result_pages_html.h"
 #include "update/result_prizes.h"
 #include "update/results_update.h"
 
@@ -28,26 +29,27 @@ std::array<quint16, 6> numbersOf(int draw) {
 
 QDate dateOf(int draw) { return QDate(2026, 10, 26).addDays(draw - 85); }
 
-// A results page as the operator's: the draw with its date, the prize table and the jackpot.
+// A results page as the operator's: a side bar's block of another draw, then the draw block with the
+// title and its date, the numbers, the jackpot and the prize table, amounts with a decimal point.
 QByteArray pageOf(int draw) {
-    QString html = QStringLiteral("<html><body><aside class=\"side\"><div class=\"tir_result\">Тираж 1 - "
-                                  "01.01.2020</div></aside><div class=\"tir_result\"><h2>Тираж %1 - %2</h2>")
+    QString html = QStringLiteral("<html><body><div class=\"side s6x42\"><div class=\"tir_result\"><h2 "
+                                  "class=\"tir_title\">Тираж 1 - 01.01.2020</h2></div></div><div "
+                                  "class=\"tir_result\"><h2 class=\"tir_title\"> Тираж %1 - %2 </h2>")
                        .arg(draw)
                        .arg(dateOf(draw).toString(QStringLiteral("dd.MM.yyyy")));
-    html += QStringLiteral("<div class=\"tir_numbers\">");
+    html += QStringLiteral("<div class=\"tir_numbers\"><div class=\"row\">");
     for (quint16 number : numbersOf(draw))
         html += QStringLiteral("<span class=\"ball-white\">%1</span>").arg(number);
-    html += QStringLiteral("</div></div><div class=\"tir_pechalbi\"><table><tr><th>Печалба</th><th>Печеливши</th>"
-                           "<th>Сума</th><th>Общо</th></tr>");
+    html += QStringLiteral("</div></div><div class=\"tir_jackpot\"><div class=\"row\"><div>Джакпот</div><div "
+                           "class=\"sum\">2 345 678.90 <span class=\"small\">euro</span></div></div></div>"
+                           "<div class=\"tir_pechalbi\"><table><tr><th>&nbsp;числа</th><th>Брой печалби</th>"
+                           "<th>Размер на печалбата</th><th>Обща сума на печалбите</th></tr>");
     const int cents[] = {0, 0, 0, 1250, 4520, 312075, 0};
     for (int tier = 6; tier >= 3; --tier)
-        html += QStringLiteral("<tr><td>%1 числа</td><td>%2</td><td>%3,%4 €</td><td>1&nbsp;000,00 €</td></tr>")
-                    .arg(tier)
-                    .arg(tier == 6 ? 0 : 10 * (7 - tier))
-                    .arg(cents[tier] / 100)
-                    .arg(cents[tier] % 100, 2, 10, QLatin1Char('0'));
-    html += QStringLiteral("</table></div><div class=\"tir_jackpot\">Джакпот 6 от 49: 2 345 678,90 € "
-                           "Няма</div></body></html>");
+        html += QStringLiteral("<tr><td>%1 числа</td><td>%2</td>").arg(tier).arg(tier == 6 ? 0 : 10 * (7 - tier)) +
+                prizeCell(cents[tier], QStringLiteral("euro")) + prizeCell(100000, QStringLiteral("euro")) +
+                QStringLiteral("</tr>");
+    html += QStringLiteral("</table></div></div></body></html>");
     return html.toUtf8();
 }
 
@@ -191,40 +193,6 @@ private slots:
         // Nothing new: no ticket lines.
         const UpdateOutcome again = UpdateResults({GameKind::Game649}, folder.path(), fetcher, options);
         QVERIFY(!updateLines(again).contains(expected.first()));
-    }
-
-    // A page of before 2026 in leva, a won jackpot, a page without prizes, a title without a real date.
-    void pageFacts_data() {
-        QTest::addColumn<QString>("html");
-        QTest::addColumn<QDate>("date");
-        QTest::addColumn<QString>("currency");
-        QTest::addColumn<int>("tiers");
-        QTest::addColumn<int>("jackpot"); // -1 none, 0 not won, 1 won
-        QTest::newRow("leva") << "<div class=\"tir_result\">Тираж 7 - 23.01.2025</div><div class=\"tir_pechalbi\">"
-                                 "<table><tr><td>6</td><td>1</td><td>1 000 000,00 лв.</td><td>1 000 000,00 лв."
-                                 "</td></tr></table></div><div class=\"tir_jackpot\">1 000 000 лв. Спечелен</div>"
-                              << QDate(2025, 1, 23) << "лева" << 1 << 1;
-        QTest::newRow("no prizes") << "<div class=\"tir_result\">Тираж 7 - 23.01.2026</div>" << QDate(2026, 1, 23)
-                                   << "euro" << 0 << -1;
-        QTest::newRow("no such day") << "<div class=\"tir_result\">Тираж 7 - 31.02.2026</div>" << QDate() << "euro"
-                                     << 0 << -1;
-    }
-
-    void pageFacts() {
-        QFETCH(QString, html);
-        QFETCH(QDate, date);
-        QFETCH(QString, currency);
-        QFETCH(int, tiers);
-        QFETCH(int, jackpot);
-        const std::optional<PageFacts> facts = resultsPageFacts(GameKind::Game649, html);
-        QVERIFY(facts);
-        QCOMPARE(facts->Draw, 7);
-        QCOMPARE(facts->Date, date); // invalid where the day does not exist
-        QCOMPARE(facts->Prizes.Currency, currency);
-        QCOMPARE(int(facts->Prizes.Tiers.size()), tiers);
-        QCOMPARE(facts->Prizes.Top.has_value(), jackpot >= 0);
-        if (jackpot >= 0)
-            QCOMPARE(facts->Prizes.Top->Won, jackpot == 1);
     }
 };
 
