@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The dates and prizes side files are written only in a form their reader takes: a save that would make
+// a file the program then refuses is refused with its reason, and the file is left as it was.
+#include "archive/draw_dates.h"
+#include "archive/draw_prizes.h"
+#include "support/archive_fixture.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kavro;
+using namespace kavro::test;
+
+namespace {
+
+DrawPrizes prizesOf(const QString& tier, qint64 amount) {
+    DrawPrizes prizes;
+    prizes.Year = 2026;
+    prizes.Draw = 85;
+    prizes.Drawing = 2;
+    prizes.Currency = QStringLiteral("euro");
+    prizes.Tiers = {{tier, 3, amount, amount * 3}};
+    prizes.Top = Jackpot{250000000, false};
+    return prizes;
+}
+
+} // namespace
+
+class TestSideFiles : public QObject {
+    Q_OBJECT
+
+private slots:
+    void prizesWritten_data() {
+        QTest::addColumn<QString>("tier");
+        QTest::addColumn<qint64>("amount");
+        QTest::addColumn<QString>("reason"); // empty: saved and read back the same
+        QTest::newRow("a page's tier") << "4 числа" << qint64(4730) << "";
+        QTest::newRow("%1 in a tier") << "4 %1 числа %2" << qint64(4730) << "";
+        QTest::newRow("twelve digits") << "4 числа" << qint64(33'333'333'333'333LL) << "";
+        QTest::newRow("thirteen digits") << "4 числа" << qint64(100'000'000'000'000LL) << "над 12 цифри";
+        QTest::newRow("negative") << "4 числа" << qint64(-1) << "отрицателна";
+        QTest::newRow("a comma in a tier") << "4, числа" << qint64(4730) << "не може да бъде записано";
+        QTest::newRow("a tier of 41 letters") << QString(41, u'ч') << qint64(4730) << "не може да бъде записано";
+    }
+
+    void prizesWritten() {
+        QFETCH(QString, tier);
+        QFETCH(qint64, amount);
+        QFETCH(QString, reason);
+        QTemporaryDir folder;
+        const QByteArray before = "game,year,draw,tier,winners,amount,total,currency\n6/49,2026,84,3 числа,1,5.30,5.30,euro\n";
+        writeFile(folder.path(), DrawPrizesFileName, before);
+        const DrawPrizes learned = prizesOf(tier, amount);
+        const SaveResult saved = SaveLearnedPrizes(folder.path(), {learned});
+        const PrizeBookReading read = LoadPrizeBook(folder.path());
+        QVERIFY2(read.Refusal.isEmpty(), qPrintable(read.Refusal));
+        if (!reason.isEmpty()) {
+            QVERIFY2(!saved && saved.Error.contains(reason), qPrintable(saved.Error));
+            QCOMPARE(readFile(folder.path(), DrawPrizesFileName), before);
+            return;
+        }
+        QVERIFY2(saved, qPrintable(saved.Error));
+        const DrawPrizes* back = read.Book.find(GameKind::Game649, 2026, 85, 2);
+        QVERIFY(back && back->Tiers.size() == 1 && !read.Book.find(GameKind::Game649, 2026, 85, 1));
+        QCOMPARE(back->Tiers[0].Tier, tier);
+        QCOMPARE(back->Tiers[0].Amount, amount);
+        QCOMPARE(back->Tiers[0].Total, amount * 3);
+        QCOMPARE(read.Book.find(GameKind::Game649, 2026, 84)->Tiers[0].Amount, qint64(530)); // the older form
+        QCOMPARE(prizeLines(*back, std::nullopt).at(1),
+                 tier + ": печеливши 3, по " + moneyText(amount, "euro") + ", общо " + moneyText(amount * 3, "euro"));
+    }
+
+    // A file that would grow past what its reader takes is not written.
+    void prizesPastTheReadersBound() {
+        QTemporaryDir folder;
+        DrawPrizes many = prizesOf(QStringLiteral("4 числа"), 4730);
+        many.Tiers.assign(LargestPrizesFile / 40, {QStringLiteral("4 числа и много думи след тях"), 3, 4730, 14190});
+        const SaveResult saved = SaveLearnedPrizes(folder.path(), {many});
+        QVERIFY2(!saved && saved.Error.contains(QStringLiteral("над допустимите")), qPrintable(saved.Error));
+        QVERIFY(!QFileInfo::exists(QDir(folder.path()).filePath(DrawPrizesFileName)));
+        QVERIFY(SaveLearnedPrizes(folder.path(), {prizesOf(QStringLiteral("4 числа"), 4730)}));
+    }
+
+    // A date the file holds is kept, a new one added; one its reader would refuse is not written.
+    void datesWritten() {
+        QTemporaryDir folder;
+        const QByteArray before = "year,draw,date\n2026,85,2026-10-29\n";
+        writeFile(folder.path(), DrawDatesFileName, before);
+        DrawDates learned;
+        learned.set(2026, 85, QDate(2026, 10, 30));
+        learned.set(2026, 86, QDate(2026, 11, 1));
+        QVERIFY(SaveLearnedDates(folder.path(), learned));
+        const DrawDates read = LoadDrawDates(folder.path()).Dates;
+        QCOMPARE(read.date(2026, 85), std::optional(QDate(2026, 10, 29)));
+        QCOMPARE(read.date(2026, 86), std::optional(QDate(2026, 11, 1)));
+        const QByteArray after = readFile(folder.path(), DrawDatesFileName);
+        for (const auto& [year, draw] : {std::pair(1800, 1), std::pair(2026, 1000), std::pair(2026, -1)}) {
+            DrawDates wrong;
+            wrong.set(year, draw, QDate(2026, 1, 1));
+            const SaveResult saved = SaveLearnedDates(folder.path(), wrong);
+            QVERIFY2(!saved && saved.Error.contains(QStringLiteral("не може да бъде записана")), qPrintable(saved.Error));
+        }
+        QCOMPARE(readFile(folder.path(), DrawDatesFileName), after);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSideFiles)
+#include "test_side_files.moc"
