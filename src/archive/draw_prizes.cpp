@@ -159,7 +159,7 @@ PrizeBookReading parsePrizeBook(const QByteArray& bytes) {
             continue;
         }
         QStringList fields = line.split(u',');
-        if (!drawingColumn)
+        if (!drawingColumn && fields.size() == 8)
             fields.insert(3, QStringLiteral("1"));
         if (fields.size() != 9)
             return refuse(number, drawingColumn ? QStringLiteral("полетата не са девет")

@@ -70,6 +70,28 @@ private slots:
                  tier + ": печеливши 3, по " + moneyText(amount, "euro") + ", общо " + moneyText(amount * 3, "euro"));
     }
 
+    // Rows the reader refuses, in either form of the file.
+    void prizesRefused_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason");
+        const QByteArray older = "game,year,draw,tier,winners,amount,total,currency\n";
+        const QByteArray header = "game,year,draw,drawing,tier,winners,amount,total,currency\n";
+        QTest::newRow("a short row of the older form") << older + ",лева\n" << "ред 2: полетата не са осем";
+        QTest::newRow("a row of the older form under the header") << header + "6/49,2026,85,4 числа,3,1.00,3.00,euro\n"
+                                                                  << "ред 2: полетата не са девет";
+        QTest::newRow("drawing 0") << header + "6/49,2026,85,0,4 числа,3,1.00,3.00,euro\n" << "ред 2: не е ред";
+        QTest::newRow("thirteen digits") << header + "6/49,2026,85,1,4 числа,3,1000000000000.00,3.00,euro\n"
+                                         << "ред 2: печалбата";
+    }
+
+    void prizesRefused() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        const PrizeBookReading read = parsePrizeBook(bytes);
+        QVERIFY2(read.Refusal.startsWith(reason), qPrintable(read.Refusal));
+        QVERIFY(read.Book.all().empty());
+    }
+
     // A file that would grow past what its reader takes is not written.
     void prizesPastTheReadersBound() {
         QTemporaryDir folder;
