@@ -193,6 +193,7 @@ private slots:
         held.push_back(record(2026, LatestDraw, 1, {1, 2, 3, 4, 5, 6}));
         held.push_back(record(2026, 300, 1, {7, 8, 9, 10, 11, 12}));
         QVERIFY(SaveArchive(archiveOf(held), GameKind::Game649, folder.path()));
+        writeKnownPrizes(folder.path(), held);
 
         const UpdateOutcome outcome = update(server.url(), folder.path());
         const QStringList lines = updateLines(outcome);
@@ -224,6 +225,7 @@ private slots:
         for (int draw = 5; draw <= 23; ++draw)
             held.push_back(record(2026, quint16(draw), 1, numbersOf(2026, draw, 1)));
         QVERIFY(SaveArchive(archiveOf(held), GameKind::Game649, folder.path()));
+        writeKnownPrizes(folder.path(), held);
         bool stored = false;
         const UpdateOutcome outcome =
             update(server.url(), folder.path(), false, {}, GameKind::Game649, [&](const QString& what) {
