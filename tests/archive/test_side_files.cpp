@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The dates and prizes side files are written only in a form their reader takes: a save that would make
-// a file the program then refuses is refused with its reason, and the file is left as it was.
+// a file the program then refuses is refused with its reason, and the file is left as it was. A date is
+// shown by its draw alone, whatever else the year holds.
+#include "analysis/analysis_csv.h"
+#include "analysis/ticket_results.h"
 #include "archive/draw_dates.h"
 #include "archive/draw_prizes.h"
 #include "support/archive_fixture.h"
@@ -123,6 +126,22 @@ private slots:
             QVERIFY2(!saved && saved.Error.contains(QStringLiteral("не може да бъде записана")), qPrintable(saved.Error));
         }
         QCOMPARE(readFile(folder.path(), DrawDatesFileName), after);
+    }
+
+    // A draw stored without a known date (91/2026 typed in) shows none and takes no other draw's date
+    // away: 84/2026 keeps its shipped date in every listing.
+    void anUndatedDrawLeavesTheOthersDated() {
+        const GameArchive archive = archiveOf({record(2026, 84, 1, {1, 2, 3, 4, 5, 6}),
+                                               record(2026, 91, 1, {7, 8, 9, 10, 11, 12})});
+        const DrawDates& dates = shippedDrawDates();
+        QCOMPARE(latestDrawText(archive, dates), QStringLiteral("Последен тираж: 91/2026"));
+        const AnalysisDrawings drawings = collectDrawings(archive, GameKind::Game649);
+        const std::vector<QString> last = lastDrawnDates(drawings, archive, OverdueNumbers(drawings), dates);
+        QCOMPARE(last[1], QStringLiteral("25.10.2026"));
+        QCOMPARE(last[7], QString());
+        const NumberMask ticket = 0b1111110; // 1 to 6
+        QCOMPARE(TicketCheckCsv(archive, drawings, CheckTickets(drawings, std::span(&ticket, 1)), &dates).at(1),
+                 QStringLiteral("1,0,2026,84,1,6,2026-10-25"));
     }
 };
 
