@@ -122,7 +122,7 @@ DrawDatesReading LoadDrawDates(const QDir& folder) {
 QString datesWriteProblem(const DrawDates& dates) {
     for (const auto& [key, date] : dates.all())
         if (key.first < FirstEditableYear || key.first > 9999 || key.second < 0 || key.second > HighestDatedDraw ||
-            !date.isValid() || date.year() < 1000 || date.year() > 9999)
+            !date.isValid() || date.year() < 1 || date.year() > 9999)
             return QStringLiteral("датата на тираж ") + QString::number(key.second) + u'/' +
                    QString::number(key.first) + QStringLiteral(" не може да бъде записана");
     return {};
