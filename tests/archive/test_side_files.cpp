@@ -143,6 +143,27 @@ private slots:
         QCOMPARE(TicketCheckCsv(archive, drawings, CheckTickets(drawings, std::span(&ticket, 1)), &dates).at(1),
                  QStringLiteral("1,0,2026,84,1,6,2026-10-25"));
     }
+
+    // Each drawing of a 5/35 draw pays by its own table: a win in drawing 2 is told drawing 2's amount.
+    void aWinIsToldItsDrawingsAmount() {
+        const GameArchive archive = archiveOf({record(2026, 50, 1, {1, 2, 3, 4, 5, 0}),
+                                               record(2026, 50, 2, {1, 2, 3, 4, 9, 0})});
+        PrizeBook prizes;
+        for (int drawing : {1, 2}) {
+            DrawPrizes table = prizesOf(QStringLiteral("4 числа"), 1000 * drawing + 30);
+            table.Game = GameKind::Game535;
+            table.Draw = 50;
+            table.Drawing = drawing;
+            prizes.put(table);
+        }
+        BookTicket ticket{1, GameKind::Game535, 0b11110 | (NumberMask(1) << 30), {}, DrawNumber{2026, 50}, {}};
+        const std::vector<int> played = playedSlots(ticket, archive);
+        const std::vector<TicketWin> wins = ticketWins(ticket, archive, played);
+        QCOMPARE(wins.size(), std::size_t(2));
+        QVERIFY(ticketWinLine(ticket, wins[0], {}, prizes).endsWith(QStringLiteral("4 числа: 10,30 €")));
+        QVERIFY2(ticketWinLine(ticket, wins[1], {}, prizes).endsWith(QStringLiteral("4 числа: 20,30 €")),
+                 qPrintable(ticketWinLine(ticket, wins[1], {}, prizes)));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSideFiles)
