@@ -131,39 +131,17 @@ std::vector<const DrawPrizes*> PrizeBook::ofDraw(GameKind game, int year, int dr
 
 PrizeBookReading parsePrizeBook(const QByteArray& bytes) {
     PrizeBookReading reading;
-    const auto refuse = [&reading](int line, const QString& why) {
-        reading.Book = PrizeBook();
-        reading.Refusal = QStringLiteral("ред ") + QString::number(line) + QStringLiteral(": ") + why;
-        return reading;
-    };
-    if (bytes.isEmpty())
-        return reading;
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder(bytes);
-    if (decoder.hasError())
-        return refuse(1, QStringLiteral("файлът не е в UTF-8"));
-    QStringList lines = text.split(u'\n');
-    if (lines.last().isEmpty())
-        lines.removeLast();
-    bool drawingColumn = true;
+    // A file of the older form, without the drawing column: each of its rows is drawing 1.
+    const bool older = bytes.startsWith(OneDrawingHeader) &&
+                       (bytes.size() == OneDrawingHeader.size() || bytes[OneDrawingHeader.size()] == '\n' ||
+                        bytes[OneDrawingHeader.size()] == '\r');
     std::map<std::tuple<int, int, int, int>, DrawPrizes> draws;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        QString line = lines[i];
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        const int number = int(i) + 1;
-        if (i == 0) {
-            drawingColumn = line == QLatin1String(PrizesHeader);
-            if (!drawingColumn && line != QLatin1String(OneDrawingHeader))
-                return refuse(number, QStringLiteral("заглавието не е „") + QLatin1String(PrizesHeader) + u'“');
-            continue;
-        }
+    const auto take = [&draws, older](int, const QString& line) -> QString {
         QStringList fields = line.split(u',');
-        if (!drawingColumn && fields.size() == 8)
+        if (older && fields.size() == 8)
             fields.insert(3, QStringLiteral("1"));
         if (fields.size() != 9)
-            return refuse(number, drawingColumn ? QStringLiteral("полетата не са девет")
-                                                : QStringLiteral("полетата не са осем"));
+            return older ? QStringLiteral("полетата не са осем") : QStringLiteral("полетата не са девет");
         const std::optional<GameKind> game = gameByLabel(fields[0]);
         const std::optional<qint64> year = wholeNumber(fields[1], 9999);
         const std::optional<qint64> draw = wholeNumber(fields[2], HighestPrizeDraw);
@@ -171,7 +149,7 @@ PrizeBookReading parsePrizeBook(const QByteArray& bytes) {
         const QString& tier = fields[4];
         if (!game || !year || *year < FirstEditableYear || !draw || !drawing || *drawing < 1 ||
             !knownCurrency(fields[8]) || (tier != JackpotRow && !writableTierName(tier)))
-            return refuse(number, QStringLiteral("не е ред от таблица с печалби"));
+            return QStringLiteral("не е ред от таблица с печалби");
         DrawPrizes& prizes = draws[{gameIndex(*game), int(*year), int(*draw), int(*drawing)}];
         if (prizes.Currency.isEmpty()) {
             prizes.Game = *game;
@@ -180,23 +158,28 @@ PrizeBookReading parsePrizeBook(const QByteArray& bytes) {
             prizes.Drawing = int(*drawing);
             prizes.Currency = fields[8];
         } else if (prizes.Currency != fields[8]) {
-            return refuse(number, QStringLiteral("тиражът е в две валути"));
+            return QStringLiteral("тиражът е в две валути");
         }
         if (tier == JackpotRow) {
             const std::optional<qint64> value = amount(fields[6]);
             if (prizes.Top || (fields[5] != QLatin1String("0") && fields[5] != QLatin1String("1")) || !value ||
                 !fields[7].isEmpty())
-                return refuse(number, QStringLiteral("джакпотът не е записан правилно"));
+                return QStringLiteral("джакпотът не е записан правилно");
             prizes.Top = Jackpot{*value, fields[5] == QLatin1String("1")};
-            continue;
+            return {};
         }
         const std::optional<qint64> winners = wholeNumber(fields[5], MostPrizeWinners);
         const std::optional<qint64> each = amount(fields[6]);
         const std::optional<qint64> total = amount(fields[7]);
         if (!winners || !each || !total)
-            return refuse(number, QStringLiteral("печалбата не е записана правилно"));
+            return QStringLiteral("печалбата не е записана правилно");
         prizes.Tiers.push_back({tier, *winners, *each, *total});
-    }
+        return {};
+    };
+    reading.Refusal =
+        readSideFileLines(bytes, QLatin1String(older ? OneDrawingHeader : PrizesHeader), take);
+    if (!reading.Refusal.isEmpty())
+        return reading;
     for (auto& [key, prizes] : draws)
         reading.Book.put(prizes);
     return reading;
