@@ -12,8 +12,7 @@
 
 namespace {
 
-template <typename Parse, typename Write>
-void roundTrip(const QByteArray& bytes, Parse parse, Write write) {
+template <typename Parse, typename Write> void roundTrip(const QByteArray& bytes, Parse parse, Write write) {
     const auto first = parse(bytes);
     if (!first.Refusal.isEmpty())
         return;

@@ -62,7 +62,8 @@ void WriteTicketCheckCsv(LineWriter& out, const GameArchive& archive, const Anal
             out.block<4>(hits, 2);
             dateColumns.write(out, hit.drawing, [&](Utf8Text& column) {
                 column.text(',');
-                tables::writeDrawingDateColumn(column, archive.Slots[size_t(drawings.slotOf[size_t(hit.drawing)])], dates);
+                tables::writeDrawingDateColumn(
+                    column, archive.Slots[size_t(drawings.slotOf[size_t(hit.drawing)])], dates);
             });
             out.endLine();
         }
@@ -70,7 +71,7 @@ void WriteTicketCheckCsv(LineWriter& out, const GameArchive& archive, const Anal
 }
 
 qint64 TicketCheckCsvBytes(const GameArchive& archive, const AnalysisDrawings& drawings,
-                          const std::vector<TicketCheck>& checks, const DrawDates* dates) {
+                           const std::vector<TicketCheck>& checks, const DrawDates* dates) {
     LineByteCounter counted;
     header(counted, "ticket,slot,year,draw,drawing,hits,date");
     qint64 total = counted.total();

@@ -21,7 +21,7 @@ void WriteTicketCheckCsv(LineWriter& out, const GameArchive& archive, const Anal
                          const std::vector<TicketCheck>& checks, const DrawDates* dates = nullptr);
 // How many bytes WriteTicketCheckCsv writes for `checks`, each drawing's columns measured once.
 qint64 TicketCheckCsvBytes(const GameArchive& archive, const AnalysisDrawings& drawings,
-                          const std::vector<TicketCheck>& checks, const DrawDates* dates = nullptr);
+                           const std::vector<TicketCheck>& checks, const DrawDates* dates = nullptr);
 // number,count: the counts over the last drawings.
 void WriteRecentCsv(LineWriter& out, const RecentFrequencies& figures);
 void WriteOverdueCsv(LineWriter& out, const std::vector<OverdueFigure>& figures);

@@ -68,7 +68,8 @@ inline void writeDrawingDateColumn(Utf8Text& columns, const DrawRecord& record, 
 // date after it.
 class DrawingLines {
 public:
-    DrawingLines(const GameArchive& archive, const AnalysisDrawings& drawings, const DrawDates* dates = nullptr)
+    DrawingLines(const GameArchive& archive, const AnalysisDrawings& drawings,
+                 const DrawDates* dates = nullptr)
         : archive_(archive), drawings_(drawings), dates_(dates), lines_(drawings.size()) {}
 
     // How far ahead of its write a listed drawing's line is asked for.
@@ -88,9 +89,9 @@ private:
     const GameArchive& archive_;
     const AnalysisDrawings& drawings_;
     const DrawDates* dates_;
-    // A drawing's line takes at most 68 bytes (80 with its date) while its fields hold what a drawing can (a year, a draw
-    // of up to three digits, numbers of two); a line longer than the block (a damaged record's) is made
-    // anew each time. Blocks no larger than that keep the lines of a long archive within the cache.
+    // A drawing's line takes at most 68 bytes (80 with its date) while its fields hold what a drawing can (a
+    // year, a draw of up to three digits, numbers of two); a line longer than the block (a damaged record's)
+    // is made anew each time. Blocks no larger than that keep the lines of a long archive within the cache.
     PieceCache<80> lines_;
 };
 

@@ -120,7 +120,8 @@ std::vector<TicketWin> ticketWins(const BookTicket& ticket, const GameArchive& a
 QString ticketWinLine(const BookTicket& ticket, const TicketWin& win, const DrawDates& dates,
                       const PrizeBook& prizes) {
     QString line = QStringLiteral("%1: %2 числа в %3").arg(ticketTitle(ticket)).arg(win.Hits).arg(drawingText(win, dates));
-    const DrawPrizes* paid = prizes.find(ticket.Game, win.Record.Year, win.Record.DrawNo, win.Record.DrawingNo);
+    const DrawPrizes* paid =
+        prizes.find(ticket.Game, win.Record.Year, win.Record.DrawNo, win.Record.DrawingNo);
     const auto amountOf = [&](int tier) -> std::optional<QString> {
         const PrizeTier* found = paid ? paid->tierOf(tier) : nullptr;
         return found ? std::optional<QString>(moneyText(found->Amount, paid->Currency)) : std::nullopt;

@@ -47,7 +47,8 @@ DrawDatesReading parseDrawDates(const QByteArray& text) {
         const QList<QByteArray> fields = line.toLatin1().split(',');
         const std::optional<int> year =
             fields.size() == 3 ? wholeNumber(fields[0], FirstEditableYear, 9999) : std::nullopt;
-        const std::optional<int> draw = fields.size() == 3 ? wholeNumber(fields[1], 0, HighestDatedDraw) : std::nullopt;
+        const std::optional<int> draw =
+            fields.size() == 3 ? wholeNumber(fields[1], 0, HighestDatedDraw) : std::nullopt;
         const QDate date = fields.size() == 3 && fields[2].size() == 10
                                ? QDate::fromString(QString::fromLatin1(fields[2]), Qt::ISODate)
                                : QDate();
@@ -99,8 +100,8 @@ DrawDatesReading LoadDrawDates(const QDir& folder) {
 
 QString datesWriteProblem(const DrawDates& dates) {
     for (const auto& [key, date] : dates.all())
-        if (key.first < FirstEditableYear || key.first > 9999 || key.second < 0 || key.second > HighestDatedDraw ||
-            !date.isValid() || date.year() < 1 || date.year() > 9999)
+        if (key.first < FirstEditableYear || key.first > 9999 || key.second < 0 ||
+            key.second > HighestDatedDraw || !date.isValid() || date.year() < 1 || date.year() > 9999)
             return QStringLiteral("датата на тираж ") + QString::number(key.second) + u'/' +
                    QString::number(key.first) + QStringLiteral(" не може да бъде записана");
     return {};

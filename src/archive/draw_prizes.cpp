@@ -11,7 +11,8 @@ namespace kavro {
 
 namespace {
 
-const QByteArray PrizesHeader = QByteArrayLiteral("game,year,draw,drawing,tier,winners,amount,total,currency");
+const QByteArray PrizesHeader =
+    QByteArrayLiteral("game,year,draw,drawing,tier,winners,amount,total,currency");
 // The file as an earlier edition wrote it: no drawing column, every row drawing 1.
 const QByteArray OneDrawingHeader = QByteArrayLiteral("game,year,draw,tier,winners,amount,total,currency");
 const QString JackpotRow = QStringLiteral("jackpot");
@@ -55,9 +56,8 @@ bool knownCurrency(QStringView text) { return text == QStringLiteral("лева")
 bool writableTierName(const QString& name) {
     if (name.isEmpty() || name.size() > LongestTierName || name == JackpotRow)
         return false;
-    return std::none_of(name.begin(), name.end(), [](QChar c) {
-        return c == u',' || c == u'\n' || c == u'\r' || c.isSurrogate();
-    });
+    return std::none_of(name.begin(), name.end(),
+                        [](QChar c) { return c == u',' || c == u'\n' || c == u'\r' || c.isSurrogate(); });
 }
 
 bool writableAmount(qint64 hundredths) { return hundredths >= 0 && hundredths <= LargestPrizeAmount; }
@@ -65,9 +65,10 @@ bool writableAmount(qint64 hundredths) { return hundredths >= 0 && hundredths <=
 } // namespace
 
 QString prizesWriteProblem(const DrawPrizes& prizes) {
-    const QString draw = QStringLiteral("тираж ") + QString::number(prizes.Draw) + u'/' + QString::number(prizes.Year);
-    if (prizes.Year < FirstEditableYear || prizes.Year > 9999 || prizes.Draw < 0 || prizes.Draw > HighestPrizeDraw ||
-        prizes.Drawing < 1 || prizes.Drawing > HighestPrizeDrawing)
+    const QString draw =
+        QStringLiteral("тираж ") + QString::number(prizes.Draw) + u'/' + QString::number(prizes.Year);
+    if (prizes.Year < FirstEditableYear || prizes.Year > 9999 || prizes.Draw < 0 ||
+        prizes.Draw > HighestPrizeDraw || prizes.Drawing < 1 || prizes.Drawing > HighestPrizeDrawing)
         return draw + QStringLiteral(": годината, тиражът или тегленето е извън допустимото");
     if (!knownCurrency(prizes.Currency))
         return draw + QStringLiteral(": валутата не е „лева“ или „euro“");
@@ -105,8 +106,8 @@ const DrawPrizes* PrizeBook::find(GameKind game, int year, int draw, int drawing
 const DrawPrizes* PrizeBook::latest(GameKind game) const {
     const DrawPrizes* last = nullptr;
     for (const auto& [key, prizes] : draws_)
-        if (std::get<0>(key) == gameIndex(game) && (!last || std::pair(prizes.Year, prizes.Draw) !=
-                                                                 std::pair(last->Year, last->Draw)))
+        if (std::get<0>(key) == gameIndex(game) &&
+            (!last || std::pair(prizes.Year, prizes.Draw) != std::pair(last->Year, last->Draw)))
             last = &prizes; // the map is ordered by year, draw and drawing: the draw's first drawing
     return last;
 }
@@ -162,8 +163,8 @@ PrizeBookReading parsePrizeBook(const QByteArray& bytes) {
         }
         if (tier == JackpotRow) {
             const std::optional<qint64> value = amount(fields[6]);
-            if (prizes.Top || (fields[5] != QLatin1String("0") && fields[5] != QLatin1String("1")) || !value ||
-                !fields[7].isEmpty())
+            if (prizes.Top || (fields[5] != QLatin1String("0") && fields[5] != QLatin1String("1")) ||
+                !value || !fields[7].isEmpty())
                 return QStringLiteral("джакпотът не е записан правилно");
             prizes.Top = Jackpot{*value, fields[5] == QLatin1String("1")};
             return {};
@@ -176,8 +177,7 @@ PrizeBookReading parsePrizeBook(const QByteArray& bytes) {
         prizes.Tiers.push_back({tier, *winners, *each, *total});
         return {};
     };
-    reading.Refusal =
-        readSideFileLines(bytes, QLatin1String(older ? OneDrawingHeader : PrizesHeader), take);
+    reading.Refusal = readSideFileLines(bytes, QLatin1String(older ? OneDrawingHeader : PrizesHeader), take);
     if (!reading.Refusal.isEmpty())
         return reading;
     for (auto& [key, prizes] : draws)
@@ -193,8 +193,8 @@ QByteArray prizeBookText(const PrizeBook& book) {
                                 QString::number(prizes.Draw) + u',' + QString::number(prizes.Drawing) + u',';
         const QString currency = u',' + prizes.Currency + u'\n';
         for (const PrizeTier& tier : prizes.Tiers)
-            text += drawing + tier.Tier + u',' + QString::number(tier.Winners) + u',' + amountText(tier.Amount) +
-                    u',' + amountText(tier.Total) + currency;
+            text += drawing + tier.Tier + u',' + QString::number(tier.Winners) + u',' +
+                    amountText(tier.Amount) + u',' + amountText(tier.Total) + currency;
         if (prizes.Top)
             text += drawing + JackpotRow + (prizes.Top->Won ? QStringLiteral(",1,") : QStringLiteral(",0,")) +
                     amountText(prizes.Top->Amount) + u',' + currency;
@@ -240,8 +240,8 @@ QStringList prizeLines(const DrawPrizes& prizes, std::optional<QDate> date) {
     QStringList lines{heading};
     for (const PrizeTier& tier : prizes.Tiers)
         lines << tier.Tier + QStringLiteral(": печеливши ") + QString::number(tier.Winners) +
-                     QStringLiteral(", по ") + moneyText(tier.Amount, prizes.Currency) + QStringLiteral(", общо ") +
-                     moneyText(tier.Total, prizes.Currency);
+                     QStringLiteral(", по ") + moneyText(tier.Amount, prizes.Currency) +
+                     QStringLiteral(", общо ") + moneyText(tier.Total, prizes.Currency);
     if (prizes.Top)
         lines << QStringLiteral("Джакпот: ") + moneyText(prizes.Top->Amount, prizes.Currency) +
                      (prizes.Top->Won ? QStringLiteral(", Спечелен") : QStringLiteral(", Няма"));
@@ -252,8 +252,8 @@ QStringList prizeCsvLines(const DrawPrizes& prizes) {
     QStringList lines{QStringLiteral("drawing,tier,winners,amount,total,currency")};
     const QString drawing = QString::number(prizes.Drawing) + u',';
     for (const PrizeTier& tier : prizes.Tiers)
-        lines << drawing + tier.Tier + u',' + QString::number(tier.Winners) + u',' + amountText(tier.Amount) + u',' +
-                     amountText(tier.Total) + u',' + prizes.Currency;
+        lines << drawing + tier.Tier + u',' + QString::number(tier.Winners) + u',' + amountText(tier.Amount) +
+                     u',' + amountText(tier.Total) + u',' + prizes.Currency;
     if (prizes.Top)
         lines << drawing + JackpotRow + (prizes.Top->Won ? QStringLiteral(",1,") : QStringLiteral(",0,")) +
                      amountText(prizes.Top->Amount) + u',' + u',' + prizes.Currency;

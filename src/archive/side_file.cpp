@@ -66,8 +66,8 @@ SaveResult SaveSideFileChange(const QString& path, qint64 limit, const SideFileC
         if (!declined.isEmpty() || next.size() <= limit)
             return declined;
         return QStringLiteral("файлът ") + QDir::toNativeSeparators(path) + QStringLiteral(" би станал ") +
-               QString::number(next.size()) + QStringLiteral(" байта, над допустимите ") + QString::number(limit) +
-               QStringLiteral("; не е променен");
+               QString::number(next.size()) + QStringLiteral(" байта, над допустимите ") +
+               QString::number(limit) + QStringLiteral("; не е променен");
     });
 }
 

@@ -51,7 +51,8 @@ QString tierName(const QString& cell) {
 }
 
 QString drawingName(const PageFacts& facts, int drawing) {
-    QString name = QStringLiteral("тираж ") + QString::number(facts.Draw) + u'/' + QString::number(facts.Year);
+    QString name =
+        QStringLiteral("тираж ") + QString::number(facts.Draw) + u'/' + QString::number(facts.Year);
     if (drawing > 1)
         name += QStringLiteral(", теглене ") + QString::number(drawing);
     return name;
@@ -321,15 +322,16 @@ bool PageFactsKept::keep(const QDir& folder, const GameArchive& held, QStringLis
         if (!taken.insert({facts.Year, facts.Draw}).second)
             continue; // the latest page read twice
         // Only a page whose every drawing the archive now holds with the page's numbers.
-        const bool conflicts = std::any_of(page.Drawings.begin(), page.Drawings.end(), [&](const DrawRecord& shown) {
-            for (int slot = 0; slot < held.RecordCount; ++slot) {
-                const DrawRecord& record = held.Slots[size_t(slot)];
-                if (record.Year == shown.Year && record.DrawNo == shown.DrawNo && record.DrawingNo == shown.DrawingNo &&
-                    sameNumbers(game_, record, shown))
-                    return false;
-            }
-            return true;
-        });
+        const bool conflicts =
+            std::any_of(page.Drawings.begin(), page.Drawings.end(), [&](const DrawRecord& shown) {
+                for (int slot = 0; slot < held.RecordCount; ++slot) {
+                    const DrawRecord& record = held.Slots[size_t(slot)];
+                    if (record.Year == shown.Year && record.DrawNo == shown.DrawNo &&
+                        record.DrawingNo == shown.DrawingNo && sameNumbers(game_, record, shown))
+                        return false;
+                }
+                return true;
+            });
         if (conflicts)
             continue;
         lines << facts.Refused;
@@ -342,9 +344,9 @@ bool PageFactsKept::keep(const QDir& folder, const GameArchive& held, QStringLis
             else if (!date)
                 dates.set(facts.Year, facts.Draw, facts.Date);
             else if (*date != facts.Date)
-                lines << QStringLiteral("тираж ") + QString::number(facts.Draw) + u'/' + QString::number(facts.Year) +
-                             QStringLiteral(": страницата дава дата ") + dateText(facts.Date) +
-                             QStringLiteral(", а известната е ") + dateText(*date) +
+                lines << QStringLiteral("тираж ") + QString::number(facts.Draw) + u'/' +
+                             QString::number(facts.Year) + QStringLiteral(": страницата дава дата ") +
+                             dateText(facts.Date) + QStringLiteral(", а известната е ") + dateText(*date) +
                              QStringLiteral("; датата не е променена");
         }
         for (const DrawPrizes& drawing : facts.Prizes) {

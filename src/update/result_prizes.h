@@ -22,9 +22,9 @@ namespace kavro {
 struct PageFacts {
     int Year = 0;
     int Draw = 0;
-    QDate Date;                    // invalid where the title holds no real date
+    QDate Date;                     // invalid where the title holds no real date
     std::vector<DrawPrizes> Prizes; // each drawing whose table or jackpot the page shows, in order
-    QStringList Refused;           // a table or jackpot not taken, and why
+    QStringList Refused;            // a table or jackpot not taken, and why
 };
 
 // An amount as the site writes it ("2 538 119.44 euro", "35.00 euro", "1 234,56 лв."): its hundredths

@@ -344,8 +344,9 @@ private:
             GameArchive now;
             LoadArchive(now, game_, folder_);
             RecountRecords(now);
+            // A side file that could not be saved is said, and the update has not succeeded.
             if (!facts_.keep(folder_, now, update_.Lines))
-                update_.AllTaken = false; // the side files' save failed: said, and the update has not succeeded
+                update_.AllTaken = false;
         }
         update_.Lines << (summary.Added.empty()
                               ? QStringLiteral("%1: няма нови тегления").arg(gameLabel(game_))

@@ -198,7 +198,8 @@ private slots:
                  qint64(TicketCheckLines(archive, all, checks, &dates).join(u'\n').toUtf8().size() + 1));
         QCOMPARE(TicketCheckCsvBytes(archive, all, checks, &dates),
                  qint64(TicketCheckCsv(archive, all, checks, &dates).join(u'\n').toUtf8().size() + 1));
-        QVERIFY(TicketCheckCsvBytes(archive, all, checks, &dates) > TicketCheckCsvBytes(archive, all, checks));
+        QVERIFY(TicketCheckCsvBytes(archive, all, checks, &dates) >
+                TicketCheckCsvBytes(archive, all, checks));
     }
 };
 

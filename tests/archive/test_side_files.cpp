@@ -43,7 +43,8 @@ private slots:
         QTest::newRow("thirteen digits") << "4 числа" << qint64(100'000'000'000'000LL) << "над 12 цифри";
         QTest::newRow("negative") << "4 числа" << qint64(-1) << "отрицателна";
         QTest::newRow("a comma in a tier") << "4, числа" << qint64(4730) << "не може да бъде записано";
-        QTest::newRow("a tier of 41 letters") << QString(41, u'ч') << qint64(4730) << "не може да бъде записано";
+        QTest::newRow("a tier of 41 letters")
+            << QString(41, u'ч') << qint64(4730) << "не може да бъде записано";
     }
 
     void prizesWritten() {
@@ -51,7 +52,8 @@ private slots:
         QFETCH(qint64, amount);
         QFETCH(QString, reason);
         QTemporaryDir folder;
-        const QByteArray before = "game,year,draw,tier,winners,amount,total,currency\n6/49,2026,84,3 числа,1,5.30,5.30,euro\n";
+        const QByteArray before =
+            "game,year,draw,tier,winners,amount,total,currency\n6/49,2026,84,3 числа,1,5.30,5.30,euro\n";
         writeFile(folder.path(), DrawPrizesFileName, before);
         const DrawPrizes learned = prizesOf(tier, amount);
         const SaveResult saved = SaveLearnedPrizes(folder.path(), {learned});
@@ -69,8 +71,9 @@ private slots:
         QCOMPARE(back->Tiers[0].Amount, amount);
         QCOMPARE(back->Tiers[0].Total, amount * 3);
         QCOMPARE(read.Book.find(GameKind::Game649, 2026, 84)->Tiers[0].Amount, qint64(530)); // the older form
-        QCOMPARE(prizeLines(*back, std::nullopt).at(1),
-                 tier + ": печеливши 3, по " + moneyText(amount, "euro") + ", общо " + moneyText(amount * 3, "euro"));
+        QCOMPARE(prizeLines(*back, std::nullopt).at(1), tier + ": печеливши 3, по " +
+                                                            moneyText(amount, "euro") + ", общо " +
+                                                            moneyText(amount * 3, "euro"));
     }
 
     // Rows the reader refuses, in either form of the file.
@@ -79,10 +82,13 @@ private slots:
         QTest::addColumn<QString>("reason");
         const QByteArray older = "game,year,draw,tier,winners,amount,total,currency\n";
         const QByteArray header = "game,year,draw,drawing,tier,winners,amount,total,currency\n";
-        QTest::newRow("a short row of the older form") << older + ",лева\n" << "ред 2: полетата не са осем";
-        QTest::newRow("a row of the older form under the header") << header + "6/49,2026,85,4 числа,3,1.00,3.00,euro\n"
-                                                                  << "ред 2: полетата не са девет";
-        QTest::newRow("drawing 0") << header + "6/49,2026,85,0,4 числа,3,1.00,3.00,euro\n" << "ред 2: не е ред";
+        QTest::newRow("a short row of the older form") << older + ",лева\n"
+                                                       << "ред 2: полетата не са осем";
+        QTest::newRow("a row of the older form under the header")
+            << header + "6/49,2026,85,4 числа,3,1.00,3.00,euro\n"
+            << "ред 2: полетата не са девет";
+        QTest::newRow("drawing 0") << header + "6/49,2026,85,0,4 числа,3,1.00,3.00,euro\n"
+                                   << "ред 2: не е ред";
         QTest::newRow("thirteen digits") << header + "6/49,2026,85,1,4 числа,3,1000000000000.00,3.00,euro\n"
                                          << "ред 2: печалбата";
     }
@@ -99,7 +105,8 @@ private slots:
     void prizesPastTheReadersBound() {
         QTemporaryDir folder;
         DrawPrizes many = prizesOf(QStringLiteral("4 числа"), 4730);
-        many.Tiers.assign(LargestPrizesFile / 40, {QStringLiteral("4 числа и много думи след тях"), 3, 4730, 14190});
+        many.Tiers.assign(LargestPrizesFile / 40,
+                          {QStringLiteral("4 числа и много думи след тях"), 3, 4730, 14190});
         const SaveResult saved = SaveLearnedPrizes(folder.path(), {many});
         QVERIFY2(!saved && saved.Error.contains(QStringLiteral("над допустимите")), qPrintable(saved.Error));
         QVERIFY(!QFileInfo::exists(QDir(folder.path()).filePath(DrawPrizesFileName)));
@@ -123,7 +130,8 @@ private slots:
             DrawDates wrong;
             wrong.set(year, draw, QDate(2026, 1, 1));
             const SaveResult saved = SaveLearnedDates(folder.path(), wrong);
-            QVERIFY2(!saved && saved.Error.contains(QStringLiteral("не може да бъде записана")), qPrintable(saved.Error));
+            QVERIFY2(!saved && saved.Error.contains(QStringLiteral("не може да бъде записана")),
+                     qPrintable(saved.Error));
         }
         QCOMPARE(readFile(folder.path(), DrawDatesFileName), after);
     }
@@ -131,8 +139,8 @@ private slots:
     // A draw stored without a known date (91/2026 typed in) shows none and takes no other draw's date
     // away: 84/2026 keeps its shipped date in every listing.
     void anUndatedDrawLeavesTheOthersDated() {
-        const GameArchive archive = archiveOf({record(2026, 84, 1, {1, 2, 3, 4, 5, 6}),
-                                               record(2026, 91, 1, {7, 8, 9, 10, 11, 12})});
+        const GameArchive archive =
+            archiveOf({record(2026, 84, 1, {1, 2, 3, 4, 5, 6}), record(2026, 91, 1, {7, 8, 9, 10, 11, 12})});
         const DrawDates& dates = shippedDrawDates();
         QCOMPARE(latestDrawText(archive, dates), QStringLiteral("Последен тираж: 91/2026"));
         const AnalysisDrawings drawings = collectDrawings(archive, GameKind::Game649);
@@ -140,14 +148,15 @@ private slots:
         QCOMPARE(last[1], QStringLiteral("25.10.2026"));
         QCOMPARE(last[7], QString());
         const NumberMask ticket = 0b1111110; // 1 to 6
-        QCOMPARE(TicketCheckCsv(archive, drawings, CheckTickets(drawings, std::span(&ticket, 1)), &dates).at(1),
-                 QStringLiteral("1,0,2026,84,1,6,2026-10-25"));
+        QCOMPARE(
+            TicketCheckCsv(archive, drawings, CheckTickets(drawings, std::span(&ticket, 1)), &dates).at(1),
+            QStringLiteral("1,0,2026,84,1,6,2026-10-25"));
     }
 
     // Each drawing of a 5/35 draw pays by its own table: a win in drawing 2 is told drawing 2's amount.
     void aWinIsToldItsDrawingsAmount() {
-        const GameArchive archive = archiveOf({record(2026, 50, 1, {1, 2, 3, 4, 5, 0}),
-                                               record(2026, 50, 2, {1, 2, 3, 4, 9, 0})});
+        const GameArchive archive =
+            archiveOf({record(2026, 50, 1, {1, 2, 3, 4, 5, 0}), record(2026, 50, 2, {1, 2, 3, 4, 9, 0})});
         PrizeBook prizes;
         for (int drawing : {1, 2}) {
             DrawPrizes table = prizesOf(QStringLiteral("4 числа"), 1000 * drawing + 30);
@@ -156,7 +165,8 @@ private slots:
             table.Drawing = drawing;
             prizes.put(table);
         }
-        BookTicket ticket{1, GameKind::Game535, 0b11110 | (NumberMask(1) << 30), {}, DrawNumber{2026, 50}, {}};
+        BookTicket ticket{1,  GameKind::Game535,    0b11110 | (NumberMask(1) << 30),
+                          {}, DrawNumber{2026, 50}, {}};
         const std::vector<int> played = playedSlots(ticket, archive);
         const std::vector<TicketWin> wins = ticketWins(ticket, archive, played);
         QCOMPARE(wins.size(), std::size_t(2));

@@ -180,9 +180,10 @@ private slots:
         QCOMPARE(run.status, 0);
         QVERIFY(run.out.endsWith(QStringLiteral("Последното теглене в архива: тираж 2/2026, теглене 1\n")));
         // The page dates a draw otherwise than the shipped dates: named, and the known date kept.
-        QVERIFY2(run.out.contains(QStringLiteral("тираж 2/2026: страницата дава дата 08.01.2026, а известната е "
-                                                 "11.01.2026; датата не е променена\n")),
-                 qPrintable(run.out));
+        QVERIFY2(
+            run.out.contains(QStringLiteral("тираж 2/2026: страницата дава дата 08.01.2026, а известната е "
+                                            "11.01.2026; датата не е променена\n")),
+            qPrintable(run.out));
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), (QStringList{QStringLiteral("642.dat")}));
         QCOMPARE(LoadDrawDates(folder.path()).Dates.date(2026, 2), std::optional(QDate(2026, 1, 11)));
 

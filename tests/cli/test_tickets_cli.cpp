@@ -66,8 +66,9 @@ private slots:
             QStringLiteral("Фиш „Семеен“: 4 числа в тираж 85/2026 (29.10.2026); 4 числа: 45,20 €")));
         QCOMPARE(run({"prizes", "6/49"}).out, QStringLiteral("Печалби от 6/49, тираж 85/2026 (29.10.2026)\n"
                                                             "4 числа: печеливши 3, по 45,20 €, общо 135,60 €\n"));
-        QCOMPARE(run({"prizes", "6/49", "85/2026", "--csv"}).out,
-                 QStringLiteral("drawing,tier,winners,amount,total,currency\n1,4 числа,3,45.20,135.60,euro\n"));
+        QCOMPARE(
+            run({"prizes", "6/49", "85/2026", "--csv"}).out,
+            QStringLiteral("drawing,tier,winners,amount,total,currency\n1,4 числа,3,45.20,135.60,euro\n"));
         QCOMPARE(run({"prizes", "6/42"}).status, 1);
 
         const Run removed = run({"tickets", "remove", "1"});

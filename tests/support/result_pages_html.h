@@ -60,7 +60,9 @@ inline QString prizeCell(qint64 hundredths, const QString& currency) {
 // A prize table as the site writes it: a heading row, then "6 числа" … "3 числа" (5 … 3 for 5/35),
 // each with its winners, the amount per winner and the total. The amounts differ by tier and drawing.
 inline qint64 pageWinners(int tier) { return qint64(7 - tier) * (7 - tier) * 100 + 1; }
-inline qint64 pagePrize(int tier, int drawing) { return qint64(tier) * tier * tier * 1000 + drawing * 10 + 5; }
+inline qint64 pagePrize(int tier, int drawing) {
+    return qint64(tier) * tier * tier * 1000 + drawing * 10 + 5;
+}
 
 inline QString prizeTableHtml(int highestTier, int drawing, const QString& currency) {
     QString html = QStringLiteral("<div class=\"tir_pechalbi table-responsive\"><table class=\"table\"><tr>"
@@ -82,38 +84,45 @@ inline QString drawingsHtml(const std::vector<QString>& balls, const QString& cu
     for (std::size_t i = 0; i < balls.size(); ++i) {
         if (balls.size() > 1)
             html += QStringLiteral("<div class=\"teglene_title\">Теглене %1</div>").arg(i + 1);
-        html += QStringLiteral("<div class=\"tir_numbers\"><div class=\"row\"><div class=\"col-sm-6\">Печеливши "
-                               "числа</div><div class=\"col-sm-6 text-right\">%1</div></div></div>")
-                    .arg(balls[i]);
+        html +=
+            QStringLiteral("<div class=\"tir_numbers\"><div class=\"row\"><div class=\"col-sm-6\">Печеливши "
+                           "числа</div><div class=\"col-sm-6 text-right\">%1</div></div></div>")
+                .arg(balls[i]);
         if (i == 0)
-            html += QStringLiteral("<div class=\"tir_jackpot\"><div class=\"row\"><div class=\"col-sm-6\">Джакпот"
-                                   "</div><div class=\"col-sm-6 sum\">2 287 643.62 <span class=\"small\">%1</span>"
-                                   "</div></div></div>")
+            html += QStringLiteral(
+                        "<div class=\"tir_jackpot\"><div class=\"row\"><div class=\"col-sm-6\">Джакпот"
+                        "</div><div class=\"col-sm-6 sum\">2 287 643.62 <span class=\"small\">%1</span>"
+                        "</div></div></div>")
                         .arg(currency);
-        html += prizeTableHtml(balls[i].count(QStringLiteral("ball-white")) == 5 ? 5 : 6, int(i) + 1, currency);
+        html +=
+            prizeTableHtml(balls[i].count(QStringLiteral("ball-white")) == 5 ? 5 : 6, int(i) + 1, currency);
     }
     return html;
 }
 
 inline QByteArray resultsPage(int year, int draw, const std::vector<QString>& balls) {
     const QString currency = year >= 2026 ? QStringLiteral("euro") : QStringLiteral("лева");
-    QString html = QStringLiteral("<html><body><nav><ul class=\"dropdown-menu\"><li><a href=\"/news\">Новини</a>"
-                                  "</li></ul></nav><div class=\"content\"><ul class=\"dropdown-menu "
-                                  "dropdown-menu-right\">");
+    QString html =
+        QStringLiteral("<html><body><nav><ul class=\"dropdown-menu\"><li><a href=\"/news\">Новини</a>"
+                       "</li></ul></nav><div class=\"content\"><ul class=\"dropdown-menu "
+                       "dropdown-menu-right\">");
     for (int listed = draw; listed > std::max(0, draw - 26); --listed)
-        html += QStringLiteral("<li><a href=\"https://info.toto.bg/results/6x49/%1-%2\">Тираж %2 - %1</a></li>")
-                    .arg(year)
-                    .arg(listed);
-    html += QStringLiteral("</ul></div><div class=\"tir_result\"><h2 class=\"tir_title\"> Тираж %1 - 16.07.%2 "
-                           "</h2>")
-                .arg(draw)
-                .arg(year);
+        html +=
+            QStringLiteral("<li><a href=\"https://info.toto.bg/results/6x49/%1-%2\">Тираж %2 - %1</a></li>")
+                .arg(year)
+                .arg(listed);
+    html +=
+        QStringLiteral("</ul></div><div class=\"tir_result\"><h2 class=\"tir_title\"> Тираж %1 - 16.07.%2 "
+                       "</h2>")
+            .arg(draw)
+            .arg(year);
     html += drawingsHtml(balls, currency);
-    html += QStringLiteral("</div><div class=\"sb-left\"><div class=\"side s5x35\"><div class=\"tir_result\">"
-                           "<div class=\"tiraj\">Тираж 99 - 01.01.2026</div><div class=\"tir_numbers\">%1</div>"
-                           "<div class=\"tir_pechalbi\"><table><tr><td>6 числа</td><td>1</td><td>-1.00 usd</td>"
-                           "<td>1.00 usd</td></tr></table></div></div></div></div></body></html>")
-                .arg(ballsOf({1, 2, 3, 4, 5, 6}));
+    html +=
+        QStringLiteral("</div><div class=\"sb-left\"><div class=\"side s5x35\"><div class=\"tir_result\">"
+                       "<div class=\"tiraj\">Тираж 99 - 01.01.2026</div><div class=\"tir_numbers\">%1</div>"
+                       "<div class=\"tir_pechalbi\"><table><tr><td>6 числа</td><td>1</td><td>-1.00 usd</td>"
+                       "<td>1.00 usd</td></tr></table></div></div></div></div></body></html>")
+            .arg(ballsOf({1, 2, 3, 4, 5, 6}));
     return html.toUtf8();
 }
 

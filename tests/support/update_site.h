@@ -61,8 +61,13 @@ inline void serveSite(LocalHttpServer& server) {
 inline void writeKnownPrizes(const QDir& folder, const std::vector<DrawRecord>& held) {
     std::vector<DrawPrizes> known;
     for (const DrawRecord& drawing : held)
-        known.push_back({GameKind::Game649, drawing.Year, drawing.DrawNo, drawing.DrawingNo, QStringLiteral("euro"),
-                         {{QStringLiteral("6 числа"), 0, 0, 0}}, std::nullopt});
+        known.push_back({GameKind::Game649,
+                         drawing.Year,
+                         drawing.DrawNo,
+                         drawing.DrawingNo,
+                         QStringLiteral("euro"),
+                         {{QStringLiteral("6 числа"), 0, 0, 0}},
+                         std::nullopt});
     QVERIFY(SaveLearnedPrizes(folder, known));
 }
 

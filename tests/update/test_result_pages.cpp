@@ -28,7 +28,8 @@ QString factsText(const PageFacts& facts) {
         QString text = QString::number(prizes.Drawing) + u' ' + prizes.Currency;
         if (const PrizeTier* four = prizes.tierOf(4))
             text += QStringLiteral(" 4:") + QString::number(four->Amount);
-        text += prizes.Top ? QStringLiteral(" J") + QString::number(prizes.Top->Amount) : QStringLiteral(" -");
+        text +=
+            prizes.Top ? QStringLiteral(" J") + QString::number(prizes.Top->Amount) : QStringLiteral(" -");
         drawings << text;
     }
     QString text = drawings.join(QStringLiteral("; "));
@@ -167,9 +168,10 @@ private slots:
     // The operator's own pages: within the draw block, not the side bar's latest drawings of every game.
     void realPages_data() {
         QTest::addColumn<QString>("file");
-        QTest::addColumn<QString>("offered"); // the draws of 2026 that its list offers
+        QTest::addColumn<QString>("offered");      // the draws of 2026 that its list offers
         QTest::addColumn<QStringList>("expected"); // the drawing, then the prizes as the window shows them
-        QTest::newRow("50/2026") << "6x49_2026-50.html" << "53–28"
+        QTest::newRow("50/2026") << "6x49_2026-50.html"
+                                 << "53–28"
                                  << QStringList{"2026/50: 2,4,17,33,35,38",
                                                 "Печалби от 6/49, тираж 50/2026 (28.06.2026)",
                                                 "6 числа: печеливши 0, по 0,00 €, общо 0,00 €",
@@ -177,7 +179,8 @@ private slots:
                                                 "4 числа: печеливши 597, по 47,30 €, общо 28 238,10 €",
                                                 "3 числа: печеливши 11447, по 5,30 €, общо 60 669,10 €",
                                                 "Джакпот: 2 287 643,62 €, Няма"};
-        QTest::newRow("51/2026") << "6x49_2026-51.html" << "52–28"
+        QTest::newRow("51/2026") << "6x49_2026-51.html"
+                                 << "52–28"
                                  << QStringList{"2026/51: 8,9,12,18,33,38",
                                                 "Печалби от 6/49, тираж 51/2026 (02.07.2026)",
                                                 "6 числа: печеливши 0, по 0,00 €, общо 0,00 €",
@@ -185,14 +188,16 @@ private slots:
                                                 "4 числа: печеливши 835, по 26,70 €, общо 22 294,50 €",
                                                 "3 числа: печеливши 13615, по 3,50 €, общо 47 652,50 €",
                                                 "Джакпот: 2 365 137,01 €, Няма"};
-        QTest::newRow("latest, 55/2026") << "6x49_latest_2026-55.html" << "55–30"
-                                         << QStringList{"2026/55: 5,10,17,20,42,47",
-                                                        "Печалби от 6/49, тираж 55/2026 (16.07.2026)",
-                                                        "6 числа: печеливши 0, по 0,00 €, общо 0,00 €",
-                                                        "5 числа: печеливши 19, по 1 281,80 €, общо 24 354,20 €",
-                                                        "4 числа: печеливши 574, по 46,90 €, общо 26 920,60 €",
-                                                        "3 числа: печеливши 10791, по 5,40 €, общо 58 271,40 €",
-                                                        "Джакпот: 2 724 436,24 €, Няма"};
+        QTest::newRow("latest, 55/2026")
+            << "6x49_latest_2026-55.html"
+            << "55–30"
+            << QStringList{"2026/55: 5,10,17,20,42,47",
+                           "Печалби от 6/49, тираж 55/2026 (16.07.2026)",
+                           "6 числа: печеливши 0, по 0,00 €, общо 0,00 €",
+                           "5 числа: печеливши 19, по 1 281,80 €, общо 24 354,20 €",
+                           "4 числа: печеливши 574, по 46,90 €, общо 26 920,60 €",
+                           "3 числа: печеливши 10791, по 5,40 €, общо 58 271,40 €",
+                           "Джакпот: 2 724 436,24 €, Няма"};
     }
 
     void realPages() {
@@ -232,37 +237,41 @@ private slots:
         const QString fourHits = QStringLiteral("640.15 <span class=\"small\">euro</span>");
         const auto changed = [&](const QString& into) { return QString(page).replace(fourHits, into); };
         const QString refusedFour = QStringLiteral(" | тираж 55/2026: печалбите не са взети: „");
-        QTest::newRow("6/49 beside a side bar") << GameKind::Game649 << page << QDate(2026, 7, 16)
-                                                << "1 euro 4:64015 J228764362";
+        QTest::newRow("6/49 beside a side bar")
+            << GameKind::Game649 << page << QDate(2026, 7, 16) << "1 euro 4:64015 J228764362";
         QTest::newRow("5/35, a table for each drawing")
             << GameKind::Game535 << QString::fromUtf8(resultsHtml(2026, 7, 2, 5)) << QDate(2026, 7, 16)
             << "1 euro 4:64015 J228764362; 2 euro 4:64025 -";
         QTest::newRow("leva, before 2026") << GameKind::Game649 << QString::fromUtf8(resultsHtml(2025, 7))
                                            << QDate(2025, 7, 16) << "1 лева 4:64015 J228764362";
-        QTest::newRow("a decimal comma") << GameKind::Game649 << changed("640,15 €") << QDate(2026, 7, 16)
-                                         << "1 euro 4:64015 J228764362";
+        QTest::newRow("a decimal comma")
+            << GameKind::Game649 << changed("640,15 €") << QDate(2026, 7, 16) << "1 euro 4:64015 J228764362";
         QTest::newRow("twelve digits") << GameKind::Game649 << changed("999 999 999 999.99 euro")
                                        << QDate(2026, 7, 16) << "1 euro 4:99999999999999 J228764362";
-        QTest::newRow("thirteen digits") << GameKind::Game649 << changed("1 000 000 000 000.00 euro")
-                                         << QDate(2026, 7, 16)
-                                         << refusedFour + "1 000 000 000 000.00 euro“ има повече от 12 цифри";
+        QTest::newRow("thirteen digits")
+            << GameKind::Game649 << changed("1 000 000 000 000.00 euro") << QDate(2026, 7, 16)
+            << refusedFour + "1 000 000 000 000.00 euro“ има повече от 12 цифри";
         QTest::newRow("negative") << GameKind::Game649 << changed("-640.15 euro") << QDate(2026, 7, 16)
                                   << refusedFour + "-640.15 euro“ е отрицателна сума";
         QTest::newRow("another currency") << GameKind::Game649 << changed("640.15 USD") << QDate(2026, 7, 16)
                                           << refusedFour + "640.15 USD“ не е в лева или евро";
         QTest::newRow("no currency") << GameKind::Game649 << changed("640.15") << QDate(2026, 7, 16)
                                      << refusedFour + "640.15“ не е в лева или евро";
-        QTest::newRow("leva in a page of euro") << GameKind::Game649 << changed("640.15 лв.") << QDate(2026, 7, 16)
-                                                << refusedFour.chopped(1) + "сумите са в две валути";
+        QTest::newRow("leva in a page of euro")
+            << GameKind::Game649 << changed("640.15 лв.") << QDate(2026, 7, 16)
+            << refusedFour.chopped(1) + "сумите са в две валути";
         QTest::newRow("a jackpot in another currency")
             << GameKind::Game649
             << QString(page).replace(QStringLiteral("2 287 643.62 <span class=\"small\">euro"),
                                      QStringLiteral("2 287 643.62 <span class=\"small\">$"))
-            << QDate(2026, 7, 16) << " | тираж 55/2026: джакпотът не е взет: „2 287 643.62 $“ не е в лева или евро";
-        QTest::newRow("no prizes") << GameKind::Game649 << "<div class=\"tir_result\">Тираж 7 - 23.01.2026</div>"
+            << QDate(2026, 7, 16)
+            << " | тираж 55/2026: джакпотът не е взет: „2 287 643.62 $“ не е в лева или евро";
+        QTest::newRow("no prizes") << GameKind::Game649
+                                   << "<div class=\"tir_result\">Тираж 7 - 23.01.2026</div>"
                                    << QDate(2026, 1, 23) << "";
-        QTest::newRow("no such day") << GameKind::Game649 << "<div class=\"tir_result\">Тираж 7 - 31.02.2026</div>"
-                                     << QDate() << "";
+        QTest::newRow("no such day") << GameKind::Game649
+                                     << "<div class=\"tir_result\">Тираж 7 - 31.02.2026</div>" << QDate()
+                                     << "";
     }
 
     void pageFacts() {

@@ -47,7 +47,9 @@ QByteArray pageOf(int draw) {
                            "<th>Размер на печалбата</th><th>Обща сума на печалбите</th></tr>");
     const int cents[] = {0, 0, 0, 1250, 4520, 312075, 0};
     for (int tier = 6; tier >= 3; --tier)
-        html += QStringLiteral("<tr><td>%1 числа</td><td>%2</td>").arg(tier).arg(tier == 6 ? 0 : 10 * (7 - tier)) +
+        html += QStringLiteral("<tr><td>%1 числа</td><td>%2</td>")
+                    .arg(tier)
+                    .arg(tier == 6 ? 0 : 10 * (7 - tier)) +
                 prizeCell(cents[tier], QStringLiteral("euro")) + prizeCell(100000, QStringLiteral("euro")) +
                 QStringLiteral("</tr>");
     html += QStringLiteral("</table></div></div></body></html>");
@@ -97,7 +99,6 @@ quint64 columnsByHand(NumberMask ticket, NumberMask drawn, int tier) {
     return count;
 }
 
-
 QString realPagesFolder() {
     const QString data = sampleDataFolder();
     return !data.isEmpty() && QDir(data).exists(QStringLiteral("pages/6x49_2026-50.html"))
@@ -113,8 +114,10 @@ QByteArray fileBytes(const QString& path) {
 // The operator's three real pages on 127.0.0.1: the latest (55/2026), 50 and 51; every other draw is
 // missing, as one the site no longer offers.
 void serveRealPages(LocalHttpServer& server, const QString& pages) {
-    server.set(QStringLiteral("/statistika/6x49"), HttpAnswer(200, statisticsHtml({{2025, "/f/649_2025.txt"}})));
-    server.set(QStringLiteral("/results/6x49"), HttpAnswer(200, fileBytes(pages + "/6x49_latest_2026-55.html")));
+    server.set(QStringLiteral("/statistika/6x49"),
+               HttpAnswer(200, statisticsHtml({{2025, "/f/649_2025.txt"}})));
+    server.set(QStringLiteral("/results/6x49"),
+               HttpAnswer(200, fileBytes(pages + "/6x49_latest_2026-55.html")));
     for (int draw : {50, 51})
         server.set(QStringLiteral("/results/6x49/2026-%1").arg(draw),
                    HttpAnswer(200, fileBytes(pages + QStringLiteral("/6x49_2026-%1.html").arg(draw))));
@@ -144,7 +147,8 @@ UpdateOutcome update(const QUrl& source, const QDir& folder) {
 }
 
 bool hasLine(const QStringList& lines, const QString& start) {
-    return std::any_of(lines.begin(), lines.end(), [&](const QString& line) { return line.startsWith(start); });
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const QString& line) { return line.startsWith(start); });
 }
 
 QStringList prizesOf(const PrizeBook& book, int draw) {
@@ -265,15 +269,17 @@ private slots:
         QVERIFY(SaveArchive(realArchiveBefore50(served), GameKind::Game649, folder.path()));
         QCOMPARE(served.size(), std::size_t(3));
         QVERIFY(SaveTicketBookChange(folder.path(), [](TicketBook& book) {
-            book.Tickets.push_back({1, GameKind::Game649, maskOf({1, 2, 3, 4, 17, 33}), {}, DrawNumber{2026, 50}, {}});
+            book.Tickets.push_back(
+                {1, GameKind::Game649, maskOf({1, 2, 3, 4, 17, 33}), {}, DrawNumber{2026, 50}, {}});
             return QString();
         }));
 
         const UpdateOutcome outcome = update(server.url(), folder.path());
         const QStringList lines = updateLines(outcome);
         QVERIFY2(outcome.succeeded(), qPrintable(lines.join(u'\n')));
-        QVERIFY2(lines.contains(QStringLiteral("Фиш 1: 4 числа в тираж 50/2026 (28.06.2026); 4 числа: 47,30 €")),
-                 qPrintable(lines.join(u'\n')));
+        QVERIFY2(
+            lines.contains(QStringLiteral("Фиш 1: 4 числа в тираж 50/2026 (28.06.2026); 4 числа: 47,30 €")),
+            qPrintable(lines.join(u'\n')));
         GameArchive stored;
         LoadArchive(stored, GameKind::Game649, folder.path());
         RecountRecords(stored);
@@ -284,14 +290,17 @@ private slots:
         const PrizeBookReading prizes = LoadPrizeBook(folder.path());
         QVERIFY2(prizes.Refusal.isEmpty(), qPrintable(prizes.Refusal));
         QCOMPARE(prizes.Book.all().size(), std::size_t(3));
-        QCOMPARE(prizesOf(prizes.Book, 50),
-                 (QStringList{"Печалби от 6/49, тираж 50/2026", "6 числа: печеливши 0, по 0,00 €, общо 0,00 €",
-                              "5 числа: печеливши 12, по 2 128,70 €, общо 25 544,40 €",
-                              "4 числа: печеливши 597, по 47,30 €, общо 28 238,10 €",
-                              "3 числа: печеливши 11447, по 5,30 €, общо 60 669,10 €",
-                              "Джакпот: 2 287 643,62 €, Няма"}));
-        QCOMPARE(prizesOf(prizes.Book, 51).at(3), QStringLiteral("4 числа: печеливши 835, по 26,70 €, общо 22 294,50 €"));
-        QCOMPARE(prizesOf(prizes.Book, 55).at(3), QStringLiteral("4 числа: печеливши 574, по 46,90 €, общо 26 920,60 €"));
+        QCOMPARE(
+            prizesOf(prizes.Book, 50),
+            (QStringList{"Печалби от 6/49, тираж 50/2026", "6 числа: печеливши 0, по 0,00 €, общо 0,00 €",
+                         "5 числа: печеливши 12, по 2 128,70 €, общо 25 544,40 €",
+                         "4 числа: печеливши 597, по 47,30 €, общо 28 238,10 €",
+                         "3 числа: печеливши 11447, по 5,30 €, общо 60 669,10 €",
+                         "Джакпот: 2 287 643,62 €, Няма"}));
+        QCOMPARE(prizesOf(prizes.Book, 51).at(3),
+                 QStringLiteral("4 числа: печеливши 835, по 26,70 €, общо 22 294,50 €"));
+        QCOMPARE(prizesOf(prizes.Book, 55).at(3),
+                 QStringLiteral("4 числа: печеливши 574, по 46,90 €, общо 26 920,60 €"));
         const DrawDates dates = LoadDrawDates(folder.path()).Dates;
         QCOMPARE(dates.date(2026, 50), std::optional(QDate(2026, 6, 28)));
         QCOMPARE(dates.date(2026, 55), std::optional(QDate(2026, 7, 16)));
@@ -313,16 +322,17 @@ private slots:
         QTest::addColumn<bool>("succeeds");
         QTest::addColumn<QString>("line");
         QTest::addColumn<QList<int>>("priced"); // the draws whose prizes the folder then holds
-        QTest::newRow("held draws without prizes")
-            << QByteArray() << QByteArray() << false << true << "6/49: няма нови тегления" << QList<int>{50, 51, 55};
-        QTest::newRow("a conflicting page") << QByteArray() << QByteArray() << true << false << "" << QList<int>{50, 55};
+        QTest::newRow("held draws without prizes") << QByteArray() << QByteArray() << false << true
+                                                   << "6/49: няма нови тегления" << QList<int>{50, 51, 55};
+        QTest::newRow("a conflicting page")
+            << QByteArray() << QByteArray() << true << false << "" << QList<int>{50, 55};
         QTest::newRow("another date")
             << QByteArray("year,draw,date\n2026,51,2026-07-03\n") << QByteArray() << false << true
-            << "тираж 51/2026: страницата дава дата 02.07.2026, а известната е 03.07.2026; датата не е променена"
+            << "тираж 51/2026: страницата дава дата 02.07.2026, а известната е 03.07.2026; датата не е "
+               "променена"
             << QList<int>{50, 51, 55};
-        QTest::newRow("a damaged prizes file")
-            << QByteArray() << QByteArray("game,year\n") << false << false << "Печалбите не са записани: "
-            << QList<int>{};
+        QTest::newRow("a damaged prizes file") << QByteArray() << QByteArray("game,year\n") << false << false
+                                               << "Печалбите не са записани: " << QList<int>{};
     }
 
     void realPagesAgainstTheFolder() {
@@ -361,7 +371,8 @@ private slots:
             found << prizes.Draw;
         QCOMPARE(found, priced);
         if (conflict)
-            QCOMPARE(LoadDrawDates(folder.path()).Dates.date(2026, 51), std::optional(QDate(2026, 7, 2))); // shipped
+            QCOMPARE(LoadDrawDates(folder.path()).Dates.date(2026, 51),
+                     std::optional(QDate(2026, 7, 2))); // shipped
         if (!heldDates.isEmpty())
             QCOMPARE(LoadDrawDates(folder.path()).Dates.date(2026, 51), std::optional(QDate(2026, 7, 3)));
     }
