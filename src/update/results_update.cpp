@@ -242,7 +242,8 @@ private:
 
         ResultFile pages;
         std::vector<int> unavailable;
-        for (int draw = 1; draw < latest->Draw; ++draw) {
+        // A year may start at draw 0; the site's list says whether it offers that one.
+        for (int draw = listed.count(0) ? 0 : 1; draw < latest->Draw; ++draw) {
             const auto found = had.find(draw);
             const bool have = found != had.end() && found->second >= drawingsOnResultsPage(game_);
             const bool holds = held.count(draw) > 0;

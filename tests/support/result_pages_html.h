@@ -106,7 +106,7 @@ inline QByteArray resultsPage(int year, int draw, const std::vector<QString>& ba
         QStringLiteral("<html><body><nav><ul class=\"dropdown-menu\"><li><a href=\"/news\">Новини</a>"
                        "</li></ul></nav><div class=\"content\"><ul class=\"dropdown-menu "
                        "dropdown-menu-right\">");
-    for (int listed = draw; listed > std::max(0, draw - 26); --listed)
+    for (int listed = draw; listed >= std::max(0, draw - 25); --listed)
         html +=
             QStringLiteral("<li><a href=\"https://info.toto.bg/results/6x49/%1-%2\">Тираж %2 - %1</a></li>")
                 .arg(year)
