@@ -183,17 +183,15 @@ int remove(Invocation& call) {
     return printEditResult(call, DeleteEditorSlot(call.state, call.game, call.folder));
 }
 
-// The TEXTs stand for Edit1.. in order; fields not given are empty.
+// The TEXTs are the numbers, one to the game's count, in the order given.
 int search(Invocation& call) {
     if (!numberTextsFit(call, 0))
         return Refused;
-    SearchFields fields;
-    for (int i = 0; i < call.arguments.size(); ++i)
-        fields[i] = call.arguments[i];
-    const int printed = printLines(call, SearchCombination(call.state.archive(call.game), call.game, fields));
+    const int printed =
+        printLines(call, SearchCombination(call.state.archive(call.game), call.game, call.arguments));
     if (printed != Ran)
         return printed;
-    return ReadSearchEntries(call.game, fields) ? Ran : Refused;
+    return ReadSearchEntries(call.game, call.arguments).problem.isEmpty() ? Ran : Refused;
 }
 
 int repeated(Invocation& call) {
@@ -216,8 +214,9 @@ const Command Commands[] = {
      yearDrawings},
     {"year-frequencies", "ИГРА ГОДИНА", true, 1, 1, "колко пъти е излизало всяко число през една година",
      "year-frequencies 5/35 2020", yearFrequencies},
-    {"search", "ИГРА ЧИСЛО...", true, 1, NumberFieldCount, "тегленията, в които има дадена комбинация",
-     "search 6/49 5 12 23 31 40 44", search},
+    {"search", "ИГРА ЧИСЛО...", true, 1, NumberFieldCount, "тегленията, в които са всички дадени числа",
+     "search 6/49 7 13 42", search,
+     "ЧИСЛО... са от 1 до 6 различни числа (от 1 до 5 за 5/35), в какъвто и да е ред."},
     {"repeated", "ИГРА", true, 0, 0, "тегленията, чиито числа са излезли отново по-късно", "repeated 6/49",
      repeated},
     {"try", "ИГРА", true, 0, 0, "случайна комбинация и дали някога е излизала", "try 6/49", tryCombination},

@@ -196,11 +196,18 @@ private slots:
 
         QTest::newRow("search") << QStringList{"--dir", "@", "search", "6/49", "6", "5", "4", "3", "2", "1"}
                                 << 0 << "Търсене 6/49" << 1 + 42 + 2;
-        QTest::newRow("search with fields missing")
-            << QStringList{"--dir", "@", "search", "6/49", "1", "2", "3"} << 1
-            << "Моля въведете правилно 6 числа от 1 до 49" << 1;
-        QTest::newRow("-h as a TEXT") << QStringList{"--dir", "@", "search", "5/35", "-h"} << 1
-                                      << "Моля въведете правилно 5 числа от 1 до 35" << 1;
+        QTest::newRow("search for three numbers")
+            << QStringList{"--dir", "@", "search", "6/49", "1", "2", "3"} << 0 << "Търсене 6/49"
+            << 1 + 42 + 2;
+        QTest::newRow("search for a repeated number")
+            << QStringList{"--dir", "@", "search", "6/49", "1", "1", "2", "3", "4", "5"} << 1
+            << "Моля въведете от 1 до 6 различни числа от 1 до 49: 1 е въведено повече от веднъж" << 1;
+        QTest::newRow("search 5/35 for six numbers")
+            << QStringList{"--dir", "@", "search", "5/35", "1", "2", "3", "4", "5", "6"} << 1
+            << "Моля въведете от 1 до 5 различни числа от 1 до 35: дадени са 6 числа" << 1;
+        QTest::newRow("-h as a TEXT")
+            << QStringList{"--dir", "@", "search", "5/35", "-h"} << 1
+            << "Моля въведете от 1 до 5 различни числа от 1 до 35: „-h“ не е цяло число" << 1;
         QTest::newRow("repeated, no records") << QStringList{"--dir", "@", "repeated", "6/42"} << 0
                                               << "Търсене на повтарящи се тегления в 6/42" << 1;
         QTest::newRow("repeated") << QStringList{"--dir", "@", "repeated", "6/49"} << 0
