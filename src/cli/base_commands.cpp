@@ -12,6 +12,7 @@
 #include "search/combination_search.h"
 #include "search/random_trial.h"
 #include "search/repeated_search.h"
+#include "session/archive_store.h"
 #include "session/editor_commands.h"
 #include "session/run_state.h"
 
@@ -25,6 +26,10 @@ int status(Invocation& call) {
     QStringList lines;
     for (GameKind game : AllGames)
         lines << call.state.StatusTexts[gameIndex(game)];
+    // On standard error, so that a script reading the counts reads them as before.
+    for (const QString& notice : ForeignRecordNotices(call.state, call.folder))
+        call.err << "kavro-cli: " << notice << '\n';
+    call.err.flush();
     return printLines(call, lines);
 }
 

@@ -4,6 +4,8 @@
 
 #include "archive/archive_files.h"
 
+#include <QDate>
+
 namespace kavro {
 
 QString StatusText(GameKind game, quint16 recordCount) {
@@ -26,6 +28,27 @@ void LoadAllArchives(RunState& state, const QDir& folder) {
     for (GameKind game : AllGames)
         LoadArchive(state.archive(game), game, folder);
     RecountArchives(state);
+    const int year = QDate::currentDate().year();
+    for (GameKind game : AllGames)
+        state.ForeignRecords[gameIndex(game)] = countForeignRecords(state.archive(game), game, year);
+}
+
+QStringList ForeignRecordNotices(const RunState& state, const QDir& folder) {
+    QStringList lines;
+    for (GameKind game : AllGames) {
+        const int count = state.ForeignRecords[gameIndex(game)];
+        if (count == 0)
+            continue;
+        const QString records =
+            count == 1 ? QStringLiteral("1 запис, който не е теглене")
+                       : QString::number(count) + QStringLiteral(" записа, които не са тегления");
+        lines << QStringLiteral("Файлът „") + QDir::toNativeSeparators(archiveFilePath(game, folder)) +
+                     QStringLiteral("“ е повреден: в него има ") + records + QStringLiteral(" на ") +
+                     gameLabel(game) +
+                     QStringLiteral(" (година, тираж, теглене или число извън допустимото). Справките ги "
+                                    "четат такива, каквито са.");
+    }
+    return lines;
 }
 
 } // namespace kavro

@@ -29,7 +29,12 @@ private slots:
         const Run run = runCli({QStringLiteral("--dir"), folder_.path(), QStringLiteral("status")});
         QCOMPARE(run.status, 0);
         QCOMPARE(run.out, QStringLiteral("6/49   42 записа\n6/42   0 записа\n5/35   15001 записа\n"));
-        QVERIFY(run.err.isEmpty());
+        // The 5/35 record has no numbers: it is named on standard error, the counts stay as they are.
+        QCOMPARE(run.err,
+                 QStringLiteral("kavro-cli: Файлът „%1/535.dat“ е повреден: в него има 1 запис, който не е "
+                                "теглене на 5/35 (година, тираж, теглене или число извън допустимото). "
+                                "Справките ги четат такива, каквито са.\n")
+                     .arg(QDir::toNativeSeparators(folder_.path())));
 
         const Run same = runCli({QStringLiteral("--dir=") + folder_.path(), QStringLiteral("status")});
         QCOMPARE(same.out, run.out);

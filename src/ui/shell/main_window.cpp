@@ -7,6 +7,7 @@
 #include "reports/general_statistics.h"
 #include "search/random_trial.h"
 #include "search/repeated_search.h"
+#include "session/archive_store.h"
 #include "session/new_folder.h"
 #include "session/start_up.h"
 #include "session/year_range.h"
@@ -210,6 +211,9 @@ void TForm1::FormShow() {
         if (merged)
             for (const QString& line : *merged)
                 Memo1->appendLine(line);
+        // Said once, here: the reloads after a save count again but stay silent.
+        for (const QString& line : ForeignRecordNotices(state_, archiveFolder_))
+            Memo1->appendLine(line);
     });
 }
 
