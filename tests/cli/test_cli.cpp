@@ -180,6 +180,8 @@ private slots:
             << QStringList{"--dir", "@", "init", "6/49"} << "init не приема аргументи";
         QTest::newRow("export to two files")
             << QStringList{"--dir", "@", "export", "6/49", "a.csv", "b.csv"} << "export ИГРА [ФАЙЛ]";
+        QTest::newRow("export to an option")
+            << QStringList{"--dir", "@", "export", "6/49", "--csv"} << "няма такава възможност „--csv“";
     }
 
     void badArgumentsAreUsageErrors() {
@@ -270,7 +272,9 @@ private slots:
         QVERIFY(process.waitForFinished());
         QCOMPARE(process.exitCode(), 2);
         const QString err = QString::fromUtf8(process.readAllStandardError());
-        QVERIFY2(err.contains(QStringLiteral("работната папка: не може да се прочете")), qPrintable(err));
+        QVERIFY2(err.contains(
+                     QStringLiteral("работната папка: не може да се прочете (няма такъв файл или папка)")),
+                 qPrintable(err));
     }
 
     void realArchives() {
