@@ -184,9 +184,13 @@ private slots:
             << GameKind::Game649 << QStringList{"7", "1", "", "", "", ""}
             << QStringList{"Търсене 6/49", "1995 година 3 тираж 1 теглене  1,2,3,4,5,7", "",
                            "намерени 1 записа"};
-        QTest::newRow("5/35 never matches the stray sixth value")
+        QTest::newRow("5/35 leaves its sixth field unread, even alone")
             << GameKind::Game535 << QStringList{"", "", "", "", "", "99"}
             << QStringList{"Моля въведете от 1 до 5 различни числа от 1 до 35"};
+        QTest::newRow("5/35 one number, the sixth field unread")
+            << GameKind::Game535 << QStringList{"", "35", "", "", "", "99"}
+            << QStringList{"Търсене 5/35", "2015 година 2 тираж 1 теглене  35,20,7,14,28", "",
+                           "намерени 1 записа"};
         QTest::newRow("nothing found") << GameKind::Game649 << QStringList{"49", "48", "47", "46", "45", "44"}
                                        << QStringList{"Търсене 6/49", "", "намерени 0 записа"};
         QTest::newRow("5/35 reads five fields, writes five numbers")
