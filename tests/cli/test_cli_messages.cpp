@@ -33,8 +33,8 @@ QString withoutNames(QString line, const QStringList& commands) {
         QStringLiteral("(?<![\\p{L}\\d])(--?[A-Za-z][\\w=-]*|\\S*[/.]\\S*\\w|kavro-cli|KAVRO|CSV|UTF-8)"));
     line.replace(names, QStringLiteral(" "));
     for (const QString& command : commands)
-        line.replace(QRegularExpression(QStringLiteral("(?<![\\w-])%1(?![\\w-])")
-                                            .arg(QRegularExpression::escape(command))),
+        line.replace(QRegularExpression(
+                         QStringLiteral("(?<![\\w-])%1(?![\\w-])").arg(QRegularExpression::escape(command))),
                      QStringLiteral(" "));
     return line;
 }
@@ -100,7 +100,8 @@ private slots:
             const QStringList game = takesGame ? QStringList{"6/49"} : QStringList{};
             row({name, "--bogus"});
             row({name, "x", "--bogus"});
-            row(QStringList{name} + game + QStringList{"x", "y", "z", "1", "2", "3", "4", "5", "6", "7", "8"});
+            row(QStringList{name} + game +
+                QStringList{"x", "y", "z", "1", "2", "3", "4", "5", "6", "7", "8"});
             if (takesGame) {
                 row({name, "6/45"});
                 row({name, "6/49", "--bogus"});
@@ -136,7 +137,8 @@ private slots:
         // Files that are not there, read or written.
         row({"import", "6/49", "no-such-file.txt"});
         row({"check", "6/49", "--tickets", "no-such-file.txt"});
-        row({"cover", "6/49", "3", "4", "--tickets", "no-such-file.txt", "1", "2", "3", "4", "5", "6", "7", "8"});
+        row({"cover", "6/49", "3", "4", "--tickets", "no-such-file.txt", "1", "2", "3", "4", "5", "6", "7",
+             "8"});
         row({"export", "6/49", "/no/such/folder/649.csv"});
         row({"tickets", "add", "6/49", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13"});
         row({"prizes", "6/49", "x"});
@@ -164,10 +166,12 @@ private slots:
     void englishIsFound_data() {
         QTest::addColumn<QString>("line");
         QTest::addColumn<bool>("english");
-        QTest::newRow("an English refusal") << "kavro-cli: --from needs a draw D/YYYY, such as 85/2026" << true;
+        QTest::newRow("an English refusal")
+            << "kavro-cli: --from needs a draw D/YYYY, such as 85/2026" << true;
         QTest::newRow("a system's reason") << "kavro-cli: r.txt: No such file or directory" << true;
         QTest::newRow("a usage in Bulgarian")
-            << "употреба: kavro-cli tickets add ИГРА ЧИСЛО... [--from ТИРАЖ/ГОДИНА] | list | remove НОМЕР" << false;
+            << "употреба: kavro-cli tickets add ИГРА ЧИСЛО... [--from ТИРАЖ/ГОДИНА] | list | remove НОМЕР"
+            << false;
         QTest::newRow("a file and an option")
             << "kavro-cli: /tmp/a b/649.dat: няма такъв файл; вижте --dry-run" << false;
         QTest::newRow("rule names") << "ПРАВИЛО е fixed:ЧИСЛА, hot:БРОЙ, overdue или repeat" << false;
