@@ -215,14 +215,14 @@ void TForm1::FormShow() {
             filled || !offersShippedHistory_ ? std::nullopt : offerShippedHistory(this, archiveFolder_);
         RunStartUp(state_, archiveFolder_);
         showArchiveFolder(statusPanels_, state_, archiveFolder_);
+        // Said once, here, first: the reloads after a save count again but stay silent.
+        for (const QString& line : ForeignRecordNotices(state_, archiveFolder_))
+            Memo1->appendLine(line);
         for (const QString& line : filled.value_or(QStringList()))
             Memo1->appendLine(line);
         if (merged)
             for (const QString& line : *merged)
                 Memo1->appendLine(line);
-        // Said once, here: the reloads after a save count again but stay silent.
-        for (const QString& line : ForeignRecordNotices(state_, archiveFolder_))
-            Memo1->appendLine(line);
     });
 }
 
