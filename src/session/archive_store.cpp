@@ -40,14 +40,17 @@ QStringList ForeignRecordNotices(const RunState& state, const QDir& folder) {
         if (count == 0)
             continue;
         const QString records =
-            count == 1 ? QStringLiteral("1 запис, който не е теглене")
-                       : QString::number(count) + QStringLiteral(" записа, които не са тегления");
+            count == 1 ? QStringLiteral("1 запис в него не е теглене")
+                       : QString::number(count) + QStringLiteral(" записа в него не са тегления");
         lines << QStringLiteral("Файлът „") + QDir::toNativeSeparators(archiveFilePath(game, folder)) +
-                     QStringLiteral("“ е повреден: в него има ") + records + QStringLiteral(" на ") +
-                     gameLabel(game) +
-                     QStringLiteral(" (година, тираж, теглене или число извън допустимото). Справките ги "
-                                    "четат такива, каквито са.");
+                     QStringLiteral("“ е повреден: ") + records + QStringLiteral(" на ") + gameLabel(game) +
+                     u'.';
     }
+    // Short lines, each whole in the window's width; what the count means is said once under them.
+    if (!lines.isEmpty())
+        lines << QStringLiteral(
+            "Година, тираж, теглене или число в тях е извън допустимото; справките ги четат "
+            "такива, каквито са.");
     return lines;
 }
 

@@ -22,7 +22,7 @@ void RecountArchives(RunState& state);
 void LoadAllArchives(RunState& state, const QDir& folder);
 
 // One line for each archive of `folder` that holds records that are no drawings of its game, naming the
-// file and the count; none for sound archives.
+// file and the count, then a line that says what that means; none for sound archives.
 QStringList ForeignRecordNotices(const RunState& state, const QDir& folder);
 
 } // namespace kavro

@@ -107,15 +107,16 @@ private slots:
         QVERIFY(state.StatusTexts[3].isEmpty() && state.StatusTexts[4].isEmpty());
         QCOMPARE(state.ForeignRecords, (std::array<int, GameCount>{foreignRecords, 0, 0}));
         const QStringList notices = ForeignRecordNotices(state, folder.path());
-        QCOMPARE(notices.size(), foreignRecords > 0 ? 1 : 0);
+        QCOMPARE(notices.size(), foreignRecords > 0 ? 2 : 0);
         if (foreignRecords > 0) {
             const QString records =
-                foreignRecords == 1 ? QStringLiteral("1 запис, който не е теглене")
-                                    : QStringLiteral("%1 записа, които не са тегления").arg(foreignRecords);
-            QCOMPARE(notices.first(), QStringLiteral("Файлът „%1/649.dat“ е повреден: в него има %2 на 6/49 "
-                                                     "(година, тираж, теглене или число извън "
-                                                     "допустимото). Справките ги четат такива, каквито са.")
-                                          .arg(QDir::toNativeSeparators(folder.path()), records));
+                foreignRecords == 1 ? QStringLiteral("1 запис в него не е теглене")
+                                    : QStringLiteral("%1 записа в него не са тегления").arg(foreignRecords);
+            QCOMPARE(notices,
+                     (QStringList{QStringLiteral("Файлът „%1/649.dat“ е повреден: %2 на 6/49.")
+                                      .arg(QDir::toNativeSeparators(folder.path()), records),
+                                  QStringLiteral("Година, тираж, теглене или число в тях е извън "
+                                                 "допустимото; справките ги четат такива, каквито са.")}));
         }
     }
 

@@ -31,9 +31,9 @@ private slots:
         QCOMPARE(run.out, QStringLiteral("6/49   42 записа\n6/42   0 записа\n5/35   15001 записа\n"));
         // The 5/35 record has no numbers: it is named on standard error, the counts stay as they are.
         QCOMPARE(run.err,
-                 QStringLiteral("kavro-cli: Файлът „%1/535.dat“ е повреден: в него има 1 запис, който не е "
-                                "теглене на 5/35 (година, тираж, теглене или число извън допустимото). "
-                                "Справките ги четат такива, каквито са.\n")
+                 QStringLiteral("kavro-cli: Файлът „%1/535.dat“ е повреден: 1 запис в него не е теглене на "
+                                "5/35.\nkavro-cli: Година, тираж, теглене или число в тях е извън "
+                                "допустимото; справките ги четат такива, каквито са.\n")
                      .arg(QDir::toNativeSeparators(folder_.path())));
 
         const Run same = runCli({QStringLiteral("--dir=") + folder_.path(), QStringLiteral("status")});

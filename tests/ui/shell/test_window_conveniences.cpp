@@ -295,12 +295,11 @@ private slots:
         reopenWindow();
         const auto notices = [this] { return output().filter(QStringLiteral("е повреден")); };
         QCOMPARE(notices(),
-                 QStringList{QStringLiteral("Файлът „%1“ е повреден: в него има 15001 записа, които "
-                                            "не са тегления на 6/42 (година, тираж, теглене или "
-                                            "число извън допустимото). Справките ги четат такива, "
-                                            "каквито са.")
+                 QStringList{QStringLiteral("Файлът „%1“ е повреден: 15001 записа в него не са тегления "
+                                            "на 6/42.")
                                  .arg(QDir::toNativeSeparators(
                                      QDir(folder_->path()).filePath(QStringLiteral("642.dat"))))});
+        QCOMPARE(output().filter(QStringLiteral("извън допустимото")).size(), 1);
         QCOMPARE(find<QLabel>("StatusPanel1")->text(), QStringLiteral("6/42   15001 записа"));
         trigger("N5");
         click("NextRecordButton");
@@ -309,7 +308,7 @@ private slots:
             field(fields[i])->setText(QString::number(i + 1));
         click("Button7");
         QCOMPARE(find<QLabel>("StatusPanel0")->text(), QStringLiteral("6/49   101 записа"));
-        QVERIFY2(notices().size() <= 1, qPrintable(output().join(u'\n')));
+        QCOMPARE(output(), QStringList{QStringLiteral("Записът беше добавен")});
     }
 
     void outputIsCopiedSavedAndPrinted() {
