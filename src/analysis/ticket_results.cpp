@@ -57,13 +57,12 @@ QString latestDrawText(const GameArchive& archive, const DrawDates& dates) {
 std::vector<QString> lastDrawnDates(const AnalysisDrawings& drawings, const GameArchive& archive,
                                     const std::vector<OverdueFigure>& figures, const DrawDates& dates) {
     std::vector<QString> texts(figures.size());
-    const DrawDates held = datesForArchive(dates, archive);
     for (std::size_t number = 1; number < figures.size(); ++number) {
         const int at = drawings.size() - 1 - figures[number].since;
         if (figures[number].drawn == 0 || at < 0)
             continue;
         const DrawRecord& record = archive.Slots[size_t(drawings.slotOf[size_t(at)])];
-        if (const std::optional<QDate> date = held.date(record.Year, record.DrawNo))
+        if (const std::optional<QDate> date = dates.date(record.Year, record.DrawNo))
             texts[number] = dateText(*date);
     }
     return texts;
@@ -151,7 +150,8 @@ QString winnersText(const BookTicket& wheel, const std::vector<std::pair<int, in
 
 QString ticketWinLine(const BookTicket& ticket, const TicketWin& win, const DrawDates& dates,
                       const PrizeBook& prizes) {
-    const DrawPrizes* paid = prizes.find(ticket.Game, win.Record.Year, win.Record.DrawNo);
+    const DrawPrizes* paid =
+        prizes.find(ticket.Game, win.Record.Year, win.Record.DrawNo, win.Record.DrawingNo);
     const auto amountOf = [&](int tier) -> std::optional<qint64> {
         const PrizeTier* found = paid ? paid->tierOf(tier) : nullptr;
         return found ? std::optional<qint64>(found->Amount) : std::nullopt;
@@ -306,8 +306,7 @@ QStringList TicketNewsLines(GameKind game, const QDir& folder, std::span<const D
         return {};
     const DrawDatesReading dates = LoadDrawDates(folder);
     const PrizeBookReading prizes = LoadPrizeBook(folder);
-    QStringList lines = newDrawingTicketLines(game, archive, news, book.Book,
-                                              datesForArchive(dates.Dates, archive), prizes.Book);
+    QStringList lines = newDrawingTicketLines(game, archive, news, book.Book, dates.Dates, prizes.Book);
     for (const QString& refusal : {dates.Refusal, prizes.Refusal})
         if (!lines.isEmpty() && !refusal.isEmpty())
             lines << refusal;
@@ -325,7 +324,7 @@ TicketBookCheck CheckTicketBook(const TicketBook& book, const std::array<const G
     TicketBookCheck check;
     check.Prizes = prizes;
     for (GameKind game : AllGames)
-        check.Dates[size_t(gameIndex(game))] = datesForArchive(dates, *archives[size_t(gameIndex(game))]);
+        check.Dates[size_t(gameIndex(game))] = dates;
     for (const BookTicket& ticket : book.Tickets) {
         const GameArchive& archive = *archives[size_t(gameIndex(ticket.Game))];
         std::vector<int> played = playedSlots(ticket, archive);

@@ -247,21 +247,13 @@ private slots:
         QVERIFY(newDrawingTicketLines(GameKind::Game649, archive, old, book, dates, {}).isEmpty());
     }
 
-    // The dates that ship cover 2020 to draw 84 of 2026, 41/2024 included; a year whose draws an archive numbers beyond
-    // them gets none, rather than another draw's date.
+    // The dates that ship cover 2020 to draw 84 of 2026, 41/2024 included.
     void shippedDates() {
         const DrawDates& dates = shippedDrawDates();
         QCOMPARE(dates.size(), 712);
         QCOMPARE(dates.date(2020, 1), std::optional(QDate(2020, 1, 2)));
         QCOMPARE(dates.date(2026, 84), std::optional(QDate(2026, 10, 25)));
         QCOMPARE(dates.date(2024, 41), std::optional(QDate(2024, 5, 23)));
-        const GameArchive counted = archiveOf({record(2021, 1, 1, {1, 2, 3, 4, 5, 0}),
-                                               record(2021, 206, 1, {1, 2, 3, 4, 5, 0}),
-                                               record(2022, 5, 2, {1, 2, 3, 4, 5, 0})});
-        const DrawDates kept = datesForArchive(dates, counted);
-        QCOMPARE(kept.date(2021, 1), std::optional<QDate>());
-        QCOMPARE(kept.date(2022, 5), dates.date(2022, 5));
-        QCOMPARE(kept.date(2020, 3), dates.date(2020, 3));
     }
 
     // Learned dates land in the side file, beside the shipped ones, and come back; a damaged side file
@@ -327,7 +319,11 @@ private slots:
         QCOMPARE(moneyText(prizes->tierOf(4)->Amount, prizes->Currency), QStringLiteral("45,20 €"));
         QCOMPARE(prizes->Top->Amount, 100000000);
         QCOMPARE(parsePrizeBook(prizeBookText(read.Book)).Book.all().size(), std::size_t(1));
-        QCOMPARE(prizeBookText(read.Book), QByteArray(bytes).replace("45.2,", "45.20,"));
+        // Written back with the drawing column, which a file of this older form lacks.
+        QCOMPARE(prizeBookText(read.Book), QByteArray(bytes)
+                                               .replace("45.2,", "45.20,")
+                                               .replace("draw,tier", "draw,drawing,tier")
+                                               .replace(",85,", ",85,1,"));
     }
 
     // A wheel joins the book as one entry under a name no entry has, one above the highest "Система N"
@@ -419,11 +415,14 @@ private slots:
                                 {maskOf({1, 2, 3, 4, 5, 6}), maskOf({1, 2, 3, 31, 32, 40}),
                                  maskOf({7, 8, 9, 10, 11, 12}), maskOf({1, 2, 3, 7, 40, 41, 42})},
                                 WheelGuarantee{3, 3}, "Пул 5%1", DrawNumber{2026, 11})};
-        PrizeBook prizes = parsePrizeBook("game,year,draw,tier,winners,amount,total,currency\n"
-                                          "6/49,2026,12,5 числа,1,3120.75,3120.75,euro\n"
-                                          "6/49,2026,12,3 числа,10,5.00,50.00,euro\n"
-                                          "6/49,2026,11,3 числа,10,5.00,50.00,euro\n")
-                               .Book;
+        // Drawing 2 of draw 11 with its own table, drawing 1's never used for it.
+        const PrizeBookReading read = parsePrizeBook("game,year,draw,drawing,tier,winners,amount,total,currency\n"
+                                                     "6/49,2026,12,1,5 числа,1,3120.75,3120.75,euro\n"
+                                                     "6/49,2026,12,1,3 числа,10,5.00,50.00,euro\n"
+                                                     "6/49,2026,11,1,3 числа,10,9.00,90.00,euro\n"
+                                                     "6/49,2026,11,2,3 числа,10,5.00,50.00,euro\n");
+        QVERIFY2(read.Refusal.isEmpty(), qPrintable(read.Refusal));
+        const PrizeBook& prizes = read.Book;
         const std::vector<DrawRecord> added(archive.Slots.begin() + 3, archive.Slots.begin() + 6);
         QCOMPARE(newDrawingTicketLines(GameKind::Game649, archive, added, book, {}, prizes),
                  (QStringList{

@@ -53,14 +53,14 @@ SystemsDialog::BookAddition addWheelToBook(const QDir& folder, GameKind game, co
 // shows with ease; "Проверка на фиш" gives the rest and its CSV.
 constexpr qint64 MostPaneCheckLines = 5000;
 
-QStringList archiveCheckLines(const GameArchive& archive, GameKind game,
-                              std::span<const NumberMask> tickets) {
+QStringList archiveCheckLines(const GameArchive& archive, GameKind game, std::span<const NumberMask> tickets,
+                              const DrawDates* dates) {
     const AnalysisDrawings drawings = collectDrawings(archive, game);
     const std::vector<TicketCheck> checks = CheckTickets(drawings, tickets);
     const qint64 lines = TicketCheckLineCount(game, checks);
     if (lines <= MostPaneCheckLines)
-        return collectLines(&WriteTicketCheckLines, archive, drawings, checks);
-    QStringList shown = collectLines(&WriteTicketSummaryLines, drawings, checks);
+        return TicketCheckLines(archive, drawings, checks, dates);
+    QStringList shown = collectLines(&WriteTicketCheckTotals, drawings, checks);
     shown << QString()
           << QStringLiteral(
                  "Подробната проверка е %1 реда; „Анализ“ → „Проверка на фиш“ с файла на системата "
@@ -82,7 +82,8 @@ AnalysisMenu::AnalysisMenu(QMainWindow* window, const RunState& state, Output ou
 void AnalysisMenu::openSystems() {
     const GameKind game = state_.SelectedGame;
     const auto checkInArchive = [this, game](std::span<const NumberMask> tickets) {
-        return archiveCheckLines(state_.archive(game), game, tickets);
+        const DrawDates dates = folder_ ? LoadDrawDates(*folder_).Dates : DrawDates();
+        return archiveCheckLines(state_.archive(game), game, tickets, &dates);
     };
     auto* dialog = new SystemsDialog(game, output_, checkInArchive, &OutputActions::saveText, window_);
     // The book lives in the archive folder; a missing file is an empty book, made on the first save.
@@ -202,8 +203,9 @@ void AnalysisMenu::showOdds() {
         // What the latest draw whose results page was read paid, where one was.
         const PrizeBookReading prizes = LoadPrizeBook(*folder_);
         if (const DrawPrizes* latest = prizes.Book.latest(game)) {
-            const DrawDates dates = datesForArchive(LoadDrawDates(*folder_).Dates, state_.archive(game));
-            lines << QString() << prizeLines(*latest, dates.date(latest->Year, latest->Draw));
+            const DrawDates dates = LoadDrawDates(*folder_).Dates;
+            for (const DrawPrizes* drawing : prizes.Book.ofDraw(game, latest->Year, latest->Draw))
+                lines << QString() << prizeLines(*drawing, dates.date(latest->Year, latest->Draw));
         }
         if (!prizes.Refusal.isEmpty())
             lines << QString() << prizes.Refusal;
