@@ -21,7 +21,6 @@
 #include <QSpinBox>
 #include <QToolButton>
 
-#include <algorithm>
 #include <bit>
 
 namespace kavro::ui {
@@ -45,6 +44,18 @@ QPushButton* button(const char* name, const QString& caption) {
     made->setObjectName(QLatin1String(name));
     return made;
 }
+
+// A scroll area that asks for room for all of its content, where QScrollArea asks for at most a fixed
+// share of the screen; given less, it scrolls.
+class WholeScrollArea : public QScrollArea {
+public:
+    QSize sizeHint() const override {
+        if (!widget())
+            return QScrollArea::sizeHint();
+        const int frame = 2 * frameWidth();
+        return widget()->sizeHint() + QSize(frame + verticalScrollBar()->sizeHint().width(), frame);
+    }
+};
 
 } // namespace
 
@@ -177,10 +188,8 @@ SystemsDialog::SystemsDialog(GameKind game, Output output, Tickets checkInArchiv
     inputColumn->addLayout(picking);
     inputColumn->addWidget(choice_);
     inputColumn->addLayout(form);
-    inputColumn->addWidget(progress_);
-    inputColumn->addWidget(status_);
     inputColumn->addStretch();
-    auto* scroll = new QScrollArea;
+    auto* scroll = new WholeScrollArea;
     scroll->setObjectName(QStringLiteral("SystemsInputs"));
     scroll->setWidget(inputs);
     scroll->setWidgetResizable(true);
@@ -191,7 +200,9 @@ SystemsDialog::SystemsDialog(GameKind game, Output output, Tickets checkInArchiv
     scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 
     auto* column = new QVBoxLayout(this);
-    column->addWidget(scroll, 2);
+    column->addWidget(scroll);
+    column->addWidget(progress_);
+    column->addWidget(status_);
     column->addLayout(buttons);
     column->addWidget(result_, 1);
     column->addLayout(resultRow);
@@ -200,7 +211,6 @@ SystemsDialog::SystemsDialog(GameKind game, Output output, Tickets checkInArchiv
     // The whole choice in view where the screen has room for it, else as much as fits; the frame of
     // the window takes some of the screen too.
     QSize wanted = sizeHint();
-    wanted.rheight() += std::max(0, inputs->sizeHint().height() - scroll->sizeHint().height());
     if (const QScreen* shown = parent ? parent->screen() : screen()) {
         const QSize room = shown->availableSize() - QSize(16, 48);
         wanted = wanted.boundedTo(room).expandedTo(minimumSizeHint());
