@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -130,27 +131,34 @@ private slots:
         QVERIFY(saveCsv->isEnabled());
         saveCsv->trigger();
         const QList<QByteArray> rows = readFile(out.path(), QStringLiteral("проверка.csv")).split('\n');
-        QCOMPARE(rows.first(), QByteArray("ticket,slot,year,draw,drawing,hits"));
+        QCOMPARE(rows.first(), QByteArray("\xEF\xBB\xBFticket;slot;year;draw;drawing;hits"));
         QVERIFY(rows.size() > 8000);
     }
 
-    // An analysis with a table can be saved as CSV from the window; other output cannot.
+    // An analysis with a table can be saved as CSV from the window, for a spreadsheet: a byte-order mark,
+    // semicolons, decimal commas in quotes; other output cannot.
     void analysesAreSavedAsCsv_data() {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QByteArray>("header"); // the CSV's first line; empty: no CSV offered
-        QTest::newRow("recent") << "RecentAction" << QByteArray("number,count");
-        QTest::newRow("overdue") << "OverdueAction" << QByteArray("number,since,longest,drawn");
-        QTest::newRow("pairs") << "PairsAction" << QByteArray("a,b,count");
-        QTest::newRow("triplets") << "TripletsAction" << QByteArray("a,b,c,count");
-        QTest::newRow("odds") << "OddsAction" << QByteArray("hits,ways,one_in");
-        QTest::newRow("fairness") << "FairnessAction" << QByteArray("from,to,drawings,statistic,df,p_value");
-        QTest::newRow("patterns") << "PatternsAction" << QByteArray("pattern,value,observed,expected");
-        QTest::newRow("a report of the original menu") << "N9" << QByteArray();
+        QTest::addColumn<QByteArray>("second"); // its second line, where it does not hang on the archive
+        QTest::newRow("recent") << "RecentAction" << QByteArray("number;count") << QByteArray();
+        QTest::newRow("overdue") << "OverdueAction" << QByteArray("number;since;longest;drawn")
+                                 << QByteArray();
+        QTest::newRow("pairs") << "PairsAction" << QByteArray("a;b;count") << QByteArray();
+        QTest::newRow("triplets") << "TripletsAction" << QByteArray("a;b;c;count") << QByteArray();
+        QTest::newRow("odds") << "OddsAction" << QByteArray("hits;ways;one_in")
+                              << QByteArray("6;1;\"13983816,00\"");
+        QTest::newRow("fairness") << "FairnessAction" << QByteArray("from;to;drawings;statistic;df;p_value")
+                                  << QByteArray();
+        QTest::newRow("patterns") << "PatternsAction" << QByteArray("pattern;value;observed;expected")
+                                  << QByteArray();
+        QTest::newRow("a report of the original menu") << "N9" << QByteArray() << QByteArray();
     }
 
     void analysesAreSavedAsCsv() {
         QFETCH(QString, action);
         QFETCH(QByteArray, header);
+        QFETCH(QByteArray, second);
         click("ToolButton1");
         trigger(qPrintable(action));
         QAction* saveCsv = find<QAction>("SaveCsvItem");
@@ -161,7 +169,14 @@ private slots:
         saveAnswer_ = out.filePath(QStringLiteral("анализ.csv"));
         const auto noSave = qScopeGuard([this] { saveAnswer_.clear(); });
         saveCsv->trigger();
-        QCOMPARE(readFile(out.path(), QStringLiteral("анализ.csv")).split('\n').first(), header);
+        const QByteArray saved = readFile(out.path(), QStringLiteral("анализ.csv"));
+        const QList<QByteArray> rows = saved.split('\n');
+        QCOMPARE(rows.first(), "\xEF\xBB\xBF" + header);
+        if (!second.isEmpty())
+            QCOMPARE(rows[1], second);
+        // No number keeps its decimal point.
+        QVERIFY2(!QRegularExpression(QStringLiteral("\\d\\.\\d")).match(QString::fromUtf8(saved)).hasMatch(),
+                 saved.left(400).constData());
     }
 
     void sharedPanel() {

@@ -230,6 +230,21 @@ private slots:
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QVERIFY(
             QString::fromUtf8(saved.readAll()).contains(QStringLiteral("# Гаранция: 3 ако 4 от 10 числа")));
+        // The CSV is for a spreadsheet, as the main window's is.
+        const QString csvPath = folder_.filePath("wheel.csv");
+        ui::FileDialog::setAnswerer(
+            [&](ui::FileDialog::Kind, const QString&) { return QStringList{csvPath}; });
+        click(find<QPushButton>("SystemsSaveCsv"));
+        ui::FileDialog::setAnswerer({});
+        QFile csv(csvPath);
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QList<QByteArray> rows = csv.readAll().split('\n');
+        QCOMPARE(rows[0], QByteArray("\xEF\xBB\xBFticket;n1;n2;n3;n4;n5;n6"));
+        QCOMPARE(rows.size(), qsizetype(shownTickets().size() + 2)); // the header, the tickets, the end
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d+(;\\d+){6}$"))
+                     .match(QString::fromLatin1(rows[1]))
+                     .hasMatch(),
+                 rows[1].constData());
         dialog->close();
     }
 
@@ -256,8 +271,8 @@ private slots:
         });
         if (QTest::currentTestFailed())
             return;
-        const char* actions[] = {"SystemsSaveText", "SystemsSaveCsv", "SystemsPrint", "SystemsCheck",
-                                 "SystemsArchiveCheck", "SystemsAddToBook"};
+        const char* actions[] = {"SystemsSaveText", "SystemsSaveCsv",      "SystemsPrint",
+                                 "SystemsCheck",    "SystemsArchiveCheck", "SystemsAddToBook"};
         QStringList words;
         for (const QString& step : change.split(QStringLiteral(", "))) {
             words = step.split(u' ');
@@ -280,7 +295,8 @@ private slots:
             QVERIFY(!find<QPushButton>("SystemsStart")->isEnabled());
             click(find<QToolButton>("ToolButton1"));
         } else {
-            QVERIFY2(status.startsWith(QStringLiteral("Числата или гаранцията са променени")), qPrintable(status));
+            QVERIFY2(status.startsWith(QStringLiteral("Числата или гаранцията са променени")),
+                     qPrintable(status));
         }
         QVERIFY(find<QPushButton>("SystemsStart")->isEnabled());
         click(find<QPushButton>("SystemsStart"));
