@@ -246,9 +246,20 @@ void TForm1::N5Click() {
 
 void TForm1::N7Click() {
     command([&] {
-        showGameFreeOutput(
-            {QString::fromUtf8(settings::AuthorCreditLine), QString::fromUtf8(settings::AuthorContactLine),
-             QStringLiteral("Лиценз: GNU GPL версия 3 или по-нова")});
+        // What a player asks of "about": which version this is, who made it, what one may do with it,
+        // where its files are and where to read more.
+        showGameFreeOutput({
+            QStringLiteral("KAVRO %1: архив, статистика, проверка на фишове и системи за 6/49, 6/42 и 5/35.")
+                .arg(QString::fromLatin1(settings::ProgramVersion)),
+            QString::fromUtf8(settings::AuthorCreditLine),
+            QString::fromUtf8(settings::AuthorContactLine),
+            QStringLiteral("Лиценз: GNU GPL версия 3 или по-нова (GPL-3.0-or-later). KAVRO е свободна програма "
+                           "без гаранция: може да я ползвате, споделяте и променяте при условията на лиценза."),
+            QStringLiteral("Архивите и „Моите фишове“ са в папката ") +
+                QDir::toNativeSeparators(archiveFolder_.absolutePath()) + u'.',
+            QStringLiteral("Ръководството е в „Помощ“ → „Ръководство“ (F1). Тегленията са случайни: никоя "
+                           "статистика не предсказва следващото."),
+        });
     });
 }
 
