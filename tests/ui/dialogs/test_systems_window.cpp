@@ -193,61 +193,6 @@ private slots:
         QVERIFY(CheckCovering(memoTickets(), ((NumberMask(1) << 16) - 1) << 1, 4, 4).holds());
     }
 
-    // The result in the dialog: the promise in words, the count and share, the numbered tickets; the
-    // check of the guarantee; the saved text is a ticket file.
-    void resultIsUsable() {
-        QDialog* dialog = openDialog("SystemsAction", "SystemsDialog");
-        for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10})
-            click(number(n));
-        find<QSpinBox>("GuaranteeBox")->setValue(3);
-        find<QSpinBox>("DrawnBox")->setValue(4);
-        find<QSpinBox>("SecondsBox")->setValue(1);
-        QVERIFY(!find<QPushButton>("SystemsCheck")->isEnabled());
-        QVERIFY(!find<QPushButton>("SystemsAddToBook")->isHidden());
-        QVERIFY(!find<QPushButton>("SystemsAddToBook")->isEnabled());
-        click(find<QPushButton>("SystemsStart"));
-        QTRY_VERIFY_WITH_TIMEOUT(find<QPushButton>("SystemsCheck")->isEnabled(), 20000);
-        const QStringList lines = find<QPlainTextEdit>("SystemsResult")->toPlainText().split(u'\n');
-        QCOMPARE(lines[0],
-                 QStringLiteral("Ако 4 от изтеглените числа са сред вашите 10, поне един фиш има 3 от тях."));
-        QVERIFY2(lines[1].contains(QStringLiteral("% от пълната система от 210 фиша.")),
-                 qPrintable(lines[1]));
-        QVERIFY2(QRegularExpression(QStringLiteral("^ *1\\.( +\\d{1,2}){6}$")).match(lines[3]).hasMatch(),
-                 qPrintable(lines[3]));
-        for (qsizetype i = 3; i < lines.size(); ++i)
-            QCOMPARE(lines[i].size(), lines[3].size()); // in columns
-
-        click(find<QPushButton>("SystemsCheck"));
-        QTRY_VERIFY(find<QPlainTextEdit>("SystemsResult")
-                        ->toPlainText()
-                        .contains(QStringLiteral("Гаранция 3 ако 4 от 10 числа: изпълнена")));
-
-        const QString path = folder_.filePath("wheel.txt");
-        ui::FileDialog::setAnswerer([&](ui::FileDialog::Kind, const QString&) { return QStringList{path}; });
-        click(find<QPushButton>("SystemsSaveText"));
-        ui::FileDialog::setAnswerer({});
-        QFile saved(path);
-        QVERIFY(saved.open(QIODevice::ReadOnly));
-        QVERIFY(
-            QString::fromUtf8(saved.readAll()).contains(QStringLiteral("# Гаранция: 3 ако 4 от 10 числа")));
-        // The CSV is for a spreadsheet, as the main window's is.
-        const QString csvPath = folder_.filePath("wheel.csv");
-        ui::FileDialog::setAnswerer(
-            [&](ui::FileDialog::Kind, const QString&) { return QStringList{csvPath}; });
-        click(find<QPushButton>("SystemsSaveCsv"));
-        ui::FileDialog::setAnswerer({});
-        QFile csv(csvPath);
-        QVERIFY(csv.open(QIODevice::ReadOnly));
-        const QList<QByteArray> rows = csv.readAll().split('\n');
-        QCOMPARE(rows[0], QByteArray("\xEF\xBB\xBFticket;n1;n2;n3;n4;n5;n6"));
-        QCOMPARE(rows.size(), qsizetype(shownTickets().size() + 2)); // the header, the tickets, the end
-        QVERIFY2(QRegularExpression(QStringLiteral("^\\d+(;\\d+){6}$"))
-                     .match(QString::fromLatin1(rows[1]))
-                     .hasMatch(),
-                 rows[1].constData());
-        dialog->close();
-    }
-
     // A wheel shown is for the numbers, the guarantee and the game it was made for: a change of any
     // clears it and leaves nothing to save, print, check or add; the game switched back, a new search
     // can start.
@@ -302,6 +247,61 @@ private slots:
         click(find<QPushButton>("SystemsStart"));
         QTRY_VERIFY(find<QPushButton>("SystemsAddToBook")->isEnabled());
         QVERIFY(!shownTickets().empty());
+    }
+
+    // The result in the dialog: the promise in words, the count and share, the numbered tickets; the
+    // check of the guarantee; the saved text is a ticket file.
+    void resultIsUsable() {
+        QDialog* dialog = openDialog("SystemsAction", "SystemsDialog");
+        for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10})
+            click(number(n));
+        find<QSpinBox>("GuaranteeBox")->setValue(3);
+        find<QSpinBox>("DrawnBox")->setValue(4);
+        find<QSpinBox>("SecondsBox")->setValue(1);
+        QVERIFY(!find<QPushButton>("SystemsCheck")->isEnabled());
+        QVERIFY(!find<QPushButton>("SystemsAddToBook")->isHidden());
+        QVERIFY(!find<QPushButton>("SystemsAddToBook")->isEnabled());
+        click(find<QPushButton>("SystemsStart"));
+        QTRY_VERIFY_WITH_TIMEOUT(find<QPushButton>("SystemsCheck")->isEnabled(), 20000);
+        const QStringList lines = find<QPlainTextEdit>("SystemsResult")->toPlainText().split(u'\n');
+        QCOMPARE(lines[0],
+                 QStringLiteral("Ако 4 от изтеглените числа са сред вашите 10, поне един фиш има 3 от тях."));
+        QVERIFY2(lines[1].contains(QStringLiteral("% от пълната система от 210 фиша.")),
+                 qPrintable(lines[1]));
+        QVERIFY2(QRegularExpression(QStringLiteral("^ *1\\.( +\\d{1,2}){6}$")).match(lines[3]).hasMatch(),
+                 qPrintable(lines[3]));
+        for (qsizetype i = 3; i < lines.size(); ++i)
+            QCOMPARE(lines[i].size(), lines[3].size()); // in columns
+
+        click(find<QPushButton>("SystemsCheck"));
+        QTRY_VERIFY(find<QPlainTextEdit>("SystemsResult")
+                        ->toPlainText()
+                        .contains(QStringLiteral("Гаранция 3 ако 4 от 10 числа: изпълнена")));
+
+        const QString path = folder_.filePath("wheel.txt");
+        ui::FileDialog::setAnswerer([&](ui::FileDialog::Kind, const QString&) { return QStringList{path}; });
+        click(find<QPushButton>("SystemsSaveText"));
+        ui::FileDialog::setAnswerer({});
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QVERIFY(
+            QString::fromUtf8(saved.readAll()).contains(QStringLiteral("# Гаранция: 3 ако 4 от 10 числа")));
+        // The CSV is for a spreadsheet, as the main window's is.
+        const QString csvPath = folder_.filePath("wheel.csv");
+        ui::FileDialog::setAnswerer(
+            [&](ui::FileDialog::Kind, const QString&) { return QStringList{csvPath}; });
+        click(find<QPushButton>("SystemsSaveCsv"));
+        ui::FileDialog::setAnswerer({});
+        QFile csv(csvPath);
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QList<QByteArray> rows = csv.readAll().split('\n');
+        QCOMPARE(rows[0], QByteArray("\xEF\xBB\xBFticket;n1;n2;n3;n4;n5;n6"));
+        QCOMPARE(rows.size(), qsizetype(shownTickets().size() + 2)); // the header, the tickets, the end
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d+(;\\d+){6}$"))
+                     .match(QString::fromLatin1(rows[1]))
+                     .hasMatch(),
+                 rows[1].constData());
+        dialog->close();
     }
 
     // The wheel's tickets join the folder's book as "Система N" from the next draw; a book they would
