@@ -49,8 +49,6 @@ UpdateAction::UpdateAction(QMenu* menu, QToolBar* toolBar, UpdateWindow window)
 
 void UpdateAction::updateResults() {
     const GameKind selected = window_.state.SelectedGame;
-    UpdateOptions options;
-    options.Source = QUrl(updateSource());
     // The games ticked the last time, else the selected one.
     std::vector<GameKind> ticked;
     for (const QString& label : settingsText(UpdateGamesKey).split(u' ', Qt::SkipEmptyParts)) {
@@ -60,6 +58,8 @@ void UpdateAction::updateResults() {
     }
     if (ticked.empty())
         ticked = {selected};
+    UpdateOptions options;
+    options.Source = QUrl(updateSource());
     const std::optional<std::vector<GameKind>> chosen = GameChoiceDialog::ask(
         window_.window, QStringLiteral("Обновяване на резултатите"),
         QStringLiteral("Обновяване на резултатите от %1.\nЗа кои игри?").arg(options.Source.toString()),
