@@ -193,8 +193,6 @@ void CommandBar::createToolBar(TForm1* form) {
         button->setStyleSheet(QStringLiteral("QToolButton:checked { background-color: palette(highlight); "
                                              "color: palette(highlighted-text); border-radius: 3px; }"));
         gameSelector_->addButton(button, gameIndex(game));
-        // Ctrl+1, Ctrl+2, Ctrl+3 switch the game from the keyboard, in the order of the buttons.
-        button->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + gameIndex(game))));
         connect(button, &QToolButton::clicked, form, handlers[gameIndex(game)]);
     }
     QAction* separator = toolBar->addSeparator();

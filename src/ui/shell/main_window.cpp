@@ -38,9 +38,11 @@
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <algorithm>
 #include <QVBoxLayout>
@@ -325,6 +327,13 @@ void TForm1::addConveniences() {
     menuBar()->insertMenu(commandBar_->checkMenu()->menuAction(), outputArea_->menu());
     // Nor does the output area shrink to nothing: the window's minimum size follows.
     Memo1->setMinimumHeight(OutputMinimumHeight);
+    // Ctrl+1, Ctrl+2, Ctrl+3 switch the game from the keyboard, as its buttons do, in their order.
+    for (GameKind game : AllGames) {
+        auto* key = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + gameIndex(game))), this);
+        connect(key, &QShortcut::activated, this, [this, game] {
+            findChild<QToolButton*>(QLatin1String(gameInfo(game).SelectorButton))->click();
+        });
+    }
 
     lastRun_ = loadWindowSettings();
     const QRect initial = geometry();
