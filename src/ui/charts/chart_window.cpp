@@ -12,6 +12,7 @@
 #include "ui/dialogs/error_report.h"
 #include "ui/dialogs/file_dialog.h"
 #include "ui/dialogs/message_box.h"
+#include "ui/dialogs/screen_room.h"
 
 #include <QBarSeries>
 #include <QBarSet>
@@ -63,7 +64,7 @@ const char* const ViewFileWords[] = {
 ChartWindow::ChartWindow(const RunState& state, QWidget* parent)
     : QWidget(parent, Qt::Window), state_(state) {
     setObjectName(QStringLiteral("ChartWindow"));
-    resize(760, 460);
+    resize(fittedToScreen(QSize(760, 460), parent));
 
     viewChooser_ = new QComboBox(this);
     viewChooser_->setObjectName(QStringLiteral("ChartView"));

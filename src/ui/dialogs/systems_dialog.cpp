@@ -5,6 +5,7 @@
 
 #include "archive/counted_words.h"
 #include "ui/dialogs/background_job.h"
+#include "ui/dialogs/screen_room.h"
 
 #include <QBoxLayout>
 #include <QFontDatabase>
@@ -15,7 +16,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRandomGenerator>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -210,12 +210,7 @@ SystemsDialog::SystemsDialog(GameKind game, Output output, Tickets checkInArchiv
 
     // The whole choice in view where the screen has room for it, else as much as fits; the frame of
     // the window takes some of the screen too.
-    QSize wanted = sizeHint();
-    if (const QScreen* shown = parent ? parent->screen() : screen()) {
-        const QSize room = shown->availableSize() - QSize(16, 48);
-        wanted = wanted.boundedTo(room).expandedTo(minimumSizeHint());
-    }
-    resize(wanted);
+    resize(fittedToScreen(sizeHint(), parent).expandedTo(minimumSizeHint()));
 }
 
 // The job uses the dialog's members, so it is stopped before they go.

@@ -18,6 +18,7 @@
 #include "ui/dialogs/error_report.h"
 #include "ui/shell/exchange_actions.h"
 #include "ui/dialogs/help_window.h"
+#include "ui/dialogs/screen_room.h"
 #include "ui/shell/history_offer.h"
 #include "ui/shell/my_tickets.h"
 #include "ui/shell/status_panels.h"
@@ -127,9 +128,7 @@ QSize TForm1::initialSize() const {
                      .expandedTo(QSize(std::max(widest + frames + scrollBar, statusBar()->sizeHint().width()),
                                        int(welcome.size() + 2) * metrics.height() + frames + scrollBar + chrome));
     // Never past the screen, the window's frame and the desktop's panels counted.
-    if (const QScreen* screen = this->screen())
-        size = size.boundedTo(screen->availableGeometry().size() - QSize(16, 48));
-    return size;
+    return fittedToScreen(size, this);
 }
 
 void TForm1::setUrlOpener(UrlOpener opener) { openUrl_ = std::move(opener); }

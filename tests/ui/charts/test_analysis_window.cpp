@@ -5,13 +5,17 @@
 #include "ui/dialogs/message_box.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace kavro;
 using namespace kavro::test;
@@ -177,6 +181,53 @@ private slots:
         // No number keeps its decimal point.
         QVERIFY2(!QRegularExpression(QStringLiteral("\\d\\.\\d")).match(QString::fromUtf8(saved)).hasMatch(),
                  saved.left(400).constData());
+    }
+
+    // Every window the menus open fits its screen when it opens, and can shrink to fit a 1000-pixel-high
+    // screen at a scale of 2 (500 pixels of the window's own, less its frame and the desktop's panels),
+    // its buttons still in reach; the status bar's panels hold their texts whole.
+    void windowsFitSmallAndScaledScreens_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("systems") << "SystemsAction"
+                                 << "SystemsDialog";
+        QTest::newRow("generator") << "GeneratorAction"
+                                   << "GeneratorDialog";
+        QTest::newRow("my tickets") << "MyTicketsAction"
+                                    << "MyTicketsDialog";
+        QTest::newRow("chart") << "ChartAction"
+                               << "ChartWindow";
+        QTest::newRow("manual") << "ManualAction"
+                                << "HelpWindow";
+    }
+    void windowsFitSmallAndScaledScreens() {
+        QFETCH(QString, action);
+        QFETCH(QString, window);
+        QTimer::singleShot(0, [&] { // a modal dialog is looked at from its own event loop
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        trigger(qPrintable(action));
+        QWidget* opened = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == window && top->isVisible())
+                opened = top;
+        if (!opened)
+            opened = window_->findChild<QWidget*>(window);
+        QVERIFY2(opened, qPrintable(window));
+        const QSize room = opened->screen()->availableGeometry().size();
+        QVERIFY2(opened->width() <= room.width() && opened->height() <= room.height(),
+                 qPrintable(QStringLiteral("%1×%2").arg(opened->width()).arg(opened->height())));
+        const QSize smallest = opened->minimumSizeHint().expandedTo(opened->minimumSize());
+        QVERIFY2(smallest.height() <= 500 - 48 && smallest.width() <= 960 - 16,
+                 qPrintable(QStringLiteral("%1×%2").arg(smallest.width()).arg(smallest.height())));
+        opened->close();
+
+        for (int panel = 0; panel < 5; ++panel) {
+            const auto* label = find<QLabel>(qPrintable(QStringLiteral("StatusPanel%1").arg(panel)));
+            QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width(),
+                     qPrintable(label->text()));
+        }
     }
 
     void sharedPanel() {
