@@ -254,8 +254,9 @@ void TForm1::N7Click() {
                 .arg(QString::fromLatin1(settings::ProgramVersion)),
             QString::fromUtf8(settings::AuthorCreditLine),
             QString::fromUtf8(settings::AuthorContactLine),
-            QStringLiteral("Лиценз: GNU GPL версия 3 или по-нова (GPL-3.0-or-later). KAVRO е свободна програма "
-                           "без гаранция: може да я ползвате, споделяте и променяте при условията на лиценза."),
+            QStringLiteral("Лиценз: GNU GPL версия 3 или по-нова (GPL-3.0-or-later): свободна програма без "
+                           "гаранция;"),
+            QStringLiteral("може да я ползвате, споделяте и променяте при условията на лиценза."),
             QStringLiteral("Архивите и „Моите фишове“ са в папката ") +
                 QDir::toNativeSeparators(archiveFolder_.absolutePath()) + u'.',
             QStringLiteral("Ръководството е в „Помощ“ → „Ръководство“ (F1). Тегленията са случайни: никоя "

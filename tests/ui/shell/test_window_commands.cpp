@@ -198,15 +198,14 @@ private slots:
         trigger("N7");
         trigger("N7");
         const QStringList note = output();
-        QCOMPARE(note.size(), 6);
+        QCOMPARE(note.size(), 7);
         QVERIFY2(
             note[0].startsWith(QStringLiteral("KAVRO %1: ").arg(QLatin1String(settings::ProgramVersion))),
             qPrintable(note[0]));
         QCOMPARE(note[1], QString::fromUtf8(settings::AuthorCreditLine)); // a build setting
         QCOMPARE(note[2], QString::fromUtf8(settings::AuthorContactLine));
-        QVERIFY(
-            note[3].startsWith(QStringLiteral("Лиценз: GNU GPL версия 3 или по-нова (GPL-3.0-or-later).")));
-        QVERIFY2(note[4].contains(QDir::toNativeSeparators(folder_.path())), qPrintable(note[4]));
+        QVERIFY(note[3].startsWith(QStringLiteral("Лиценз: GNU GPL версия 3 или по-нова (GPL-3.0-or-later):")));
+        QVERIFY2(note[5].contains(QDir::toNativeSeparators(folder_.path())), qPrintable(note[5]));
     }
 
     void webLinksLeaveEverythingAlone_data() {
