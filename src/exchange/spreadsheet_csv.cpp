@@ -2,7 +2,6 @@
 // Each line is read as CSV fields and written again field by field.
 #include "exchange/spreadsheet_csv.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 namespace kavro {
@@ -38,9 +37,33 @@ QStringList fields(QStringView line) {
 
 QString quoted(QString text) { return u'"' + text.replace(u'"', QStringLiteral("\"\"")) + u'"'; }
 
+bool digits(QStringView text, qsizetype& at) {
+    const qsizetype from = at;
+    while (at < text.size() && text[at].isDigit() && text[at].unicode() < 128)
+        ++at;
+    return at > from;
+}
+
+// "-12.5", "0.25", "1.5e-07": a number with a fractional part, as the program writes one.
+bool isFraction(QStringView field) {
+    qsizetype at = field.startsWith(u'-') ? 1 : 0;
+    if (!digits(field, at) || at >= field.size() || field[at] != u'.')
+        return false;
+    ++at;
+    if (!digits(field, at))
+        return false;
+    if (at < field.size() && (field[at] == u'e' || field[at] == u'E')) {
+        ++at;
+        if (at < field.size() && (field[at] == u'-' || field[at] == u'+'))
+            ++at;
+        if (!digits(field, at))
+            return false;
+    }
+    return at == field.size();
+}
+
 QString spreadsheetField(const QString& field) {
-    static const QRegularExpression fraction(QStringLiteral("^-?\\d+\\.\\d+([eE][-+]?\\d+)?$"));
-    if (fraction.match(field).hasMatch())
+    if (isFraction(field))
         return quoted(QString(field).replace(u'.', u','));
     if (field.contains(u';') || field.contains(u',') || field.contains(u'"') || field != field.trimmed())
         return quoted(field);
@@ -50,14 +73,23 @@ QString spreadsheetField(const QString& field) {
 } // namespace
 
 QString SpreadsheetCsv(const QString& csv) {
-    QStringList lines;
+    QString written;
+    written.reserve(csv.size() + csv.size() / 8 + 1);
+    written += QChar(0xFEFF);
+    bool firstLine = true;
     for (const QStringView line : QStringView(csv).split(u'\n')) {
-        QStringList written;
-        for (const QString& field : fields(line))
-            written << spreadsheetField(field);
-        lines << written.join(u';');
+        if (!firstLine)
+            written += u'\n';
+        firstLine = false;
+        bool firstField = true;
+        for (const QString& field : fields(line)) {
+            if (!firstField)
+                written += u';';
+            firstField = false;
+            written += spreadsheetField(field);
+        }
     }
-    return QChar(0xFEFF) + lines.join(u'\n');
+    return written;
 }
 
 } // namespace kavro
