@@ -135,7 +135,7 @@ private slots:
         QVERIFY(saveCsv->isEnabled());
         saveCsv->trigger();
         const QList<QByteArray> rows = readFile(out.path(), QStringLiteral("проверка.csv")).split('\n');
-        QCOMPARE(rows.first(), QByteArray("\xEF\xBB\xBFticket;slot;year;draw;drawing;hits"));
+        QCOMPARE(rows.first(), QByteArray("\xEF\xBB\xBFticket;slot;year;draw;drawing;hits;date"));
         QVERIFY(rows.size() > 8000);
     }
 
