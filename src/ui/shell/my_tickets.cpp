@@ -8,6 +8,7 @@
 #include "analysis/ticket_results.h"
 #include "ui/commands/command_index.h"
 #include "ui/dialogs/message_box.h"
+#include "ui/dialogs/screen_room.h"
 #include "ui/panels/panel_parts.h"
 #include "ui/shell/command_bar.h"
 #include "ui/shell/icons.h"
@@ -23,7 +24,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QSplitter>
@@ -133,9 +133,7 @@ MyTicketsDialog::MyTicketsDialog(UpdateWindow window, QWidget* parent)
     // Room for the list and the check, within the screen at any scale.
     list_->setMinimumHeight(scaledToFont(60));
     results_->setMinimumHeight(scaledToFont(60));
-    const QScreen* shown = parent ? parent->screen() : screen();
-    const QSize room = shown ? shown->availableGeometry().size() * 9 / 10 : QSize(640, 560);
-    resize(scaledToFont(QSize(640, 560)).boundedTo(room));
+    resize(fittedToScreen(scaledToFont(QSize(640, 560)), parent));
     connect(list_, &QListWidget::currentRowChanged, this, &MyTicketsDialog::showSelected);
     reload();
     formFilled();
