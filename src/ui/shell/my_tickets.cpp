@@ -169,8 +169,18 @@ void MyTicketsDialog::reload() {
 
 void MyTicketsDialog::showSelected() {
     const QListWidgetItem* item = list_->currentItem();
-    if (!item)
+    if (!item || list_->currentRow() == shownRow_)
         return;
+    if (formState() != filled_ &&
+        MessageBox::question(this, Title,
+                             QStringLiteral("Написаното във фиша не е записано в „Моите фишове“. Да бъде ли "
+                                            "изоставено, за да се покаже избраният фиш?")) !=
+            QMessageBox::Yes) {
+        const QSignalBlocker quiet(list_);
+        list_->clearSelection();
+        list_->setCurrentRow(shownRow_);
+        return;
+    }
     const TicketBookReading reading = LoadTicketBook(window_.folder);
     showEntry(reading.Book.find(item->data(Qt::UserRole).toInt()));
 }
@@ -191,6 +201,7 @@ void MyTicketsDialog::showEntry(const BookTicket* ticket) {
                                               "премахната и направена отново в „Системи“.")
                              : QString());
     problem_->clear();
+    shownRow_ = list_->currentRow();
     formFilled();
 }
 
@@ -203,6 +214,7 @@ void MyTicketsDialog::newTicket() {
     game_->setEnabled(true);
     numbers_->setReadOnly(false);
     numbers_->setToolTip(QString());
+    shownRow_ = -1;
     numbers_->clear();
     name_->clear();
     problem_->clear();

@@ -33,7 +33,7 @@ public slots:
     void checkTickets();
     // An empty form for the next ticket: Enter adds again.
     void newTicket();
-    // Asks before what is typed and not stored is lost.
+    // Asks before what is typed and not stored is lost (so too choosing another ticket in the list).
     void reject() override;
 
 private:
@@ -58,6 +58,7 @@ private:
     QPushButton* add_ = nullptr;
     QPushButton* change_ = nullptr;
     QStringList filled_; // formState() when the form was last filled or stored
+    int shownRow_ = -1;  // the list's row the form was filled from; -1 for a new ticket
 };
 
 // The item "Моите фишове..." in the menu and its button on the tool bar.

@@ -88,6 +88,13 @@ private slots:
         QVERIFY(dialog->isVisible());
         QCOMPARE(listed().size(), 1);
 
+        // Choosing a ticket over one typed asks first; "Не" keeps what is typed.
+        find<QLineEdit>("TicketNumbers")->setText(QStringLiteral("7 8 9 10 11 12"));
+        answer_ = QMessageBox::No;
+        find<QListWidget>("TicketList")->setCurrentRow(0);
+        answer_ = QMessageBox::Yes;
+        QCOMPARE(find<QLineEdit>("TicketNumbers")->text(), QStringLiteral("7 8 9 10 11 12"));
+        QCOMPARE(find<QListWidget>("TicketList")->currentRow(), -1);
         find<QListWidget>("TicketList")->setCurrentRow(0);
         QCOMPARE(find<QLineEdit>("TicketName")->text(), QStringLiteral("Семеен"));
         find<QSpinBox>("TicketDraws")->setValue(0);
