@@ -144,12 +144,14 @@ private slots:
             UpdateOutcome outcome = update(server.url(), folder.path(), false, {}, GameKind::Game535);
             QStringList lines = updateLines(outcome);
             QVERIFY2(!outcome.succeeded(), qPrintable(lines.join(u'\n')));
-            QVERIFY2(hasLine(lines, QStringLiteral("  ред 1: тираж 0/2022, теглене 1 вече е в архива като тираж 1/2022, "
-                                                   "теглене 1")),
+            QVERIFY2(hasLine(lines, QStringLiteral(
+                                        "  ред 1: тираж 0/2022, теглене 1 вече е в архива като тираж 1/2022, "
+                                        "теглене 1")),
                      qPrintable(lines.join(u'\n')));
-            QVERIFY2(hasLine(lines, QStringLiteral("  годината 2022 в архива е номерирана от по-старо издание на "
-                                                   "програмата: kavro-cli init")),
-                     qPrintable(lines.join(u'\n')));
+            QVERIFY2(
+                hasLine(lines, QStringLiteral("  годината 2022 в архива е номерирана от по-старо издание на "
+                                              "програмата: kavro-cli init")),
+                qPrintable(lines.join(u'\n')));
             QVERIFY(!lines.join(u'\n').contains(QStringLiteral("реномер")));
             QVERIFY2(
                 lines.contains(QStringLiteral("5/35: нови тегления: 22 (2023: тиражи 1–3; 2024: тиражи 1–3; "
@@ -235,8 +237,9 @@ private slots:
         const UpdateOutcome outcome = update(server.url(), folder.path());
         const QStringList lines = updateLines(outcome);
         QVERIFY(!outcome.succeeded());
-        QVERIFY2(hasLine(lines, QStringLiteral("  ред 1: тираж 1/2026, теглене 1 вече е в архива като тираж %1/2026")
-                                    .arg(LatestDraw - 1)),
+        QVERIFY2(hasLine(lines,
+                         QStringLiteral("  ред 1: тираж 1/2026, теглене 1 вече е в архива като тираж %1/2026")
+                             .arg(LatestDraw - 1)),
                  qPrintable(lines.join(u'\n')));
         QCOMPARE(readFile(folder.path(), QStringLiteral("649.dat")), before);
     }
