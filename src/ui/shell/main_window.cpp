@@ -36,7 +36,10 @@
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -72,10 +75,10 @@ TForm1::TForm1(const QDir& archiveFolder, QWidget* parent)
     new ExchangeActions(commandBar_->editorMenu(),
                         {this, state_, archiveFolder_,
                          [this](const std::function<void()>& body) { command(body); }, output});
-    new UpdateAction(commandBar_->editorMenu(), commandBar_->toolBar(),
-                     {this, state_, archiveFolder_,
-                      [this](const std::function<void()>& body) { command(body); }, output,
-                      [this](const QUrl& url) { openUrl_(url); }});
+    updateAction_ = new UpdateAction(commandBar_->editorMenu(), commandBar_->toolBar(),
+                                     {this, state_, archiveFolder_,
+                                      [this](const std::function<void()>& body) { command(body); }, output,
+                                      [this](const QUrl& url) { openUrl_(url); }});
     analysisMenu_->setArchiveFolder(archiveFolder_);
     new MyTicketsAction(analysisMenu_->menu(), commandBar_->toolBar(),
                         {this, state_, archiveFolder_,
@@ -87,9 +90,11 @@ TForm1::TForm1(const QDir& archiveFolder, QWidget* parent)
     column->setSpacing(0);
     setCentralWidget(central);
     createOutputArea();
+    createLagNotice(central);
     editorPanel_ = new EditorPanel(state_, archiveFolder_, output, central);
     searchPanel_ = new SearchPanel(state_, output, central);
     yearPanel_ = new YearPanel(state_, output, central);
+    column->addWidget(lagNotice_);
     column->addWidget(outputArea_, 1);
     column->addWidget(editorPanel_);
     column->addWidget(searchPanel_);
@@ -171,6 +176,31 @@ void TForm1::render() {
     searchPanel_->render();
     yearPanel_->render();
     editorPanel_->render();
+    showLagNotice();
+}
+
+void TForm1::createLagNotice(QWidget* parent) {
+    lagNotice_ = new QFrame(parent);
+    lagNotice_->setObjectName(QStringLiteral("LagNotice"));
+    lagNotice_->setFrameShape(QFrame::StyledPanel);
+    auto* row = new QHBoxLayout(lagNotice_);
+    row->setContentsMargins(6, 3, 6, 3);
+    lagText_ = new QLabel(lagNotice_);
+    lagText_->setObjectName(QStringLiteral("LagNoticeText"));
+    lagText_->setWordWrap(true);
+    auto* update = new QPushButton(QStringLiteral("Обнови"), lagNotice_);
+    update->setObjectName(QStringLiteral("LagNoticeUpdate"));
+    update->setToolTip(QStringLiteral("Обнови резултатите..."));
+    connect(update, &QPushButton::clicked, this, [this] { updateAction_->updateResults(); });
+    row->addWidget(lagText_, 1);
+    row->addWidget(update);
+    lagNotice_->hide();
+}
+
+void TForm1::showLagNotice() {
+    const QStringList lagging = laggingLines(state_); // none before the archives are read
+    lagText_->setText(lagging.join(u'\n'));
+    lagNotice_->setVisible(!lagging.isEmpty());
 }
 
 void TForm1::showOutput(const QStringList& lines) { showOutput(OutputLines(lines)); }
@@ -210,6 +240,9 @@ void TForm1::FormShow() {
         if (merged)
             for (const QString& line : *merged)
                 Memo1->appendLine(line);
+        // How far each archive goes, under the welcome text.
+        for (const QString& line : coverageLines(state_, LoadDrawDates(archiveFolder_).Dates))
+            Memo1->appendLine(line);
     });
 }
 

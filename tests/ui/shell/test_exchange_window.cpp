@@ -5,6 +5,7 @@
 #include "support/archive_fixture.h"
 #include "support/find_control.h"
 #include "ui/dialogs/file_dialog.h"
+#include "ui/dialogs/game_choice_dialog.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/dialogs/number_dialog.h"
 #include "ui/settings/window_settings.h"
@@ -14,6 +15,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QLabel>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -91,12 +93,29 @@ private slots:
             QCOMPARE(output(window).mid(0, welcome.size()), welcome);
             QCOMPARE(output(window).mid(welcome.size()),
                      (QStringList{"Заредена е историята на тиражите:", "6/49: 10093 тегления, 1958–2026",
-                                  "6/42: 5900 тегления, 1995–2026", "5/35: 7896 тегления, 1989–2026"}));
+                                  "6/42: 5900 тегления, 1995–2026", "5/35: 7896 тегления, 1989–2026",
+                                  "6/49: до тираж 84/2026, 25.10.2026", "6/42: до тираж 24/2026, 29.03.2026",
+                                  "5/35: до тираж 24/2026, 29.03.2026"}));
             QCOMPARE(status(window, 4), QStringLiteral("Последен тираж: 84/2026, 25.10.2026"));
+            // 6/42 and 5/35 end earlier than 6/49: the notice says so, and its "Обнови" runs the update.
+            QCOMPARE(
+                findControl<QLabel>(&window, "LagNoticeText")->text(),
+                QStringLiteral("6/42 изостава: последният тираж в архива е 24/2026, а на 6/49 е 84/2026\n"
+                               "5/35 изостава: последният тираж в архива е 24/2026, а на 6/49 е 84/2026"));
+            QVERIFY(!findControl<QFrame>(&window, "LagNotice")->isHidden());
+            bool asked = false;
+            ui::GameChoiceDialog::setAnswerer([&](GameKind) {
+                asked = true;
+                return std::optional<std::vector<GameKind>>();
+            });
+            findControl<QPushButton>(&window, "LagNoticeUpdate")->click();
+            ui::GameChoiceDialog::setAnswerer({});
+            QVERIFY(asked);
         } else {
             for (int panel = 0; panel < 3; ++panel)
                 QVERIFY(status(window, panel).endsWith(QStringLiteral("   0 записа")));
             QCOMPARE(output(window), welcome);
+            QVERIFY(findControl<QFrame>(&window, "LagNotice")->isHidden());
             QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("535.dat")});
         }
     }
