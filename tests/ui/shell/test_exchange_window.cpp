@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window's part in bringing results in and out: the first start in an empty folder, the import and
 // export items of the "Редактор" menu. Dialogs are answered by the test.
+#include "archive/archive_files.h"
 #include "exchange/bundled_history.h"
 #include "support/archive_fixture.h"
 #include "support/find_control.h"
@@ -156,6 +157,34 @@ private slots:
                  qPrintable(output(window).join(u'\n')));
         QCOMPARE(readFile(folder.path(), QStringLiteral("649.dat")), full);
         QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("642.dat"))));
+    }
+
+    // A folder whose 6/49 holds 2023 one draw too high, as an earlier edition shipped it: the question at
+    // start says that the records take the operator's numbers, and "Да" brings the shipped archive.
+    void startOffersTheOperatorsNumbers() {
+        QTemporaryDir shipped, folder;
+        QVERIFY(!WriteBundledHistory(shipped.path()).Failed);
+        GameArchive archive;
+        LoadArchive(archive, GameKind::Game649, shipped.path());
+        RecountRecords(archive);
+        int moved = 0;
+        for (int slot = 0; slot < archive.RecordCount; ++slot)
+            if (archive.Slots[slot].Year == 2023 && ++moved)
+                ++archive.Slots[slot].DrawNo;
+        QVERIFY(SaveArchive(archive, GameKind::Game649, folder.path()));
+        QFile::remove(ui::windowSettingsFile());
+        answer_ = QMessageBox::Yes;
+        TForm1 window(QDir(folder.path()));
+        window.setOffersShippedHistory(true);
+        window.FormShow();
+        QCOMPARE(questions_,
+                 QStringList{QStringLiteral("В архива има записи с номерата на по-старо издание на "
+                                            "програмата (%1 записа на 6/49); те ще получат номерата на "
+                                            "тиражите на оператора. Да се приведе ли архивът към "
+                                            "номерата на оператора?")
+                                 .arg(moved)});
+        QCOMPARE(readFile(folder.path(), QStringLiteral("649.dat")),
+                 readFile(shipped.path(), QStringLiteral("649.dat")));
     }
 
     // The import asks first with what a dry run found; a "No" leaves the file and the window alone.
