@@ -1,17 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a small 5/35 archive and an outside source of a few years and draws, with few numbers so
 // that drawings repeat: the import never changes a held record, never stores a drawing twice under two
-// draws, and a second import of the same source changes nothing. The shipped history's renumbering,
-// given the same source, is the same on a second run.
+// draws, and a second import of the same source changes nothing. The shipped history brings a folder of
+// an earlier edition to its numbers, keeps the player's drawings, and a second run changes nothing.
 #include "archive/game_archive.h"
 #include "exchange/import_placement.h"
 #include "exchange/year_alignment.h"
 
 #include <QSet>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <vector>
 
 namespace {
@@ -97,10 +99,55 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(importing::classify(game, twice, files).NewSlots.empty());
     check(occupied(twice) == occupied(once));
 
-    // The shipped history's renumbering settles in one run.
-    GameArchive shipped = archive;
+    // The shipped history (here the source's regular drawings in time order, one a key) into a folder of
+    // an earlier edition: some of its drawings, each year counted 1, 2, 3 …, and drawings the player
+    // added, which the shipped history lacks. init gives every shipped drawing held its shipped key,
+    // keeps the player's, stores nothing twice, and a second init changes nothing.
+    std::erase_if(file.Read.Drawings, [](const ReadDrawing& read) { return read.Record.DrawNo > 600; });
+    std::stable_sort(file.Read.Drawings.begin(), file.Read.Drawings.end(),
+                     [](const ReadDrawing& a, const ReadDrawing& b) {
+                         return drawingKey(a.Record) < drawingKey(b.Record);
+                     });
+    file.Read.Drawings.erase(std::unique(file.Read.Drawings.begin(), file.Read.Drawings.end(),
+                                         [](const ReadDrawing& a, const ReadDrawing& b) {
+                                             return drawingKey(a.Record) == drawingKey(b.Record);
+                                         }),
+                             file.Read.Drawings.end());
+    GameArchive earlier;
+    std::vector<DrawRecord> players;
+    std::map<int, int> counted;
+    for (std::size_t i = 0; i < file.Read.Drawings.size(); ++i) {
+        const std::uint8_t choice = data[(i * 7 + 3) % size];
+        DrawRecord record = file.Read.Drawings[i].Record;
+        if ((choice & 1) == 0) { // held, counted
+            record.DrawNo = quint16(++counted[record.Year]);
+            record.DrawingNo = 1;
+            earlier.Slots[size_t(earlier.RecordCount++)] = record;
+        }
+        if (choice & 2) { // a drawing the player added: a draw and numbers the shipped history lacks
+            DrawRecord added = record;
+            added.DrawNo = quint16(500 + players.size());
+            added.DrawingNo = 1;
+            added.Numbers = {
+                quint16(40 + players.size() % 50), quint16(60 + players.size() / 50), 97, 98, 99, 0};
+            players.push_back(added);
+            earlier.Slots[size_t(earlier.RecordCount++)] = added;
+        }
+    }
+    GameArchive shipped = earlier;
     files = {file};
     importing::classify(game, shipped, files, importing::SourceKind::Shipped);
+    // Every shipped drawing once, under its key; the player's drawings as they were.
+    std::vector<DrawRecord> shippedDrawings, playersKept;
+    for (const DrawRecord& record : occupied(shipped)) {
+        const bool theirs = std::find(players.begin(), players.end(), record) != players.end();
+        (theirs ? playersKept : shippedDrawings).push_back(record);
+    }
+    check(playersKept == players);
+    std::vector<DrawRecord> expected;
+    for (const ReadDrawing& read : file.Read.Drawings)
+        expected.push_back(read.Record);
+    check(shippedDrawings == expected);
     GameArchive again = shipped;
     files = {file};
     const importing::Placement second =

@@ -32,6 +32,7 @@ struct Entry {
     TimeKey Key;
     int HeldSlot = -1; // its slot before the import; -1 for a new drawing
     int Source = -1;   // the file that last read it: its order stands for time within that file
+    int SourceAt = -1; // its place among that file's drawings
 };
 
 // A drawing read whose draw the archive holds with other numbers, or (Elsewhere) whose numbers it holds
@@ -63,9 +64,13 @@ quint64 numbersKey(GameKind game, const DrawRecord& record) {
 int renumberFromShipped(GameKind game, std::vector<Entry>& entries, const std::vector<int>& order,
                         std::span<const DrawRecord> records, std::span<const TimeKey> keys,
                         std::vector<int>& stale) {
-    std::map<int, std::vector<int>> readByYear;
+    std::map<int, std::vector<int>> readByYear; // the first drawing of each key, by year
+    QSet<quint64> seen;
     for (std::size_t i = 0; i < records.size(); ++i)
-        readByYear[records[i].Year].push_back(int(i));
+        if (const quint64 key = drawingKey(records[i]); !seen.contains(key)) {
+            seen.insert(key);
+            readByYear[records[i].Year].push_back(int(i));
+        }
     std::map<int, std::vector<int>> heldByYear;
     for (int entry : order) {
         const DrawRecord& record = entries[std::size_t(entry)].Record;
@@ -190,6 +195,16 @@ Placement classify(GameKind game, GameArchive& image, std::vector<FileTally>& fi
             }
             return found;
         };
+        // The held drawings the file lists take their place in it, those further down the file included:
+        // a new drawing goes before what the file lists after it, whatever their keys say.
+        for (std::size_t i = 0; i < records.size(); ++i)
+            for (int entry : index.values(drawingKey(records[i])))
+                if (Entry& held = entries[std::size_t(entry)];
+                    held.Source != source && sameNumbers(game, held.Record, records[i])) {
+                    held.Source = source;
+                    held.SourceAt = int(i);
+                    break;
+                }
         for (std::size_t i = 0; i < records.size(); ++i) {
             const DrawRecord& record = records[i];
             const quint64 key = drawingKey(record);
@@ -201,7 +216,6 @@ Placement classify(GameKind game, GameArchive& image, std::vector<FileTally>& fi
                 });
                 if (same != holders.end()) {
                     ++file.Present;
-                    entries[std::size_t(*same)].Source = source;
                 } else if (const int elsewhere = heldElsewhere(record, numbers); elsewhere >= 0) {
                     conflict(i, elsewhere, true); // what matters most: the drawing is held already
                 } else {
@@ -217,18 +231,27 @@ Placement classify(GameKind game, GameArchive& image, std::vector<FileTally>& fi
                 ++file.NoRoom;
                 continue;
             }
-            // The last record before it in time, looked for from the end, where most drawings go.
+            // The last record before it in time, looked for from the end, where most drawings go. A
+            // drawing of the year that the shipped history lacks (one the player added) places nothing:
+            // its number may be an earlier edition's.
             std::size_t at = order.size();
             while (at > 0) {
                 const Entry& before = entries[std::size_t(order[at - 1])];
-                if (before.Record.isOccupied() && (before.Source == source || before.Key < keys[i]))
-                    break;
+                if (before.Record.isOccupied()) {
+                    if (before.Source == source) {
+                        if (before.SourceAt < int(i))
+                            break;
+                    } else if (kind != SourceKind::Shipped || before.Record.Year != record.Year) {
+                        if (before.Key < keys[i])
+                            break;
+                    }
+                }
                 --at;
             }
             index.insert(key, int(entries.size()));
             byNumbers.insert(numbers, int(entries.size()));
             order.insert(order.begin() + qsizetype(at), int(entries.size()));
-            entries.push_back({record, keys[i], -1, source});
+            entries.push_back({record, keys[i], -1, source, int(i)});
             ++added;
             ++file.New;
         }
