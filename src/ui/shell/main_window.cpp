@@ -115,8 +115,8 @@ TForm1::TForm1(const QDir& archiveFolder, QWidget* parent)
 TForm1::~TForm1() = default;
 
 QSize TForm1::initialSize() const {
-    // Room for the welcome text whole, with the line that the first start adds under it and the scroll
-    // bars' room to spare, in whatever font the desktop gives.
+    // Room for the welcome text whole, with the line that the first start adds under it, the games'
+    // coverage and the scroll bars' room to spare, in whatever font the desktop gives.
     const QFontMetrics metrics(Memo1->font());
     int widest = 0;
     const QStringList welcome = welcomeText();
@@ -129,7 +129,8 @@ QSize TForm1::initialSize() const {
     // The status bar's panels have fixed widths: all of them are seen.
     QSize size = scaledToFont(QSize(ClientWidth, ClientHeight))
                      .expandedTo(QSize(std::max(widest + frames + scrollBar, statusBar()->sizeHint().width()),
-                                       int(welcome.size() + 2) * metrics.height() + frames + scrollBar + chrome));
+                                       int(welcome.size() + 2 + AllGames.size()) * metrics.height() + frames +
+                                           scrollBar + chrome));
     // Never past the screen, the window's frame and the desktop's panels counted.
     if (const QScreen* screen = this->screen())
         size = size.boundedTo(screen->availableGeometry().size() - QSize(16, 48));
