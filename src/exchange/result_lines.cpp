@@ -64,8 +64,10 @@ void clear(LineDrawings& read) {
 void endGroup(LineDrawings& read) { read.GroupEnds.push_back(int(read.Numbers.size())); }
 
 // Groups of numbers: within a group the numbers are joined by commas (blanks around a comma are only
-// padding, "4, 8,17"); blanks between two numbers with no comma start the next drawing, and so do blanks
-// after a group that holds `perDrawing` numbers already, comma or not. A trailing comma is harmless.
+// padding, "4, 8,17", " 5,  6,  8"); blanks between two numbers with no comma start the next drawing, and
+// so does a wide gap (a tab, or more blanks than padding takes) after a group that holds `perDrawing`
+// numbers already, comma or not ("19,     1,11"). A seventh number after single blanks stays in its
+// group, which its count refuses. A trailing comma is harmless.
 bool readGroups(Cursor& cursor, LineDrawings& read, int perDrawing) {
     bool afterComma = true;
     bool groupOpen = false;
@@ -73,7 +75,10 @@ bool readGroups(Cursor& cursor, LineDrawings& read, int perDrawing) {
         return int(read.Numbers.size()) - (read.GroupEnds.empty() ? 0 : read.GroupEnds.back());
     };
     for (;;) {
+        const qsizetype gapStart = cursor.at;
         const bool gap = cursor.skipBlanks();
+        const QStringView blanks = cursor.text.sliced(gapStart, cursor.at - gapStart);
+        const bool wide = blanks.size() >= 3 || blanks.contains(u'\t');
         if (cursor.atEnd())
             break;
         if (cursor.take(u',')) {
@@ -83,7 +88,7 @@ bool readGroups(Cursor& cursor, LineDrawings& read, int perDrawing) {
         int number = 0;
         if (!cursor.readNumber(number))
             return false;
-        if (groupOpen && gap && (!afterComma || (perDrawing > 0 && groupSize() == perDrawing)))
+        if (groupOpen && gap && (!afterComma || (wide && perDrawing > 0 && groupSize() == perDrawing)))
             endGroup(read);
         read.Numbers.push_back(number);
         groupOpen = true;

@@ -35,7 +35,7 @@ enum class LineKind {
 inline constexpr int NewYearDrawNo = 601;
 
 // A line of the operator's files, in any of the layouts they have used over the years. With the game's
-// count of numbers a drawing, a group that holds them all ends at a blank even after a comma
+// count of numbers a drawing, a group that holds them all ends at a wide gap even after a comma
 // ("19,     1,11,…"); without it, only a blank with no comma before it ends a group.
 LineKind readOperatorLine(QStringView line, LineDrawings& read, int numbersPerDrawing = 0);
 

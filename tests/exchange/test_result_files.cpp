@@ -128,6 +128,9 @@ private slots:
         QTest::newRow("a comma before a blank")
             << "649_95.txt" << QByteArray("64,4,7,10,11,16,19,     1,11,20,30,40,49\n") << "64/1 64/2"
             << "";
+        QTest::newRow("a seventh number after a comma and a blank")
+            << "649_2005.txt" << QByteArray(" 15-1,2,3,4,5,6\n 16-1, 2, 3, 4, 5, 6, 7\n") << "15/1"
+            << "2: 7 числа вместо 6";
         QTest::newRow("a trailing comma") << "649_95.txt" << QByteArray("64,4,7,10,11,16,19,\n") << "64/1"
                                           << "";
         QTest::newRow("a repeated number among good drawings")
