@@ -2,6 +2,8 @@
 // Folder names taken as bytes.
 #include "session/folder_names.h"
 
+#include "archive/system_error.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -41,7 +43,7 @@ QString folderProblem(const QString& path) {
                               : QDir::toNativeSeparators(path);
     const QByteArray bytes = QFile::encodeName(path.isEmpty() ? QStringLiteral(".") : path);
     const auto unreadable = [&](int error) {
-        return QStringLiteral("%1: не може да се прочете (%2)").arg(named, QString::fromLocal8Bit(std::strerror(error)));
+        return QStringLiteral("%1: не може да се прочете (%2)").arg(named, systemErrorText(error));
     };
     struct stat status {};
     if (::stat(bytes.constData(), &status) != 0)
