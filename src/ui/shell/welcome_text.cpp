@@ -46,8 +46,7 @@ QStringList coverageLines(const RunState& state, const DrawDates& dates) {
         if (!last)
             continue;
         QString line = gameLabel(game) + QStringLiteral(": до тираж ") + drawText(last->Record);
-        if (const std::optional<QDate> date =
-                datesForArchive(dates, archive).date(last->Record.Year, last->Record.DrawNo))
+        if (const std::optional<QDate> date = dates.date(last->Record.Year, last->Record.DrawNo))
             line += QStringLiteral(", ") + dateText(*date);
         lines << line;
     }
