@@ -50,6 +50,10 @@ public:
     // Where "Добави към моите фишове" puts the wheel's tickets; the button shows only once it is set.
     void setTicketBook(AddToBook add);
 
+    // The main window's game is now `selected`. The dialog's wheel is for its own game, and its archive
+    // check reads the selected one: while they differ the wheel goes and nothing can be done.
+    void followGame(GameKind selected);
+
 public slots:
     void start();
     void stop();
@@ -64,6 +68,9 @@ public slots:
 private:
     quint64 chosenNumbers() const;
     void updateChoice();
+    // The numbers or the guarantee have changed: the wheel shown, made for others, goes.
+    void inputsChanged();
+    void dropWheel(const QString& why);
     void showProgress(const SearchProgress& progress);
     void showWheel();
     void showPendingWheel();
@@ -76,6 +83,7 @@ private:
     void reject() override;
 
     GameKind game_;
+    bool gameSelected_ = true; // the main window shows the dialog's game
     Output output_;
     Tickets checkInArchive_;
     SaveText saveText_;

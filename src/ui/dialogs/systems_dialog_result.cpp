@@ -3,6 +3,7 @@
 #include "ui/dialogs/systems_dialog.h"
 
 #include "analysis/line_writer.h"
+#include "exchange/spreadsheet_csv.h"
 #include "systems/system_lines.h"
 #include "ui/dialogs/error_report.h"
 #include "ui/dialogs/file_dialog.h"
@@ -37,7 +38,9 @@ void SystemsDialog::saveText() {
 void SystemsDialog::saveCsv() {
     saveLines(QStringLiteral("Запиши системата като CSV"), QStringLiteral("система.csv"),
               QStringLiteral("CSV файлове (*.csv);;Всички файлове (*)"),
-              collectLines(&WriteTicketsCsv, std::span<const NumberMask>(wheel_.tickets), shape_.ticketSize));
+              {SpreadsheetCsv(collectLines(&WriteTicketsCsv, std::span<const NumberMask>(wheel_.tickets),
+                                           shape_.ticketSize)
+                                  .join(u'\n'))});
 }
 
 void SystemsDialog::print() {

@@ -120,6 +120,8 @@ void AnalysisMenu::reopenPanels(const QStringList& names) {
 }
 
 void AnalysisMenu::followGame() {
+    for (SystemsDialog* systems : window_->findChildren<SystemsDialog*>())
+        systems->followGame(state_.SelectedGame);
     if (sharedPanel_)
         sharedPanel_->followGame();
     if (chart_ && chart_->isVisible())

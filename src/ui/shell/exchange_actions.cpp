@@ -101,7 +101,9 @@ void ExchangeActions::importFiles(GameKind game, const QStringList& files, const
                                       .arg(gameLabel(game));
             const QString question = (note.isEmpty() ? QString() : note + QStringLiteral("\n\n")) + asked +
                                      QStringLiteral("?\n\n") + preview.Findings.join(u'\n');
-            if (MessageBox::question(window_.window, QStringLiteral("KAVRO"), question) != QMessageBox::Yes)
+            // The player chose the files to import: Enter takes them.
+            if (MessageBox::ask(window_.window, QStringLiteral("KAVRO"), question,
+                                QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes)
                 return;
         }
         options.DryRun = false;

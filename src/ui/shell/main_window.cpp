@@ -17,6 +17,7 @@
 #include "ui/shell/drop_import.h"
 #include "ui/panels/editor_panel.h"
 #include "ui/dialogs/error_report.h"
+#include "ui/dialogs/screen_room.h"
 #include "ui/shell/exchange_actions.h"
 #include "ui/dialogs/help_window.h"
 #include "ui/shell/history_offer.h"
@@ -43,9 +44,11 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <algorithm>
 #include <QVBoxLayout>
@@ -133,9 +136,7 @@ QSize TForm1::initialSize() const {
                                        int(welcome.size() + 2 + AllGames.size()) * metrics.height() + frames +
                                            scrollBar + chrome));
     // Never past the screen, the window's frame and the desktop's panels counted.
-    if (const QScreen* screen = this->screen())
-        size = size.boundedTo(screen->availableGeometry().size() - QSize(16, 48));
-    return size;
+    return fittedToScreen(size, this);
 }
 
 void TForm1::setUrlOpener(UrlOpener opener) { openUrl_ = std::move(opener); }
@@ -293,9 +294,21 @@ void TForm1::N5Click() {
 
 void TForm1::N7Click() {
     command([&] {
-        showGameFreeOutput(
-            {QString::fromUtf8(settings::AuthorCreditLine), QString::fromUtf8(settings::AuthorContactLine),
-             QStringLiteral("Лиценз: GNU GPL версия 3 или по-нова")});
+        // What a player asks of "about": which version this is, who made it, what one may do with it,
+        // where its files are and where to read more.
+        showGameFreeOutput({
+            QStringLiteral("KAVRO %1: архив, статистика, проверка на фишове и системи за 6/49, 6/42 и 5/35.")
+                .arg(QString::fromLatin1(settings::ProgramVersion)),
+            QString::fromUtf8(settings::AuthorCreditLine),
+            QString::fromUtf8(settings::AuthorContactLine),
+            QStringLiteral("Лиценз: GNU GPL версия 3 или по-нова (GPL-3.0-or-later): свободна програма без "
+                           "гаранция;"),
+            QStringLiteral("може да я ползвате, споделяте и променяте при условията на лиценза."),
+            QStringLiteral("Архивите и „Моите фишове“ са в папката ") +
+                QDir::toNativeSeparators(archiveFolder_.absolutePath()) + u'.',
+            QStringLiteral("Ръководството е в „Помощ“ → „Ръководство“ (F1). Тегленията са случайни: никоя "
+                           "статистика не предсказва следващото."),
+        });
     });
 }
 
@@ -361,6 +374,13 @@ void TForm1::addConveniences() {
     menuBar()->insertMenu(commandBar_->checkMenu()->menuAction(), outputArea_->menu());
     // Nor does the output area shrink to nothing: the window's minimum size follows.
     Memo1->setMinimumHeight(OutputMinimumHeight);
+    // Ctrl+1, Ctrl+2, Ctrl+3 switch the game from the keyboard, as its buttons do, in their order.
+    for (GameKind game : AllGames) {
+        auto* key = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + gameIndex(game))), this);
+        connect(key, &QShortcut::activated, this, [this, game] {
+            findChild<QToolButton*>(QLatin1String(gameInfo(game).SelectorButton))->click();
+        });
+    }
 
     lastRun_ = loadWindowSettings();
     const QRect initial = geometry();

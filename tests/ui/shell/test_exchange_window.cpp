@@ -210,6 +210,7 @@ private slots:
         QVERIFY(questions_[0].startsWith(QStringLiteral("Да бъдат ли добавени 2 нови тегления в 6/49?")));
         QVERIFY(questions_[0].contains(QStringLiteral("649_2018.txt: нови: 2, налични: 0")));
         QVERIFY(!questions_[0].contains(QStringLiteral("нищо не е записано")));
+        QCOMPARE(ui::MessageBox::lastDefault(), QMessageBox::Yes); // Enter imports
         if (answer == QMessageBox::Yes) {
             QCOMPARE(output(window).first(), QStringLiteral("Импорт на резултати в 6/49"));
             QCOMPARE(output(window).last(), QStringLiteral("Записани 2 тегления в 649.dat, записи 10–11"));

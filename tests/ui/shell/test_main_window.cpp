@@ -222,8 +222,12 @@ private slots:
         auto* help = find<QWidget>("HelpWindow");
         QVERIFY(help->isVisible());
         const QString text = findControl<QTextBrowser>(help, "HelpText")->toPlainText();
-        for (const char* word :
-             {"4 ако 5", "χ²", "σ", "Изоставащи числа", "Обнови резултатите", "Системи", "Ctrl+Q"})
+        // And what a player's week asks: the book, wins, dates and prizes, the update, files by hand, the
+        // keys and where the files are.
+        for (const char* word : {"4 ако 5", "χ²", "σ", "Изоставащи числа", "Обнови резултатите", "Системи",
+                                 "Ctrl+Q", "Моите фишове", "един запис", "Няма печалби", "Дати и печалби",
+                                 "Обновяване на резултатите", "Файлове на ръка", "Ctrl+1", "Enter",
+                                 "Къде са файловете", "tickets.csv", "Скалата започва от"})
             QVERIFY2(text.contains(QString::fromUtf8(word)), word);
         QTest::keyClick(help, Qt::Key_Escape);
         QVERIFY(!help->isVisible());

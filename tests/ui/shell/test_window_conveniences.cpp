@@ -18,6 +18,7 @@
 #include <QStyleOptionSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 using namespace kavro;
 using namespace kavro::test;
@@ -103,6 +104,28 @@ private slots:
         QTEST(box->value(), "expected");
         if (spinner == QLatin1String("UpDown2")) // the record spinner shows the slot it went to
             QCOMPARE(field("Edit16")->text(), QString::number(box->value()));
+    }
+
+    // Ctrl+1, Ctrl+2 and Ctrl+3 switch the game as its buttons do, with the focus in a panel's field.
+    void gameSwitchesFromTheKeyboard_data() {
+        QTest::addColumn<int>("digit");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<GameKind>("game");
+        QTest::newRow("6/42") << 2 << "ToolButton2" << GameKind::Game642;
+        QTest::newRow("5/35") << 3 << "ToolButton3" << GameKind::Game535;
+    }
+    void gameSwitchesFromTheKeyboard() {
+        QFETCH(int, digit);
+        QFETCH(QString, button);
+        QFETCH(GameKind, game);
+        trigger("N5");
+        QVERIFY(QApplication::focusWidget());
+        press(Qt::Key(Qt::Key_0 + digit), Qt::ControlModifier);
+        QTRY_VERIFY(find<QToolButton>(qPrintable(button))->isChecked()); // a shortcut's click takes a moment
+        QCOMPARE(window_->state().SelectedGame, game);
+        press(Qt::Key_1, Qt::ControlModifier);
+        QTRY_VERIFY(find<QToolButton>("ToolButton1")->isChecked());
+        QCOMPARE(window_->state().SelectedGame, GameKind::Game649);
     }
 
     // Slots 0..99 hold draws 0..99 of 2000: the next is slot 100, draw 100 of 2000, typed over at once.
