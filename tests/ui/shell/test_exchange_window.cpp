@@ -105,7 +105,7 @@ private slots:
                                "5/35 изостава: последният тираж в архива е 24/2026, а на 6/49 е 84/2026"));
             QVERIFY(!findControl<QFrame>(&window, "LagNotice")->isHidden());
             bool asked = false;
-            ui::GameChoiceDialog::setAnswerer([&](GameKind) {
+            ui::GameChoiceDialog::setAnswerer([&](const std::vector<GameKind>&) {
                 asked = true;
                 return std::optional<std::vector<GameKind>>();
             });
