@@ -54,7 +54,7 @@ private slots:
             << QStringList{
                    "  ред 2: тираж 1/2005, теглене 1 е в архива с други числа: 1,2,3,4,5,6 (запис 0)"};
         QTest::newRow("wrong count") << 0 << "649_2005.txt"
-                                     << QByteArray("1-1,2,3,4,5,6   7,8,9,10,11\n2,3,4,5,6,7,8\n") << 1
+                                     << QByteArray("1-1,2,3,4,5,6   7,8,9,10,11\n2,3,4,5,6,7,8\n") << 2
                                      << false << QStringList{"  ред 1: теглене 2: 5 числа вместо 6"};
         QTest::newRow("draw glued to a number")
             << 0 << "649_62.txt" << QByteArray("3,1,2,3,4,5,6\n417,18,20,24,27,33\n") << 1 << false
@@ -86,7 +86,7 @@ private slots:
                                               << false << QStringList{"@: отказан: файлът е повреден"};
         QTest::newRow("draw beyond 999")
             << 0 << "649_2005.txt" << QByteArray("1600-1,2,3,4,5,6  7,8,9,10,11,12\n") << 0 << false
-            << QStringList{"  ред 1: теглене 1: тиражът 1600 не е от 0 до 999"};
+            << QStringList{"  ред 1: тиражът 1600 не е от 0 до 999"};
         // A year written as 0 is a wrong year, not a missing one; so is one past what the editor accepts.
         QTest::newRow("year 0 and a year to come")
             << 0 << "649_2030.txt"

@@ -41,7 +41,10 @@
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
@@ -79,10 +82,10 @@ TForm1::TForm1(const QDir& archiveFolder, QWidget* parent)
     new ExchangeActions(commandBar_->editorMenu(),
                         {this, state_, archiveFolder_,
                          [this](const std::function<void()>& body) { command(body); }, output});
-    new UpdateAction(commandBar_->editorMenu(), commandBar_->toolBar(),
-                     {this, state_, archiveFolder_,
-                      [this](const std::function<void()>& body) { command(body); }, output,
-                      [this](const QUrl& url) { openUrl_(url); }});
+    updateAction_ = new UpdateAction(commandBar_->editorMenu(), commandBar_->toolBar(),
+                                     {this, state_, archiveFolder_,
+                                      [this](const std::function<void()>& body) { command(body); }, output,
+                                      [this](const QUrl& url) { openUrl_(url); }});
     analysisMenu_->setArchiveFolder(archiveFolder_);
     new MyTicketsAction(analysisMenu_->menu(), commandBar_->toolBar(),
                         {this, state_, archiveFolder_,
@@ -94,9 +97,11 @@ TForm1::TForm1(const QDir& archiveFolder, QWidget* parent)
     column->setSpacing(0);
     setCentralWidget(central);
     createOutputArea();
+    createLagNotice(central);
     editorPanel_ = new EditorPanel(state_, archiveFolder_, output, central);
     searchPanel_ = new SearchPanel(state_, output, central);
     yearPanel_ = new YearPanel(state_, output, central);
+    column->addWidget(lagNotice_);
     column->addWidget(outputArea_, 1);
     column->addWidget(editorPanel_);
     column->addWidget(searchPanel_);
@@ -116,8 +121,8 @@ TForm1::TForm1(const QDir& archiveFolder, QWidget* parent)
 TForm1::~TForm1() = default;
 
 QSize TForm1::initialSize() const {
-    // Room for the welcome text whole, with the line that the first start adds under it and the scroll
-    // bars' room to spare, in whatever font the desktop gives.
+    // Room for the welcome text whole, with the line that the first start adds under it, the games'
+    // coverage and the scroll bars' room to spare, in whatever font the desktop gives.
     const QFontMetrics metrics(Memo1->font());
     int widest = 0;
     const QStringList welcome = welcomeText();
@@ -130,7 +135,8 @@ QSize TForm1::initialSize() const {
     // The status bar's panels have fixed widths: all of them are seen.
     QSize size = scaledToFont(QSize(ClientWidth, ClientHeight))
                      .expandedTo(QSize(std::max(widest + frames + scrollBar, statusBar()->sizeHint().width()),
-                                       int(welcome.size() + 2) * metrics.height() + frames + scrollBar + chrome));
+                                       int(welcome.size() + 2 + AllGames.size()) * metrics.height() + frames +
+                                           scrollBar + chrome));
     // Never past the screen, the window's frame and the desktop's panels counted.
     return fittedToScreen(size, this);
 }
@@ -184,6 +190,31 @@ void TForm1::render() {
     searchPanel_->render();
     yearPanel_->render();
     editorPanel_->render();
+    showLagNotice();
+}
+
+void TForm1::createLagNotice(QWidget* parent) {
+    lagNotice_ = new QFrame(parent);
+    lagNotice_->setObjectName(QStringLiteral("LagNotice"));
+    lagNotice_->setFrameShape(QFrame::StyledPanel);
+    auto* row = new QHBoxLayout(lagNotice_);
+    row->setContentsMargins(6, 3, 6, 3);
+    lagText_ = new QLabel(lagNotice_);
+    lagText_->setObjectName(QStringLiteral("LagNoticeText"));
+    lagText_->setWordWrap(true);
+    auto* update = new QPushButton(QStringLiteral("Обнови"), lagNotice_);
+    update->setObjectName(QStringLiteral("LagNoticeUpdate"));
+    update->setToolTip(QStringLiteral("Обнови резултатите..."));
+    connect(update, &QPushButton::clicked, this, [this] { updateAction_->updateResults(); });
+    row->addWidget(lagText_, 1);
+    row->addWidget(update);
+    lagNotice_->hide();
+}
+
+void TForm1::showLagNotice() {
+    const QStringList lagging = laggingLines(state_); // none before the archives are read
+    lagText_->setText(lagging.join(u'\n'));
+    lagNotice_->setVisible(!lagging.isEmpty());
 }
 
 void TForm1::showOutput(const QStringList& lines) { showOutput(OutputLines(lines)); }
@@ -227,6 +258,9 @@ void TForm1::FormShow() {
         if (merged)
             for (const QString& line : *merged)
                 Memo1->appendLine(line);
+        // How far each archive goes, under the welcome text.
+        for (const QString& line : coverageLines(state_, LoadDrawDates(archiveFolder_).Dates))
+            Memo1->appendLine(line);
         // Wins of drawings stored while no one was told (an update cut short, say) are told now.
         for (GameKind game : AllGames)
             told << TicketNewsLines(game, archiveFolder_, {});

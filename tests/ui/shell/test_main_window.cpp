@@ -249,7 +249,10 @@ private slots:
                      expected[i]);
         QCOMPARE(find<QLabel>("StatusPanel3")->toolTip(), folder);
         QCOMPARE(find<QLineEdit>("Edit14")->text(), QStringLiteral("99"));
-        QCOMPARE(output(), welcome);
+        // Under the welcome text, how far each archive goes; 6/42 lags behind 6/49.
+        QCOMPARE(output(), welcome + QStringList({"6/49: до тираж 99/2000", "6/42: до тираж 9/2000"}));
+        QCOMPARE(find<QLabel>("LagNoticeText")->text(),
+                 QStringLiteral("6/42 изостава: последният тираж в архива е 9/2000, а на 6/49 е 99/2000"));
         for (const char* panel : {"Panel1", "Panel2", "Panel3"})
             QVERIFY2(!shown(panel), panel);
     }
