@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program entry: application object, title, the archive folder from the command line, main
 // window, event loop.
+#include "platform/platform.h"
 #include "session/large_page_heap.h"
 #include "ui/shell/kavro_application.h"
 #include "ui/shell/main_window.h"
@@ -8,12 +9,9 @@
 
 #include <cstdio>
 
-#include <csignal>
-
 int main(int argc, char** argv) {
     kavro::putHeapOnLargePages();
-    // A write beyond the file-size limit then fails with its reason instead of killing the program.
-    std::signal(SIGXFSZ, SIG_IGN);
+    kavro::platform::prepareProcess(true);
     // Help needs no window: it is printed before the application looks for a display.
     if (kavro::ui::helpAsked(argc, argv)) {
         std::fputs(kavro::ui::startUsage().toLocal8Bit().constData(), stdout);

@@ -74,5 +74,7 @@ SaveResult SaveUserFile(const QString& path, const QByteArray& contents);
 // The name a save gives its temporary file before the replace: the archive's name, ".kavro-" and six
 // letters or digits. A save removes such files left by a save that was killed.
 bool isSaveTemporaryName(const QByteArray& fileName, const QByteArray& archiveName);
+inline constexpr char SaveTemporaryInfix[] = ".kavro-";
+inline constexpr int SaveTemporarySuffixLength = 6;
 
 } // namespace kavro

@@ -2,15 +2,14 @@
 // kavro-cli entry: arguments in, UTF-8 lines out.
 #include "cli/cli.h"
 #include "cli/command_line.h"
+#include "platform/platform.h"
 #include "session/large_page_heap.h"
 
-#include <csignal>
 #include <cstdio>
 
 int main(int argc, char** argv) {
     kavro::putHeapOnLargePages();
-    // A write beyond the file-size limit then fails with its reason instead of killing the process.
-    std::signal(SIGXFSZ, SIG_IGN);
+    kavro::platform::prepareProcess(false);
     kavro::cli::keepCommandLine(argv);
     const QStringList arguments = kavro::cli::argumentsFromCommandLine(argc, argv);
 

@@ -14,10 +14,8 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
-#include <cerrno>
 #include <functional>
 #include <memory>
-#include <sys/stat.h>
 
 namespace kavro::ui {
 
@@ -37,6 +35,8 @@ std::unique_ptr<QTemporaryFile> privateCopy(const QByteArray& bytes) {
     auto copy = std::make_unique<QTemporaryFile>();
     if (!copy->open() || copy->write(bytes) != bytes.size() || !copy->flush())
         return nullptr;
+    // Closed, so that QSettings may replace it where an open file cannot be replaced.
+    copy->close();
     return copy;
 }
 
@@ -77,15 +77,21 @@ QString changeSettings(const std::function<void(QSettings&)>& change) {
 } // namespace
 
 QString windowSettingsFile() {
+#ifdef Q_OS_WIN
+    // %LOCALAPPDATA%\KAVRO, beside the archives
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/KAVRO/kavro.conf");
+#else
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
            QStringLiteral("/kavro/kavro.conf");
+#endif
 }
 
 WindowSettings loadWindowSettings() {
     WindowSettings settings;
     const QString path = windowSettingsFile();
-    struct stat status {};
-    const bool missing = ::lstat(QFile::encodeName(path).constData(), &status) != 0 && errno == ENOENT;
+    const QFileInfo named(path);
+    const bool missing = !named.exists() && !named.isSymLink();
     const BoundedRead read = readRegularFile(path, LargestSettingsFile);
     if (!missing && !read.Refusal.isEmpty())
         settings.Unreadable = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), read.Refusal);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The save locks: open or create the lock file, lock it, and make sure that the file locked is still
 // the one under the name, since a save that ends removes the name.
-#include "archive/save_lock.h"
+#include "platform/posix/save_lock.h"
 
 #include <QThread>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The temporary file of a save, its sync and rename over the old file, and the change in place, each
 // step checked at the level of the system's calls.
-#include "archive/save_replace.h"
+#include "platform/posix/save_replace.h"
 
 #include "archive/archive_files.h"
 #include "archive/descriptor_write.h"
@@ -15,25 +15,6 @@
 
 namespace kavro {
 
-namespace {
-
-const QByteArray TemporaryInfix = QByteArrayLiteral(".kavro-");
-constexpr int TemporarySuffixLength = 6;
-
-} // namespace
-
-bool isSaveTemporaryName(const QByteArray& fileName, const QByteArray& archiveName) {
-    const QByteArray prefix = archiveName + TemporaryInfix;
-    if (fileName.size() != prefix.size() + TemporarySuffixLength || !fileName.startsWith(prefix))
-        return false;
-    for (qsizetype i = prefix.size(); i < fileName.size(); ++i) {
-        const char c = fileName[i];
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
-            return false;
-    }
-    return true;
-}
-
 namespace saving {
 
 namespace {
@@ -42,8 +23,8 @@ namespace {
 int createTemporary(const QByteArray& target, mode_t mode, QByteArray& path) {
     static const char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        path = target + TemporaryInfix;
-        for (int i = 0; i < TemporarySuffixLength; ++i)
+        path = target + SaveTemporaryInfix;
+        for (int i = 0; i < SaveTemporarySuffixLength; ++i)
             path += Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))];
         const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST)

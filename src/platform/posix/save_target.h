@@ -4,7 +4,7 @@
 #pragma once
 
 #include "archive/archive_save.h"
-#include "archive/save_lock.h"
+#include "platform/posix/save_lock.h"
 #include "archive/system_error.h"
 
 #include <QByteArray>

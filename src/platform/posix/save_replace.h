@@ -3,7 +3,7 @@
 // where it cannot be replaced.
 #pragma once
 
-#include "archive/save_target.h"
+#include "platform/posix/save_target.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What differs between the systems KAVRO runs on, behind one small interface with one implementation
+// per system (posix/, windows/): the save routine's work on the file system, the process's start, and
+// memory for large buffers. The bounded read (archive/bounded_read.h), the system's error texts
+// (archive/system_error.h), whole writes to a descriptor (archive/descriptor_write.h), the folder
+// checks (session/folder_names.h), the heap's set-up (session/large_page_heap.h) and the start of the
+// update helper (cli/update_command.h) are declared where they are used and implemented here per system.
+#pragma once
+
+#include "archive/archive_save.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+namespace kavro::platform {
+
+// How a save treats its file: how much of it the change sees (and whether a longer file is refused),
+// whether it is an archive (the bytes beyond the image kept, changed in place where the folder allows
+// no new file) and whether it is a file the user named to write to, which may be no archive.
+struct SaveKind {
+    qint64 readLimit;
+    bool refuseLonger;
+    bool archive;
+    bool userTarget;
+};
+
+// For a file the user named: why it may not be written, given the name as named, the file it leads to
+// and that file's size (-1 while it does not exist); empty when it may.
+using TargetCheck = std::function<QString(const QByteArray& named, const QByteArray& target, qint64 size)>;
+
+// The one save routine on this system: resolve the name, lock, read afresh, change, replace in one step
+// (or change in place where no replace can be made). `change` gets the file's leading bytes (empty for a
+// missing file) and gives the new contents, or declines with a reason.
+SaveResult saveFile(const QString& path, const SaveKind& kind, const FileChange& change,
+                    const TargetCheck& targetProblem);
+
+// Called first in main(): a write beyond a file size limit fails with an error instead of ending the
+// process; on a system with consoles, a window program's --help reaches the console it started from and
+// text goes out as UTF-8.
+void prepareProcess(bool windowProgram);
+
+// `size` bytes of fresh zeroed memory at a multiple of 2 MiB, on large pages where the system offers
+// them; throws std::bad_alloc when there is none. Given back with unmapPages.
+char* mapPages(qsizetype size);
+void unmapPages(char* pages, qsizetype size);
+
+} // namespace kavro::platform
