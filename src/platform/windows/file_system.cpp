@@ -72,7 +72,7 @@ QString systemErrorText(int error) {
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
         return QStringLiteral("дискът е пълен");
-    case ERROR_DISK_QUOTA_EXCEEDED:
+    case 1295: // ERROR_DISK_QUOTA_EXCEEDED, which MinGW does not name
         return QStringLiteral("квотата на диска е изчерпана");
     case ERROR_FILE_TOO_LARGE:
         return QStringLiteral("файлът би станал по-голям от позволеното");
