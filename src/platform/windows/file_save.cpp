@@ -212,11 +212,21 @@ HANDLE createTemporary(const QString& target, QString& path) {
     return INVALID_HANDLE_VALUE;
 }
 
-// Takes the space for `size` bytes first, so that no write stops half-way for want of it.
-bool reserveSpace(HANDLE handle, qint64 size) {
+// Takes the space for `size` bytes first, so that no write stops half-way for want of it. Where the
+// system cannot reserve it (Wine), a file grown to that size has it taken all the same: `grow` allows that.
+bool reserveSpace(HANDLE handle, qint64 size, bool grow) {
     FILE_ALLOCATION_INFO allocation {};
     allocation.AllocationSize.QuadPart = size;
-    return SetFileInformationByHandle(handle, FileAllocationInfo, &allocation, sizeof allocation);
+    if (SetFileInformationByHandle(handle, FileAllocationInfo, &allocation, sizeof allocation))
+        return true;
+    const DWORD error = GetLastError();
+    if (error != ERROR_CALL_NOT_IMPLEMENTED && error != ERROR_INVALID_PARAMETER && error != ERROR_NOT_SUPPORTED)
+        return false;
+    if (!grow)
+        return true; // a new file: a full disk shows in the writes, and the old file is untouched
+    FILE_END_OF_FILE_INFO end {};
+    end.EndOfFile.QuadPart = size;
+    return SetFileInformationByHandle(handle, FileEndOfFileInfo, &end, sizeof end);
 }
 
 SaveResult replaceWhole(const QString& path, CurrentFile& file, const QByteArray& image, bool keepTail,
@@ -235,7 +245,7 @@ SaveResult replaceWhole(const QString& path, CurrentFile& file, const QByteArray
         return failed(path, errorText(error));
     };
     const qint64 tail = keepTail && file.exists ? std::max<qint64>(file.size - ArchiveImageSize, 0) : 0;
-    if (!reserveSpace(out.get(), image.size() + tail) || !writeAt(out.get(), image.constData(), image.size(), 0))
+    if (!reserveSpace(out.get(), image.size() + tail, false) || !writeAt(out.get(), image.constData(), image.size(), 0))
         return giveUp(GetLastError());
     QByteArray buffer(64 * 1024, '\0');
     for (qint64 at = ArchiveImageSize; at < ArchiveImageSize + tail;) {
@@ -271,7 +281,7 @@ SaveResult changeInPlace(const QString& path, const CurrentFile& file, const QBy
                          const QString& why) {
     const HANDLE handle = file.handle.get();
     const qint64 size = image.size();
-    if (size > file.size && !reserveSpace(handle, size))
+    if (size > file.size && !reserveSpace(handle, size, true))
         return failed(path, QStringLiteral("%1, а не може безопасно да се промени на място (%2)")
                                     .arg(why, errorText(GetLastError())) +
                                 LeftAsItIs);
