@@ -78,8 +78,9 @@ QString changeSettings(const std::function<void(QSettings&)>& change) {
 
 QString windowSettingsFile() {
 #ifdef Q_OS_WIN
-    // %LOCALAPPDATA%\KAVRO, beside the archives
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+    // %LOCALAPPDATA%\KAVRO, beside the archives; XDG_CONFIG_HOME, where it is set, as on Linux.
+    const QString chosen = qEnvironmentVariable("XDG_CONFIG_HOME");
+    return (chosen.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) : chosen) +
            QStringLiteral("/KAVRO/kavro.conf");
 #else
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
