@@ -13,7 +13,12 @@ FUZZ_DIR := build/fuzz
 FUZZ_SECONDS ?= 30
 PREFIX ?= /usr/local
 
-.PHONY: run test bench bench-build fuzz deps release install package clean
+WINDOWS_DIR := build/windows
+# Qt for Windows: unpacked from this tarball when it is given, else built from Debian's sources once.
+KAVRO_WINDOWS_QT ?=
+export KAVRO_WINDOWS_QT
+
+.PHONY: run test bench bench-build fuzz deps release install package clean windows windows-test windows-package
 
 deps:
 	@scripts/install-deps
@@ -58,6 +63,26 @@ fuzz: deps
 		-DKAVRO_BUILD_TESTS=OFF -DKAVRO_FUZZ=ON >/dev/null
 	@cmake --build $(FUZZ_DIR) -j$(JOBS) --target fuzz_all
 	@scripts/run-fuzz $(FUZZ_DIR) $(FUZZ_SECONDS)
+
+# The three programs for 64-bit Windows, cross-built with MinGW-w64 (tests included, as windows-test
+# runs them).
+windows:
+	@scripts/install-deps --windows
+	@qt=$$(JOBS=$(JOBS) scripts/windows-qt) && \
+		cmake -S . -B $(WINDOWS_DIR) -G Ninja -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake \
+		-DCMAKE_BUILD_TYPE=Release -DKAVRO_UNITY_BUILD=ON -DCMAKE_PREFIX_PATH="$$qt" -DQT_HOST_PATH=/usr \
+		-DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >/dev/null
+	@cmake --build $(WINDOWS_DIR) -j$(JOBS)
+
+# The tests under Wine, each through scripts/wine-run, after a wineserver is started for them all.
+windows-test: windows
+	@scripts/windows-wine-setup $(CURDIR)/$(WINDOWS_DIR)/wine
+	@status=0; ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j$(JOBS) || status=$$?; \
+		WINEPREFIX=$(CURDIR)/$(WINDOWS_DIR)/wine/prefix wineserver -k 2>/dev/null || true; exit $$status
+
+# KAVRO-1.2-setup.exe and KAVRO-1.2-win64.zip in build/windows.
+windows-package: windows
+	@cmake --build $(WINDOWS_DIR) --target windows_package
 
 clean:
 	rm -rf build
