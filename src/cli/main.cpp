@@ -11,7 +11,8 @@ int main(int argc, char** argv) {
     kavro::putHeapOnLargePages();
     kavro::platform::prepareProcess(false);
     kavro::cli::keepCommandLine(argv);
-    const QStringList arguments = kavro::cli::argumentsFromCommandLine(argc, argv);
+    const std::optional<QStringList> text = kavro::platform::textArguments();
+    const QStringList arguments = text ? text->mid(1) : kavro::cli::argumentsFromCommandLine(argc, argv);
 
     QTextStream out(stdout);
     QTextStream err(stderr);

@@ -11,8 +11,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace kavro::platform {
 
@@ -40,6 +42,11 @@ SaveResult saveFile(const QString& path, const SaveKind& kind, const FileChange&
 // process; on a system with consoles, a window program's --help reaches the console it started from and
 // text goes out as UTF-8.
 void prepareProcess(bool windowProgram);
+
+// The program's arguments, its name first, as the user gave them, where the system has them as text
+// (Windows: argv holds them in the ANSI code page, which has no room for most letters); none where the
+// bytes of argv are the arguments themselves.
+std::optional<QStringList> textArguments();
 
 // `size` bytes of fresh zeroed memory at a multiple of 2 MiB, on large pages where the system offers
 // them; throws std::bad_alloc when there is none. Given back with unmapPages.

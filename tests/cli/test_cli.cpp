@@ -9,7 +9,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifndef Q_OS_WIN
 #include <unistd.h>
+#endif
 
 using namespace kavro;
 using namespace kavro::test;
@@ -129,9 +131,10 @@ private slots:
                                      << "--dir е дадено повече от веднъж";
         QTest::newRow("only --dir") << QStringList{"--dir", "@"} << "не е дадена команда";
         QTest::newRow("missing folder")
-            << QStringList{"--dir", "/no/such/folder", "status"} << "/no/such/folder: няма такава папка";
+            << QStringList{"--dir", "/no/such/folder", "status"}
+            << QDir::toNativeSeparators("/no/such/folder: няма такава папка");
         QTest::newRow("a file as the folder")
-            << QStringList{"--dir", "@/649.dat", "status"} << "/649.dat: не е папка";
+            << QStringList{"--dir", "@/649.dat", "status"} << QDir::toNativeSeparators("/649.dat: не е папка");
         QTest::newRow("a swapped letter")
             << QStringList{"--dir", "@", "statsu"} << "Няма такава команда „statsu“. Може би „status“?";
         QTest::newRow("a missing letter")
@@ -245,6 +248,7 @@ private slots:
                  QStringLiteral("6/49   42 записа\n6/42   0 записа\n5/35   15001 записа\n").toUtf8());
     }
 
+#ifndef Q_OS_WIN // Windows removes no folder that is a process's working directory
     // A working directory removed under the tool is named, with the reason.
     void removedWorkingDirectoryIsNamed() {
         QTemporaryDir parent;
@@ -260,6 +264,7 @@ private slots:
         const QString err = QString::fromUtf8(process.readAllStandardError());
         QVERIFY2(err.contains(QStringLiteral("работната папка: не може да се прочете")), qPrintable(err));
     }
+#endif
 
     void realArchives() {
         const QString sample = sampleDataFolder();

@@ -20,6 +20,8 @@ void prepareProcess(bool) {
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
+std::optional<QStringList> textArguments() { return std::nullopt; }
+
 // A larger mapping with its ends cut off.
 char* mapPages(qsizetype size) {
     const size_t spare = size_t(size + HugePage);

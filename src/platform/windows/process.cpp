@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <io.h>
 #include <new>
+#include <shellapi.h>
 #include <windows.h>
 
 namespace kavro::platform {
@@ -24,6 +25,18 @@ void prepareProcess(bool windowProgram) {
     // The bytes written are the bytes meant: no line end turned into CR LF.
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
+}
+
+std::optional<QStringList> textArguments() {
+    int count = 0;
+    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!wide)
+        return std::nullopt;
+    QStringList arguments;
+    for (int i = 0; i < count; ++i)
+        arguments << QString::fromWCharArray(wide[i]);
+    LocalFree(wide);
+    return arguments;
 }
 
 char* mapPages(qsizetype size) {
