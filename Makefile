@@ -74,8 +74,10 @@ windows:
 		-DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >/dev/null
 	@cmake --build $(WINDOWS_DIR) -j$(JOBS)
 
-# The tests under Wine, each through scripts/wine-run, after a wineserver is started for them all.
+# The tests under Wine, each through scripts/wine-run, after a wineserver is started for them all; the
+# installer's test among them.
 windows-test: windows
+	@cmake --build $(WINDOWS_DIR) --target windows_package >/dev/null
 	@scripts/windows-wine-setup $(CURDIR)/$(WINDOWS_DIR)/wine
 	@status=0; ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j$(JOBS) || status=$$?; \
 		WINEPREFIX=$(CURDIR)/$(WINDOWS_DIR)/wine/prefix wineserver -k 2>/dev/null || true; exit $$status
