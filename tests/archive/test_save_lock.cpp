@@ -4,22 +4,27 @@
 #include "archive/archive_files.h"
 #include "session/archive_store.h"
 #include "support/archive_fixture.h"
+#ifndef Q_OS_WIN
 #include "support/other_user.h"
+#endif
 
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QTest>
 
 #include <functional>
 #include <memory>
+#ifndef Q_OS_WIN
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 using namespace kavro;
 using namespace kavro::test;
@@ -75,6 +80,41 @@ class TestSaveLock : public QObject {
     Q_OBJECT
 
 private slots:
+#ifdef Q_OS_WIN
+    // On Windows, the lock file alone keeps saves apart: a second save of the file waits for the first,
+    // which replaces the file meanwhile, and neither change is lost.
+    void secondSaveWaitsForTheFirst() {
+        QTemporaryDir folder;
+        const QDir dir(folder.path());
+        writeFile(dir, QStringLiteral("649.dat"), imageOf({}));
+        QSemaphore inside, release;
+        SaveResult first;
+        std::unique_ptr<QThread> holder(QThread::create(
+            [&] { first = SaveArchiveChange(GameKind::Game649, dir, heldStore(1, inside, release)); }));
+        holder->start();
+        inside.acquire();
+        SaveResult second;
+        const std::unique_ptr<QThread> other = startStore(dir, 2, second);
+        checkSecondSaveWaited(*other, second, [&] { release.release(); holder->wait(); }, dir, true);
+        QVERIFY2(first, qPrintable(first.Error));
+    }
+
+    // An open file cannot be replaced on Windows: a save waits for a reader that holds the archive open
+    // for a moment, and saves when it lets go.
+    void saveWaitsOutAReader() {
+        QTemporaryDir folder;
+        const QDir dir(folder.path());
+        writeFile(dir, QStringLiteral("649.dat"), imageOf({}));
+        QFile reader(dir.filePath(QStringLiteral("649.dat")));
+        QVERIFY(reader.open(QIODevice::ReadOnly));
+        QTimer::singleShot(300, [&] { reader.close(); });
+        SaveResult result;
+        const std::unique_ptr<QThread> store = startStore(dir, 1, result);
+        QTRY_VERIFY_WITH_TIMEOUT(store->isFinished(), 20000);
+        QVERIFY2(result, qPrintable(result.Error));
+        QVERIFY(loaded(dir).Slots[1].isOccupied());
+    }
+#else
     // One file reached by two names: a save through the link and a save through the file's own name
     // take the same locks, so the second waits for the first.
     void twoNamesOfOneFileShareTheirLock() {
@@ -174,6 +214,7 @@ private slots:
         QVERIFY(timer.elapsed() < SaveLockWaitMs / 2);
         QCOMPARE(readFile(dir, QStringLiteral("649.dat")), archiveImage(archive));
     }
+#endif
 };
 
 QTEST_GUILESS_MAIN(TestSaveLock)
