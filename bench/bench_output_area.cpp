@@ -8,7 +8,7 @@
 #include "bench_ratio.h"
 #include "full_archive.h"
 #include "search/repeated_search.h"
-#include "session/large_page_heap.h"
+#include "platform/large_page_heap.h"
 #include "ticket_file.h"
 #include "ui/dialogs/file_dialog.h"
 #include "ui/dialogs/message_box.h"

@@ -3,7 +3,7 @@
 // then taken from each word.
 #include "analysis/ticket_check.h"
 
-#include "archive/bounded_read.h"
+#include "platform/bounded_read.h"
 #include "archive/decimal_text.h"
 
 #include <QStringTokenizer>

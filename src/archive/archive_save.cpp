@@ -36,20 +36,8 @@ SaveResult saveFile(const QString& path, const platform::SaveKind& kind, const F
 
 } // namespace
 
-bool isSaveTemporaryName(const QByteArray& fileName, const QByteArray& archiveName) {
-    const QByteArray prefix = archiveName + SaveTemporaryInfix;
-    if (fileName.size() != prefix.size() + SaveTemporarySuffixLength || !fileName.startsWith(prefix))
-        return false;
-    for (qsizetype i = prefix.size(); i < fileName.size(); ++i) {
-        const char c = fileName[i];
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
-            return false;
-    }
-    return true;
-}
-
 SaveResult SaveArchiveChange(GameKind game, const QDir& folder, const ArchiveChange& change) {
-    return saveFile(archiveFilePath(game, folder), {ArchiveImageSize, false, true, false},
+    return saveFile(archiveFilePath(game, folder), {ArchiveImageSize, false, true, false, ArchiveImageSize},
                             [&](const QByteArray& old, QByteArray& next) {
                                 GameArchive current;
                                 overlayArchiveImage(current, old);

@@ -3,7 +3,7 @@
 #include "cli/cli.h"
 #include "cli/command_line.h"
 #include "platform/platform.h"
-#include "session/large_page_heap.h"
+#include "platform/large_page_heap.h"
 
 #include <cstdio>
 

@@ -7,8 +7,6 @@
 // update helper (cli/update_command.h) are declared where they are used and implemented here per system.
 #pragma once
 
-#include "archive/archive_save.h"
-
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -18,6 +16,30 @@
 
 namespace kavro::platform {
 
+struct SaveResult {
+    bool Saved = false;
+    bool Declined = false; // the change itself declined, on the file's current image
+    QString Error;         // why the file was left as it was, when not saved: its path, ": " and Reason
+    QString Reason;        // the same without the path
+
+    explicit operator bool() const { return Saved; }
+};
+
+// How long a save waits for another save of the same file. A save holds its lock for milliseconds, and
+// the lock of a process that died is gone with it.
+inline constexpr int SaveLockWaitMs = 10000;
+
+// A change to a whole file: `current` is the file as it stands under the lock (empty when missing),
+// `next` the contents to write. It returns an empty text to go on, or why it declines.
+using FileChange = std::function<QString(const QByteArray& current, QByteArray& next)>;
+
+// The name a save gives its temporary file before the replace: the archive's name, ".kavro-" and six
+// letters or digits. A save removes such files left by a save that was killed.
+bool isSaveTemporaryName(const QByteArray& fileName, const QByteArray& archiveName);
+inline constexpr char SaveTemporaryInfix[] = ".kavro-";
+inline constexpr int SaveTemporarySuffixLength = 6;
+
+
 // How a save treats its file: how much of it the change sees (and whether a longer file is refused),
 // whether it is an archive (the bytes beyond the image kept, changed in place where the folder allows
 // no new file) and whether it is a file the user named to write to, which may be no archive.
@@ -26,6 +48,7 @@ struct SaveKind {
     bool refuseLonger;
     bool archive;
     bool userTarget;
+    qint64 tailFrom = -1; // for an archive: where the bytes beyond the image, which a replace keeps, start
 };
 
 // For a file the user named: why it may not be written, given the name as named, the file it leads to
@@ -52,5 +75,21 @@ std::optional<QStringList> textArguments();
 // them; throws std::bad_alloc when there is none. Given back with unmapPages.
 char* mapPages(qsizetype size);
 void unmapPages(char* pages, qsizetype size);
+
+// The update helper that kavro-cli starts for its update. Paths are names as the system takes them:
+// bytes on POSIX, UTF-8 with '/' on Windows.
+// kavro-cli's own folder, with its trailing separator; empty when the system does not tell.
+QByteArray programFolder();
+// Whether anything (a link too) is under the name.
+bool nameExists(const QByteArray& path);
+// Why the helper at `path` may not be started, or an empty text: it must be a regular file that no one
+// but its owner (this user, root or the administrators) may change, in folders no one else may change.
+QString helperProblem(const QByteArray& path);
+// Starts the helper with the command line `argv` whole: on POSIX in this process's place, so that it
+// returns only on failure; on Windows as a child sharing the console, whose exit code it returns. Sets
+// `error` when the helper could not be started.
+int runHelper(const QByteArray& helper, char** argv, QString& error);
+// A path as the user reads it.
+QString displayName(const QByteArray& path);
 
 } // namespace kavro::platform

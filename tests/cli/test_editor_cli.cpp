@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // kavro-cli's editor commands end to end: show, store and delete one after the other, in a folder
 // named in any bytes, two stores at once or one killed midway, and what the system refuses them.
-#include "archive/system_error.h"
+#include "platform/system_error.h"
 #include "editor/editor_state.h"
 #include "support/archive_fixture.h"
 #include "support/cli_run.h"

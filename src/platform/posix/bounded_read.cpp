@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A bounded read on POSIX: the file is looked at before it is opened, opened without waiting, and looked at
 // again through the descriptor, so that a name swapped in between changes nothing.
-#include "archive/bounded_read.h"
+#include "platform/bounded_read.h"
 
-#include "archive/system_error.h"
+#include "platform/system_error.h"
 
 #include <QFile>
 

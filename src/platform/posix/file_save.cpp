@@ -2,7 +2,6 @@
 // The one save routine on POSIX, step by step: resolve the name, lock, read, change, replace.
 #include "platform/platform.h"
 
-#include "archive/archive_files.h"
 #include "platform/posix/save_lock.h"
 #include "platform/posix/save_replace.h"
 #include "platform/posix/save_target.h"
@@ -73,7 +72,7 @@ SaveResult saveFile(const QString& path, const SaveKind& kind, const FileChange&
                              QStringLiteral("файлът има %1 имена").arg(file.status.st_nlink));
     removeLeftovers(file.target);
     bool noNewFile = false;
-    SaveResult result = replaceWhole(path, file, image, kind.archive, noNewFile);
+    SaveResult result = replaceWhole(path, file, image, kind.archive ? kind.tailFrom : -1, noNewFile);
     if (result || !noNewFile || !file.exists || !kind.archive)
         return result;
     // The target's folder allows no new file after all (a read-only folder, as root is no exception

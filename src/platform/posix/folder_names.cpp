@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Folder names taken as bytes.
-#include "session/folder_names.h"
+#include "platform/folder_names.h"
 
 #include <QDir>
 #include <QFile>

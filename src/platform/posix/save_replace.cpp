@@ -3,8 +3,7 @@
 // step checked at the level of the system's calls.
 #include "platform/posix/save_replace.h"
 
-#include "archive/archive_files.h"
-#include "archive/descriptor_write.h"
+#include "platform/descriptor_write.h"
 
 #include <QRandomGenerator>
 
@@ -23,8 +22,8 @@ namespace {
 int createTemporary(const QByteArray& target, mode_t mode, QByteArray& path) {
     static const char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        path = target + SaveTemporaryInfix;
-        for (int i = 0; i < SaveTemporarySuffixLength; ++i)
+        path = target + platform::SaveTemporaryInfix;
+        for (int i = 0; i < platform::SaveTemporarySuffixLength; ++i)
             path += Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))];
         const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST)
@@ -33,9 +32,9 @@ int createTemporary(const QByteArray& target, mode_t mode, QByteArray& path) {
     return -1;
 }
 
-// Copies what the old file holds beyond the image to the end of `to`, piece by piece.
-bool copyTail(int from, int to) {
-    if (::lseek(from, ArchiveImageSize, SEEK_SET) < 0)
+// Copies what the old file holds from `tailFrom` on to the end of `to`, piece by piece.
+bool copyTail(int from, int to, qint64 tailFrom) {
+    if (::lseek(from, tailFrom, SEEK_SET) < 0)
         return false;
     char buffer[64 * 1024];
     for (;;) {
@@ -67,7 +66,7 @@ void removeLeftovers(const QByteArray& target) {
         return;
     while (const dirent* entry = ::readdir(dir)) {
         const QByteArray entryName(entry->d_name);
-        if (!isSaveTemporaryName(entryName, name))
+        if (!platform::isSaveTemporaryName(entryName, name))
             continue;
         const QByteArray path = folder + '/' + entryName;
         struct stat status {};
@@ -77,7 +76,7 @@ void removeLeftovers(const QByteArray& target) {
     ::closedir(dir);
 }
 
-SaveResult replaceWhole(const QString& path, const CurrentFile& file, const QByteArray& image, bool keepTail,
+SaveResult replaceWhole(const QString& path, const CurrentFile& file, const QByteArray& image, qint64 tailFrom,
                         bool& noNewFile) {
     const mode_t mode = file.exists ? (file.status.st_mode & 07777) : 0666;
     QByteArray temporary;
@@ -95,8 +94,7 @@ SaveResult replaceWhole(const QString& path, const CurrentFile& file, const QByt
     };
     if (!WriteAll(out.get(), image.constData(), image.size()))
         return giveUp(errno);
-    if (keepTail && file.exists && file.status.st_size > ArchiveImageSize &&
-        !copyTail(file.fd.get(), out.get()))
+    if (tailFrom >= 0 && file.exists && file.status.st_size > tailFrom && !copyTail(file.fd.get(), out.get(), tailFrom))
         return giveUp(errno);
     if (file.exists) {
         // The owner first: changing it may clear the set-id bits of the mode.

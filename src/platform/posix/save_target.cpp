@@ -3,7 +3,7 @@
 // every step's failure and its reason are seen.
 #include "platform/posix/save_target.h"
 
-#include "archive/bounded_read.h"
+#include "platform/bounded_read.h"
 
 #include <QDir>
 

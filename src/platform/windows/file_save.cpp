@@ -7,9 +7,8 @@
 // a folder that allows no new file. Locks are on a sentinel byte (see windows_files.h).
 #include "platform/platform.h"
 
-#include "archive/archive_files.h"
-#include "archive/bounded_read.h"
-#include "archive/system_error.h"
+#include "platform/bounded_read.h"
+#include "platform/system_error.h"
 #include "platform/windows/windows_files.h"
 
 #include <QDir>
@@ -229,7 +228,7 @@ bool reserveSpace(HANDLE handle, qint64 size, bool grow) {
     return SetFileInformationByHandle(handle, FileEndOfFileInfo, &end, sizeof end);
 }
 
-SaveResult replaceWhole(const QString& path, CurrentFile& file, const QByteArray& image, bool keepTail,
+SaveResult replaceWhole(const QString& path, CurrentFile& file, const QByteArray& image, qint64 tailFrom,
                         QDeadlineTimer deadline, bool& noNewFile) {
     QString temporary;
     Handle out(createTemporary(file.target, temporary));
@@ -244,17 +243,17 @@ SaveResult replaceWhole(const QString& path, CurrentFile& file, const QByteArray
         DeleteFileW(widePath(temporary).c_str());
         return failed(path, errorText(error));
     };
-    const qint64 tail = keepTail && file.exists ? std::max<qint64>(file.size - ArchiveImageSize, 0) : 0;
+    const qint64 tail = tailFrom >= 0 && file.exists ? std::max<qint64>(file.size - tailFrom, 0) : 0;
     if (!reserveSpace(out.get(), image.size() + tail, false) || !writeAt(out.get(), image.constData(), image.size(), 0))
         return giveUp(GetLastError());
     QByteArray buffer(64 * 1024, '\0');
-    for (qint64 at = ArchiveImageSize; at < ArchiveImageSize + tail;) {
+    for (qint64 at = tailFrom; at < tailFrom + tail;) {
         DWORD got = 0;
         if (!readAt(file.handle.get(), at, buffer.data(), DWORD(buffer.size()), got))
             return giveUp(GetLastError());
         if (got == 0)
             break;
-        if (!writeAt(out.get(), buffer.constData(), got, image.size() + (at - ArchiveImageSize)))
+        if (!writeAt(out.get(), buffer.constData(), got, image.size() + (at - tailFrom)))
             return giveUp(GetLastError());
         at += got;
     }
@@ -359,7 +358,7 @@ SaveResult saveFile(const QString& path, const SaveKind& kind, const FileChange&
         return changeInPlace(path, file, image, !kind.archive, QStringLiteral("файлът има %1 имена").arg(file.links));
     removeLeftovers(file.target);
     bool noNewFile = false;
-    SaveResult result = replaceWhole(path, file, image, kind.archive, deadline, noNewFile);
+    SaveResult result = replaceWhole(path, file, image, kind.archive ? kind.tailFrom : -1, deadline, noNewFile);
     if (result || !noNewFile || !file.exists || !kind.archive)
         return result;
     // The folder allows no new file after all: the file is changed in place, still under the lock.

@@ -3,11 +3,11 @@
 // texts from GetLastError, the bounded read, whole writes, folder checks.
 #include "platform/windows/windows_files.h"
 
-#include "archive/bounded_read.h"
-#include "archive/descriptor_write.h"
-#include "archive/system_error.h"
-#include "session/folder_names.h"
-#include "session/large_page_heap.h"
+#include "platform/bounded_read.h"
+#include "platform/descriptor_write.h"
+#include "platform/system_error.h"
+#include "platform/folder_names.h"
+#include "platform/large_page_heap.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -5,7 +5,7 @@
 #include "ui/settings/window_settings.h"
 
 #include "archive/archive_save.h"
-#include "archive/bounded_read.h"
+#include "platform/bounded_read.h"
 
 #include <QDir>
 #include <QFileInfo>

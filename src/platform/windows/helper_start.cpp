@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// kavro-cli's update on Windows: kavro-cli-update.exe beside kavro-cli.exe is started with the same
-// command line, its output going where kavro-cli's goes, and its exit code is kavro-cli's. It is
-// started only when no one but its owner, the system and the administrators may change it or its folder.
-#include "archive/system_error.h"
-#include "cli/command_line.h"
-#include "cli/update_command.h"
+// The update helper on Windows: kavro-cli-update.exe beside kavro-cli.exe, trusted only when its access
+// list and its folder's let no one but its owner, this user, the system and the administrators change
+// them, and started with the same command line, its output going where kavro-cli's goes.
+#include "platform/platform.h"
+
+#include "platform/system_error.h"
 #include "platform/windows/windows_files.h"
 
 #include <QDir>
@@ -14,28 +14,13 @@
 #include <sddl.h>
 #include <string>
 
-namespace kavro::cli {
+namespace kavro::platform {
 
-using namespace platform::windows;
+using namespace windows;
 
 namespace {
 
-constexpr char HelperName[] = "kavro-cli-update.exe";
-
-QString ownFolder() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
-        if (length == 0)
-            return {};
-        if (length < path.size()) {
-            path.resize(length);
-            const QString file = fromWidePath(path);
-            return file.left(file.lastIndexOf('/') + 1);
-        }
-        path.resize(path.size() * 2);
-    }
-}
+QString pathOf(const QByteArray& name) { return QString::fromUtf8(name); }
 
 // Whether `sid` is one that may change the program: its owner, this user, the system, the
 // administrators, or the installer's own account.
@@ -99,7 +84,30 @@ QString othersMayWrite(const QString& path) {
     return problem;
 }
 
-QString helperProblem(const QString& helper) {
+} // namespace
+
+QByteArray programFolder() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
+        if (length == 0)
+            return {};
+        if (length < path.size()) {
+            path.resize(length);
+            const QString file = fromWidePath(path);
+            return file.left(file.lastIndexOf('/') + 1).toUtf8();
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+bool nameExists(const QByteArray& path) {
+    return GetFileAttributesW(widePath(pathOf(path)).c_str()) != INVALID_FILE_ATTRIBUTES ||
+           GetLastError() != ERROR_FILE_NOT_FOUND;
+}
+
+QString helperProblem(const QByteArray& path) {
+    const QString helper = pathOf(path);
     const DWORD attributes = GetFileAttributesW(widePath(helper).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return systemErrorText(int(GetLastError()));
@@ -113,40 +121,23 @@ QString helperProblem(const QString& helper) {
     return {};
 }
 
-int update(Invocation& call) {
-    const auto cannotStart = [&](const QString& why) {
-        return refuse(call, QStringLiteral("%1 не може да бъде стартиран за обновяването: %2")
-                                .arg(QLatin1String(HelperName), why));
-    };
-    char** argv = keptCommandLine();
-    const QString folder = ownFolder();
-    if (!argv || folder.isEmpty())
-        return cannotStart(QStringLiteral("папката на kavro-cli не е известна"));
-    const QString helper = folder + QLatin1String(HelperName);
-    if (GetFileAttributesW(widePath(helper).c_str()) == INVALID_FILE_ATTRIBUTES)
-        return cannotStart(QStringLiteral("не е намерен до %1").arg(QDir::toNativeSeparators(folder)));
-    if (const QString problem = helperProblem(helper); !problem.isEmpty())
-        return cannotStart(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(helper), problem));
-    call.out.flush();
-    call.err.flush();
+int runHelper(const QByteArray& helper, char**, QString& error) {
     // The arguments as the system gave them (wide), handed over unchanged; output and input shared.
-    QStringList arguments = QProcess::splitCommand(QString::fromWCharArray(GetCommandLineW()));
-    if (!arguments.isEmpty())
-        arguments.removeFirst();
+    std::optional<QStringList> arguments = textArguments();
+    if (arguments && !arguments->isEmpty())
+        arguments->removeFirst();
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.setInputChannelMode(QProcess::ForwardedInputChannel);
-    process.start(helper, arguments);
-    if (!process.waitForStarted())
-        return cannotStart(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(helper), process.errorString()));
+    process.start(pathOf(helper), arguments.value_or(QStringList()));
+    if (!process.waitForStarted()) {
+        error = process.errorString();
+        return 1;
+    }
     process.waitForFinished(-1);
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : 1;
 }
 
-const Command Commands[] = {updateCommand(update)};
+QString displayName(const QByteArray& path) { return QDir::toNativeSeparators(pathOf(path)); }
 
-} // namespace
-
-std::span<const Command> UpdateCommands() { return Commands; }
-
-} // namespace kavro::cli
+} // namespace kavro::platform
