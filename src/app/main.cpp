@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program entry: application object, title, the archive folder from the command line, main
 // window, event loop.
-#include "platform/platform.h"
 #include "platform/large_page_heap.h"
+#include "platform/platform.h"
 #include "ui/shell/kavro_application.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/start_options.h"

@@ -38,15 +38,15 @@ SaveResult saveFile(const QString& path, const platform::SaveKind& kind, const F
 
 SaveResult SaveArchiveChange(GameKind game, const QDir& folder, const ArchiveChange& change) {
     return saveFile(archiveFilePath(game, folder), {ArchiveImageSize, false, true, false, ArchiveImageSize},
-                            [&](const QByteArray& old, QByteArray& next) {
-                                GameArchive current;
-                                overlayArchiveImage(current, old);
-                                RecountRecords(current);
-                                const QString declined = change(current);
-                                if (declined.isEmpty())
-                                    next = archiveImage(current);
-                                return declined;
-                            });
+                    [&](const QByteArray& old, QByteArray& next) {
+                        GameArchive current;
+                        overlayArchiveImage(current, old);
+                        RecountRecords(current);
+                        const QString declined = change(current);
+                        if (declined.isEmpty())
+                            next = archiveImage(current);
+                        return declined;
+                    });
 }
 
 SaveResult SaveArchive(const GameArchive& archive, GameKind game, const QDir& folder) {

@@ -26,10 +26,10 @@ using platform::SaveResult;
 using ArchiveChange = std::function<QString(GameArchive& current)>;
 
 // Every write of an archive file goes through here. It follows the archive's name to the file itself,
-// takes that file's locks (see platform/posix/save_lock.h), reads the file afresh, applies `change` to it and replaces
-// the file with the result in one step, keeping its owner, group and mode and the bytes it held beyond
-// the image. A file that exists but cannot be read, is read-only (for root too) or is not a regular file
-// (through a link too) is never replaced. A link to a regular file is written through only where no
+// takes that file's locks (see platform/posix/save_lock.h), reads the file afresh, applies `change` to it and
+// replaces the file with the result in one step, keeping its owner, group and mode and the bytes it held
+// beyond the image. A file that exists but cannot be read, is read-only (for root too) or is not a regular
+// file (through a link too) is never replaced. A link to a regular file is written through only where no
 // other user could have planted it. In a folder that allows no new file, or for a file with more than
 // one name (so that every name sees the change), a writable file is changed in place under its own
 // exclusive lock, but only where the space for it is known to be there. A lock that cannot be taken
@@ -46,7 +46,6 @@ SaveResult SaveArchive(const GameArchive& archive, GameKind game, const QDir& fo
 // kept; the replace made in one step. A file with more than one name is changed in place under its
 // lock instead, so that every name sees the change. A folder that allows no new file refuses it. Every
 // refusal is one line in Bulgarian that names the file and the reason.
-
 
 // For the program's own files (the settings, files kept beside the archives in their folder): the
 // file is read afresh under the lock and `change` gives its new contents. A file longer than `largest`

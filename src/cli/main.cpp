@@ -2,8 +2,8 @@
 // kavro-cli entry: arguments in, UTF-8 lines out.
 #include "cli/cli.h"
 #include "cli/command_line.h"
-#include "platform/platform.h"
 #include "platform/large_page_heap.h"
+#include "platform/platform.h"
 
 #include <cstdio>
 

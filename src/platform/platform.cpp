@@ -5,6 +5,8 @@
 
 #include "platform/bounded_read.h"
 
+#include <algorithm>
+
 namespace kavro {
 
 namespace platform {
@@ -19,6 +21,21 @@ bool isSaveTemporaryName(const QByteArray& fileName, const QByteArray& archiveNa
             return false;
     }
     return true;
+}
+
+std::pair<qint64, qint64> changedBytes(const QByteArray& image, const QByteArray& old, qint64 oldSize) {
+    const qint64 size = image.size();
+    const qint64 known = oldSize <= old.size() ? size : old.size();
+    const auto oldAt = [&](qint64 i) { return i < old.size() ? old[i] : '\0'; };
+    qint64 first = 0;
+    while (first < std::min(known, size) && image[first] == oldAt(first))
+        ++first;
+    qint64 last = size;
+    if (known >= size) {
+        while (last > first && image[last - 1] == oldAt(last - 1))
+            --last;
+    }
+    return {first, last};
 }
 
 } // namespace platform

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace kavro::platform {
 
@@ -39,7 +40,6 @@ bool isSaveTemporaryName(const QByteArray& fileName, const QByteArray& archiveNa
 inline constexpr char SaveTemporaryInfix[] = ".kavro-";
 inline constexpr int SaveTemporarySuffixLength = 6;
 
-
 // How a save treats its file: how much of it the change sees (and whether a longer file is refused),
 // whether it is an archive (the bytes beyond the image kept, changed in place where the folder allows
 // no new file) and whether it is a file the user named to write to, which may be no archive.
@@ -60,6 +60,11 @@ using TargetCheck = std::function<QString(const QByteArray& named, const QByteAr
 // missing file) and gives the new contents, or declines with a reason.
 SaveResult saveFile(const QString& path, const SaveKind& kind, const FileChange& change,
                     const TargetCheck& targetProblem);
+
+// The bytes of `image` a change in place must write, [first, last): those that differ from the file's
+// `old` leading bytes, which the save read from a file of `oldSize` bytes. Past what was read, a file
+// read whole is zeros once its space is taken; a file read only in part is known no further.
+std::pair<qint64, qint64> changedBytes(const QByteArray& image, const QByteArray& old, qint64 oldSize);
 
 // Called first in main(): a write beyond a file size limit fails with an error instead of ending the
 // process; on a system with consoles, a window program's --help reaches the console it started from and

@@ -130,11 +130,10 @@ private slots:
         QTest::newRow("two folders") << QStringList{"--dir", "@", "status", "--dir=@"}
                                      << "--dir е дадено повече от веднъж";
         QTest::newRow("only --dir") << QStringList{"--dir", "@"} << "не е дадена команда";
-        QTest::newRow("missing folder")
-            << QStringList{"--dir", "/no/such/folder", "status"}
-            << QDir::toNativeSeparators("/no/such/folder: няма такава папка");
-        QTest::newRow("a file as the folder")
-            << QStringList{"--dir", "@/649.dat", "status"} << QDir::toNativeSeparators("/649.dat: не е папка");
+        QTest::newRow("missing folder") << QStringList{"--dir", "/no/such/folder", "status"}
+                                        << QDir::toNativeSeparators("/no/such/folder: няма такава папка");
+        QTest::newRow("a file as the folder") << QStringList{"--dir", "@/649.dat", "status"}
+                                              << QDir::toNativeSeparators("/649.dat: не е папка");
         QTest::newRow("a swapped letter")
             << QStringList{"--dir", "@", "statsu"} << "Няма такава команда „statsu“. Може би „status“?";
         QTest::newRow("a missing letter")

@@ -36,12 +36,12 @@ QString workingFolderPath() {
 }
 
 QString folderProblem(const QString& path) {
-    const QString named = path.isEmpty() || path == QLatin1String(".")
-                              ? QStringLiteral("работната папка")
-                              : QDir::toNativeSeparators(path);
+    const QString named = path.isEmpty() || path == QLatin1String(".") ? QStringLiteral("работната папка")
+                                                                       : QDir::toNativeSeparators(path);
     const QByteArray bytes = QFile::encodeName(path.isEmpty() ? QStringLiteral(".") : path);
     const auto unreadable = [&](int error) {
-        return QStringLiteral("%1: не може да се прочете (%2)").arg(named, QString::fromLocal8Bit(std::strerror(error)));
+        return QStringLiteral("%1: не може да се прочете (%2)")
+            .arg(named, QString::fromLocal8Bit(std::strerror(error)));
     };
     struct stat status {};
     if (::stat(bytes.constData(), &status) != 0)

@@ -46,7 +46,8 @@ SaveLock::~SaveLock() {
 
 SaveLock::Outcome SaveLock::lock(QDeadlineTimer deadline) {
     for (;;) {
-        const int fd = ::open(name_.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, mode_);
+        const int fd =
+            ::open(name_.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, mode_);
         if (fd < 0) {
             error_ = errno;
             return error_ == EACCES || error_ == EROFS || error_ == EPERM ? Outcome::NoLockFile
@@ -59,8 +60,8 @@ SaveLock::Outcome SaveLock::lock(QDeadlineTimer deadline) {
         }
         struct stat held {};
         struct stat named {};
-        if (::fstat(fd, &held) == 0 && ::lstat(name_.constData(), &named) == 0 && held.st_dev == named.st_dev &&
-            held.st_ino == named.st_ino) {
+        if (::fstat(fd, &held) == 0 && ::lstat(name_.constData(), &named) == 0 &&
+            held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
             fd_ = fd;
             return Outcome::Locked;
         }

@@ -76,8 +76,8 @@ void removeLeftovers(const QByteArray& target) {
     ::closedir(dir);
 }
 
-SaveResult replaceWhole(const QString& path, const CurrentFile& file, const QByteArray& image, qint64 tailFrom,
-                        bool& noNewFile) {
+SaveResult replaceWhole(const QString& path, const CurrentFile& file, const QByteArray& image,
+                        qint64 tailFrom, bool& noNewFile) {
     const mode_t mode = file.exists ? (file.status.st_mode & 07777) : 0666;
     QByteArray temporary;
     Descriptor out(createTemporary(file.target, file.exists ? 0600 : mode, temporary));
@@ -94,7 +94,8 @@ SaveResult replaceWhole(const QString& path, const CurrentFile& file, const QByt
     };
     if (!WriteAll(out.get(), image.constData(), image.size()))
         return giveUp(errno);
-    if (tailFrom >= 0 && file.exists && file.status.st_size > tailFrom && !copyTail(file.fd.get(), out.get(), tailFrom))
+    if (tailFrom >= 0 && file.exists && file.status.st_size > tailFrom &&
+        !copyTail(file.fd.get(), out.get(), tailFrom))
         return giveUp(errno);
     if (file.exists) {
         // The owner first: changing it may clear the set-id bits of the mode.
@@ -135,17 +136,7 @@ SaveResult changeInPlace(const QString& path, const CurrentFile& file, const QBy
                                     LeftAsItIs);
     }
     // The bytes the save read are known; past them a file read whole is zeros, once its space is taken.
-    const QByteArray& old = file.leading;
-    const qint64 known = file.status.st_size <= old.size() ? size : old.size();
-    const auto oldAt = [&](qint64 i) { return i < old.size() ? old[i] : '\0'; };
-    qint64 first = 0;
-    while (first < std::min(known, size) && image[first] == oldAt(first))
-        ++first;
-    qint64 last = size;
-    if (known >= size) {
-        while (last > first && image[last - 1] == oldAt(last - 1))
-            --last;
-    }
+    const auto [first, last] = platform::changedBytes(image, file.leading, file.status.st_size);
     if (!WriteAll(fd, image.constData() + first, last - first, first) ||
         (whole && ::ftruncate(fd, size) != 0) || ::fdatasync(fd) != 0)
         return failed(path, systemError(errno));

@@ -18,8 +18,8 @@ void removeLeftovers(const QByteArray& target);
 // into a temporary file and renames it over the target. The
 // temporary file is made with the old file's owner, group and mode where the process may set them.
 // Sets `noNewFile` when the folder allows no new file.
-SaveResult replaceWhole(const QString& path, const CurrentFile& file, const QByteArray& image, qint64 tailFrom,
-                        bool& noNewFile);
+SaveResult replaceWhole(const QString& path, const CurrentFile& file, const QByteArray& image,
+                        qint64 tailFrom, bool& noNewFile);
 
 // Changes the file in place, where it cannot be replaced: the folder allows no new file, or the file
 // has more than one name and a replace would leave the others on the old file. `image` becomes the

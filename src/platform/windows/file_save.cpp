@@ -119,8 +119,9 @@ QString openCurrent(CurrentFile& file, QDeadlineTimer deadline) {
             return QStringLiteral("само за четене (%1)").arg(errorText(error)) + LeftAsItIs;
         return QStringLiteral("не може да се отвори (%1)").arg(errorText(error)) + LeftAsItIs;
     }
-    BY_HANDLE_FILE_INFORMATION info {};
-    if (GetFileType(file.handle.get()) != FILE_TYPE_DISK || !GetFileInformationByHandle(file.handle.get(), &info) ||
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (GetFileType(file.handle.get()) != FILE_TYPE_DISK ||
+        !GetFileInformationByHandle(file.handle.get(), &info) ||
         (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
         return QStringLiteral("не е обикновен файл") + LeftAsItIs;
     if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
@@ -132,7 +133,7 @@ QString openCurrent(CurrentFile& file, QDeadlineTimer deadline) {
 }
 
 bool readAt(HANDLE handle, qint64 offset, char* into, DWORD size, DWORD& got) {
-    OVERLAPPED at {};
+    OVERLAPPED at{};
     at.Offset = DWORD(offset);
     at.OffsetHigh = DWORD(offset >> 32);
     if (ReadFile(handle, into, size, &got, &at))
@@ -166,7 +167,7 @@ QString readCurrent(CurrentFile& file, qint64 size, bool refuseLonger) {
 
 bool writeAt(HANDLE handle, const char* data, qint64 size, qint64 offset) {
     while (size > 0) {
-        OVERLAPPED at {};
+        OVERLAPPED at{};
         at.Offset = DWORD(offset);
         at.OffsetHigh = DWORD(offset >> 32);
         DWORD written = 0;
@@ -183,8 +184,9 @@ bool writeAt(HANDLE handle, const char* data, qint64 size, qint64 offset) {
 void removeLeftovers(const QString& target) {
     const QString folder = folderOf(target);
     const QByteArray name = baseNameOf(target).toUtf8();
-    WIN32_FIND_DATAW found {};
-    const HANDLE search = FindFirstFileW(widePath(target + QLatin1String(SaveTemporaryInfix) + '*').c_str(), &found);
+    WIN32_FIND_DATAW found{};
+    const HANDLE search =
+        FindFirstFileW(widePath(target + QLatin1String(SaveTemporaryInfix) + '*').c_str(), &found);
     if (search == INVALID_HANDLE_VALUE)
         return;
     do {
@@ -203,8 +205,8 @@ HANDLE createTemporary(const QString& target, QString& path) {
         path = target + QLatin1String(SaveTemporaryInfix);
         for (int i = 0; i < SaveTemporarySuffixLength; ++i)
             path += QLatin1Char(Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))]);
-        const HANDLE made = CreateFileW(widePath(path).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
-                                        CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE made = CreateFileW(widePath(path).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0,
+                                        nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (made != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS)
             return made;
     }
@@ -214,16 +216,17 @@ HANDLE createTemporary(const QString& target, QString& path) {
 // Takes the space for `size` bytes first, so that no write stops half-way for want of it. Where the
 // system cannot reserve it (Wine), a file grown to that size has it taken all the same: `grow` allows that.
 bool reserveSpace(HANDLE handle, qint64 size, bool grow) {
-    FILE_ALLOCATION_INFO allocation {};
+    FILE_ALLOCATION_INFO allocation{};
     allocation.AllocationSize.QuadPart = size;
     if (SetFileInformationByHandle(handle, FileAllocationInfo, &allocation, sizeof allocation))
         return true;
     const DWORD error = GetLastError();
-    if (error != ERROR_CALL_NOT_IMPLEMENTED && error != ERROR_INVALID_PARAMETER && error != ERROR_NOT_SUPPORTED)
+    if (error != ERROR_CALL_NOT_IMPLEMENTED && error != ERROR_INVALID_PARAMETER &&
+        error != ERROR_NOT_SUPPORTED)
         return false;
     if (!grow)
         return true; // a new file: a full disk shows in the writes, and the old file is untouched
-    FILE_END_OF_FILE_INFO end {};
+    FILE_END_OF_FILE_INFO end{};
     end.EndOfFile.QuadPart = size;
     return SetFileInformationByHandle(handle, FileEndOfFileInfo, &end, sizeof end);
 }
@@ -235,8 +238,9 @@ SaveResult replaceWhole(const QString& path, CurrentFile& file, const QByteArray
     if (!out.valid()) {
         const DWORD error = GetLastError();
         noNewFile = error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT;
-        return failed(path, QStringLiteral("до него не може да се създаде нов файл (%1)").arg(errorText(error)) +
-                                LeftAsItIs);
+        return failed(path,
+                      QStringLiteral("до него не може да се създаде нов файл (%1)").arg(errorText(error)) +
+                          LeftAsItIs);
     }
     const auto giveUp = [&](DWORD error) {
         out.reset();
@@ -244,7 +248,8 @@ SaveResult replaceWhole(const QString& path, CurrentFile& file, const QByteArray
         return failed(path, errorText(error));
     };
     const qint64 tail = tailFrom >= 0 && file.exists ? std::max<qint64>(file.size - tailFrom, 0) : 0;
-    if (!reserveSpace(out.get(), image.size() + tail, false) || !writeAt(out.get(), image.constData(), image.size(), 0))
+    if (!reserveSpace(out.get(), image.size() + tail, false) ||
+        !writeAt(out.get(), image.constData(), image.size(), 0))
         return giveUp(GetLastError());
     QByteArray buffer(64 * 1024, '\0');
     for (qint64 at = tailFrom; at < tailFrom + tail;) {
@@ -284,21 +289,11 @@ SaveResult changeInPlace(const QString& path, const CurrentFile& file, const QBy
         return failed(path, QStringLiteral("%1, а не може безопасно да се промени на място (%2)")
                                     .arg(why, errorText(GetLastError())) +
                                 LeftAsItIs);
-    const QByteArray& old = file.leading;
-    const qint64 known = file.size <= old.size() ? size : old.size();
-    const auto oldAt = [&](qint64 i) { return i < old.size() ? old[i] : '\0'; };
-    qint64 first = 0;
-    while (first < std::min(known, size) && image[first] == oldAt(first))
-        ++first;
-    qint64 last = size;
-    if (known >= size) {
-        while (last > first && image[last - 1] == oldAt(last - 1))
-            --last;
-    }
+    const auto [first, last] = changedBytes(image, file.leading, file.size);
     if (!writeAt(handle, image.constData() + first, last - first, first))
         return failed(path, errorText(GetLastError()));
     if (whole) {
-        FILE_END_OF_FILE_INFO end {};
+        FILE_END_OF_FILE_INFO end{};
         end.EndOfFile.QuadPart = size;
         if (!SetFileInformationByHandle(handle, FileEndOfFileInfo, &end, sizeof end))
             return failed(path, errorText(GetLastError()));
@@ -321,8 +316,8 @@ SaveResult saveFile(const QString& path, const SaveKind& kind, const FileChange&
         return failed(path, problem);
 
     const QDeadlineTimer deadline(SaveLockWaitMs);
-    const Handle lock(CreateFileW(widePath(target + QLatin1String(".lock")).c_str(), GENERIC_READ | GENERIC_WRITE,
-                                  ShareAll, nullptr, OPEN_ALWAYS,
+    const Handle lock(CreateFileW(widePath(target + QLatin1String(".lock")).c_str(),
+                                  GENERIC_READ | GENERIC_WRITE, ShareAll, nullptr, OPEN_ALWAYS,
                                   FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     const DWORD lockError = lock.valid() ? 0 : GetLastError();
     const bool noLockFile = lockError == ERROR_ACCESS_DENIED || lockError == ERROR_WRITE_PROTECT;
@@ -355,10 +350,12 @@ SaveResult saveFile(const QString& path, const SaveKind& kind, const FileChange&
     if (!lock.valid())
         return changeInPlace(path, file, image, !kind.archive, NoNewFile);
     if (file.exists && file.links > 1)
-        return changeInPlace(path, file, image, !kind.archive, QStringLiteral("файлът има %1 имена").arg(file.links));
+        return changeInPlace(path, file, image, !kind.archive,
+                             QStringLiteral("файлът има %1 имена").arg(file.links));
     removeLeftovers(file.target);
     bool noNewFile = false;
-    SaveResult result = replaceWhole(path, file, image, kind.archive ? kind.tailFrom : -1, deadline, noNewFile);
+    SaveResult result =
+        replaceWhole(path, file, image, kind.archive ? kind.tailFrom : -1, deadline, noNewFile);
     if (result || !noNewFile || !file.exists || !kind.archive)
         return result;
     // The folder allows no new file after all: the file is changed in place, still under the lock.

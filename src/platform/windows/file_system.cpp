@@ -5,9 +5,9 @@
 
 #include "platform/bounded_read.h"
 #include "platform/descriptor_write.h"
-#include "platform/system_error.h"
 #include "platform/folder_names.h"
 #include "platform/large_page_heap.h"
+#include "platform/system_error.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -53,7 +53,7 @@ QString finalPath(HANDLE handle) {
 }
 
 bool lockSentinel(HANDLE handle, bool exclusive, DWORD& error) {
-    OVERLAPPED at {};
+    OVERLAPPED at{};
     at.Offset = 0xFFFFFFFE;
     at.OffsetHigh = 0x7FFFFFFF;
     const DWORD flags = LOCKFILE_FAIL_IMMEDIATELY | (exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0);
@@ -110,10 +110,9 @@ QString systemErrorText(int error) {
         return QStringLiteral("файлът е зает");
     default: {
         wchar_t* text = nullptr;
-        const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                                FORMAT_MESSAGE_IGNORE_INSERTS,
-                                            nullptr, DWORD(error), 0, reinterpret_cast<wchar_t*>(&text), 0,
-                                            nullptr);
+        const DWORD length = FormatMessageW(
+            FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+            nullptr, DWORD(error), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
         QString said = length ? QString::fromWCharArray(text, int(length)).trimmed() : QString();
         LocalFree(text);
         return said.isEmpty() ? QStringLiteral("системна грешка %1").arg(error) : said;
@@ -123,7 +122,9 @@ QString systemErrorText(int error) {
 
 namespace {
 
-QString readReason(DWORD error) { return QStringLiteral("не може да се прочете (%1)").arg(systemErrorText(int(error))); }
+QString readReason(DWORD error) {
+    return QStringLiteral("не може да се прочете (%1)").arg(systemErrorText(int(error)));
+}
 
 } // namespace
 
@@ -131,9 +132,9 @@ BoundedRead readRegularFile(const QString& path, qint64 limit) {
     BoundedRead read;
     const QString tooLarge = QStringLiteral("по-голям от %1").arg(sizeText(limit));
     // Links followed, as a reader follows them; no handle is inherited by a program started later.
-    const Handle file(CreateFileW(widePath(path).c_str(), GENERIC_READ,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const Handle file(CreateFileW(
+        widePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!file.valid()) {
         const DWORD error = GetLastError();
         read.Refusal = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
@@ -141,7 +142,7 @@ BoundedRead readRegularFile(const QString& path, qint64 limit) {
                            : readReason(error);
         return read;
     }
-    BY_HANDLE_FILE_INFORMATION info {};
+    BY_HANDLE_FILE_INFORMATION info{};
     if (GetFileType(file.get()) != FILE_TYPE_DISK || !GetFileInformationByHandle(file.get(), &info) ||
         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
         read.Refusal = QStringLiteral("не е обикновен файл");
@@ -177,13 +178,14 @@ bool WriteAll(int fd, const char* data, qint64 size, qint64 offset) {
     if (handle == INVALID_HANDLE_VALUE)
         return false;
     while (size > 0) {
-        OVERLAPPED at {};
+        OVERLAPPED at{};
         if (offset >= 0) {
             at.Offset = DWORD(offset);
             at.OffsetHigh = DWORD(offset >> 32);
         }
         DWORD written = 0;
-        if (!WriteFile(handle, data, DWORD(std::min<qint64>(size, 1 << 30)), &written, offset >= 0 ? &at : nullptr))
+        if (!WriteFile(handle, data, DWORD(std::min<qint64>(size, 1 << 30)), &written,
+                       offset >= 0 ? &at : nullptr))
             return false;
         data += written;
         size -= written;
@@ -199,9 +201,8 @@ QString enterFolderByBytes(const char* bytes) { return QString::fromLocal8Bit(by
 QString workingFolderPath() { return QDir::currentPath(); }
 
 QString folderProblem(const QString& path) {
-    const QString named = path.isEmpty() || path == QLatin1String(".")
-                              ? QStringLiteral("работната папка")
-                              : QDir::toNativeSeparators(path);
+    const QString named = path.isEmpty() || path == QLatin1String(".") ? QStringLiteral("работната папка")
+                                                                       : QDir::toNativeSeparators(path);
     const DWORD attributes = GetFileAttributesW(widePath(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = GetLastError();
@@ -212,8 +213,8 @@ QString folderProblem(const QString& path) {
     if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
         return QStringLiteral("%1: не е папка").arg(named);
     const Handle folder(CreateFileW(widePath(path).c_str(), FILE_LIST_DIRECTORY,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!folder.valid())
         return QStringLiteral("%1: %2").arg(named, readReason(GetLastError()));
     return {};

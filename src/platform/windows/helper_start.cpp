@@ -64,16 +64,16 @@ QString othersMayWrite(const QString& path) {
     if (error != ERROR_SUCCESS)
         return systemErrorText(int(error));
     QString problem;
-    constexpr ACCESS_MASK Changes = FILE_WRITE_DATA | FILE_APPEND_DATA | FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY |
-                                    FILE_DELETE_CHILD | DELETE | WRITE_DAC | WRITE_OWNER | GENERIC_WRITE |
-                                    GENERIC_ALL;
+    constexpr ACCESS_MASK Changes = FILE_WRITE_DATA | FILE_APPEND_DATA | FILE_ADD_FILE |
+                                    FILE_ADD_SUBDIRECTORY | FILE_DELETE_CHILD | DELETE | WRITE_DAC |
+                                    WRITE_OWNER | GENERIC_WRITE | GENERIC_ALL;
     if (!dacl) {
         problem = QStringLiteral("всеки може да го промени");
     } else {
         for (DWORD i = 0; i < dacl->AceCount && problem.isEmpty(); ++i) {
             ACE_HEADER* header = nullptr;
-            if (!GetAce(dacl, i, reinterpret_cast<void**>(&header)) || header->AceType != ACCESS_ALLOWED_ACE_TYPE ||
-                (header->AceFlags & INHERIT_ONLY_ACE))
+            if (!GetAce(dacl, i, reinterpret_cast<void**>(&header)) ||
+                header->AceType != ACCESS_ALLOWED_ACE_TYPE || (header->AceFlags & INHERIT_ONLY_ACE))
                 continue;
             auto* allowed = reinterpret_cast<ACCESS_ALLOWED_ACE*>(header);
             if ((allowed->Mask & Changes) && !trustedSid(&allowed->SidStart, owner))

@@ -7,8 +7,9 @@
 #include <fcntl.h>
 #include <io.h>
 #include <new>
-#include <shellapi.h>
 #include <windows.h>
+
+#include <shellapi.h> // after windows.h, whose types it uses
 
 namespace kavro::platform {
 
@@ -49,8 +50,8 @@ char* mapPages(qsizetype size) {
             break;
         const quintptr aligned = (quintptr(spare) + Alignment - 1) & ~quintptr(Alignment - 1);
         VirtualFree(spare, 0, MEM_RELEASE);
-        if (void* pages = VirtualAlloc(reinterpret_cast<void*>(aligned), SIZE_T(size), MEM_RESERVE | MEM_COMMIT,
-                                       PAGE_READWRITE))
+        if (void* pages = VirtualAlloc(reinterpret_cast<void*>(aligned), SIZE_T(size),
+                                       MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE))
             return static_cast<char*>(pages);
     }
     throw std::bad_alloc();

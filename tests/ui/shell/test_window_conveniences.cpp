@@ -325,9 +325,8 @@ private slots:
         trigger("SaveTextItem");
         QCOMPARE(errors_.size(), 2);
         QVERIFY2(
-            errors_[1].startsWith(
-                QStringLiteral("Файлът %1 не можа да бъде записан: файл на архив на KAVRO")
-                    .arg(QDir::toNativeSeparators(archive))),
+            errors_[1].startsWith(QStringLiteral("Файлът %1 не можа да бъде записан: файл на архив на KAVRO")
+                                      .arg(QDir::toNativeSeparators(archive))),
             qPrintable(errors_[1]));
         QVERIFY(!QFileInfo::exists(archive));
 
