@@ -56,13 +56,12 @@ QString latestDrawText(const GameArchive& archive, const DrawDates& dates) {
 std::vector<QString> lastDrawnDates(const AnalysisDrawings& drawings, const GameArchive& archive,
                                     const std::vector<OverdueFigure>& figures, const DrawDates& dates) {
     std::vector<QString> texts(figures.size());
-    const DrawDates held = datesForArchive(dates, archive);
     for (std::size_t number = 1; number < figures.size(); ++number) {
         const int at = drawings.size() - 1 - figures[number].since;
         if (figures[number].drawn == 0 || at < 0)
             continue;
         const DrawRecord& record = archive.Slots[size_t(drawings.slotOf[size_t(at)])];
-        if (const std::optional<QDate> date = held.date(record.Year, record.DrawNo))
+        if (const std::optional<QDate> date = dates.date(record.Year, record.DrawNo))
             texts[number] = dateText(*date);
     }
     return texts;
@@ -121,7 +120,8 @@ std::vector<TicketWin> ticketWins(const BookTicket& ticket, const GameArchive& a
 QString ticketWinLine(const BookTicket& ticket, const TicketWin& win, const DrawDates& dates,
                       const PrizeBook& prizes) {
     QString line = QStringLiteral("%1: %2 числа в %3").arg(ticketTitle(ticket)).arg(win.Hits).arg(drawingText(win, dates));
-    const DrawPrizes* paid = prizes.find(ticket.Game, win.Record.Year, win.Record.DrawNo);
+    const DrawPrizes* paid =
+        prizes.find(ticket.Game, win.Record.Year, win.Record.DrawNo, win.Record.DrawingNo);
     const auto amountOf = [&](int tier) -> std::optional<QString> {
         const PrizeTier* found = paid ? paid->tierOf(tier) : nullptr;
         return found ? std::optional<QString>(moneyText(found->Amount, paid->Currency)) : std::nullopt;
@@ -183,8 +183,7 @@ QStringList TicketNewsLines(GameKind game, const QDir& folder, std::span<const D
     RecountRecords(archive);
     const DrawDatesReading dates = LoadDrawDates(folder);
     const PrizeBookReading prizes = LoadPrizeBook(folder);
-    QStringList lines = newDrawingTicketLines(game, archive, added, book.Book, datesForArchive(dates.Dates, archive),
-                                              prizes.Book);
+    QStringList lines = newDrawingTicketLines(game, archive, added, book.Book, dates.Dates, prizes.Book);
     for (const QString& refusal : {dates.Refusal, prizes.Refusal})
         if (!lines.isEmpty() && !refusal.isEmpty())
             lines << refusal;
@@ -196,7 +195,7 @@ TicketBookCheck CheckTicketBook(const TicketBook& book, const std::array<const G
     TicketBookCheck check;
     check.Prizes = prizes;
     for (GameKind game : AllGames)
-        check.Dates[size_t(gameIndex(game))] = datesForArchive(dates, *archives[size_t(gameIndex(game))]);
+        check.Dates[size_t(gameIndex(game))] = dates;
     for (const BookTicket& ticket : book.Tickets) {
         const GameArchive& archive = *archives[size_t(gameIndex(ticket.Game))];
         std::vector<int> played = playedSlots(ticket, archive);

@@ -182,10 +182,16 @@ int prizes(Invocation& call) {
         return refuse(call, draw ? QStringLiteral("печалбите на %1 от тираж %2 не са известни")
                                        .arg(gameLabel(call.game), drawNumberText(*draw))
                                  : QStringLiteral("не са известни печалби на %1").arg(gameLabel(call.game)));
-    if (csv)
-        return printLines(call, prizeCsvLines(*found));
-    const DrawDates dates = datesForArchive(LoadDrawDates(call.folder).Dates, call.state.archive(call.game));
-    return printLines(call, prizeLines(*found, dates.date(found->Year, found->Draw)));
+    // Every drawing of the draw, each with its own table (5/35 has two).
+    QStringList lines;
+    const DrawDates dates = LoadDrawDates(call.folder).Dates;
+    for (const DrawPrizes* drawing : book.Book.ofDraw(call.game, found->Year, found->Draw)) {
+        if (csv)
+            lines << (lines.isEmpty() ? prizeCsvLines(*drawing) : prizeCsvLines(*drawing).mid(1));
+        else
+            lines << prizeLines(*drawing, dates.date(found->Year, found->Draw));
+    }
+    return printLines(call, lines);
 }
 
 const Command Commands[] = {

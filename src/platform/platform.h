@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What differs between the systems KAVRO runs on, behind one small interface with one implementation
-// per system (posix/, windows/): the save routine's work on the file system, the process's start, and
-// memory for large buffers. The bounded read (archive/bounded_read.h), the system's error texts
-// (archive/system_error.h), whole writes to a descriptor (archive/descriptor_write.h), the folder
-// checks (session/folder_names.h), the heap's set-up (session/large_page_heap.h) and the start of the
-// update helper (cli/update_command.h) are declared where they are used and implemented here per system.
+// per system (posix/, windows/): the save routine's work on the file system, the process's start,
+// memory for large buffers and the update helper. The headers beside this one (bounded_read.h,
+// system_error.h, descriptor_write.h, folder_names.h, large_page_heap.h) are the rest of it.
 #pragma once
 
 #include <QByteArray>

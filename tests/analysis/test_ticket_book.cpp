@@ -185,21 +185,13 @@ private slots:
         QVERIFY(newDrawingTicketLines(GameKind::Game649, archive, old, book, dates, {}).isEmpty());
     }
 
-    // The dates that ship cover 2020 to draw 84 of 2026, 41/2024 included; a year whose draws an archive numbers beyond
-    // them gets none, rather than another draw's date.
+    // The dates that ship cover 2020 to draw 84 of 2026, 41/2024 included.
     void shippedDates() {
         const DrawDates& dates = shippedDrawDates();
         QCOMPARE(dates.size(), 712);
         QCOMPARE(dates.date(2020, 1), std::optional(QDate(2020, 1, 2)));
         QCOMPARE(dates.date(2026, 84), std::optional(QDate(2026, 10, 25)));
         QCOMPARE(dates.date(2024, 41), std::optional(QDate(2024, 5, 23)));
-        const GameArchive counted = archiveOf({record(2021, 1, 1, {1, 2, 3, 4, 5, 0}),
-                                               record(2021, 206, 1, {1, 2, 3, 4, 5, 0}),
-                                               record(2022, 5, 2, {1, 2, 3, 4, 5, 0})});
-        const DrawDates kept = datesForArchive(dates, counted);
-        QCOMPARE(kept.date(2021, 1), std::optional<QDate>());
-        QCOMPARE(kept.date(2022, 5), dates.date(2022, 5));
-        QCOMPARE(kept.date(2020, 3), dates.date(2020, 3));
     }
 
     // Learned dates land in the side file, beside the shipped ones, and come back; a damaged side file
@@ -265,7 +257,11 @@ private slots:
         QCOMPARE(moneyText(prizes->tierOf(4)->Amount, prizes->Currency), QStringLiteral("45,20 €"));
         QCOMPARE(prizes->Top->Amount, 100000000);
         QCOMPARE(parsePrizeBook(prizeBookText(read.Book)).Book.all().size(), std::size_t(1));
-        QCOMPARE(prizeBookText(read.Book), QByteArray(bytes).replace("45.2,", "45.20,"));
+        // Written back with the drawing column, which a file of this older form lacks.
+        QCOMPARE(prizeBookText(read.Book), QByteArray(bytes)
+                                               .replace("45.2,", "45.20,")
+                                               .replace("draw,tier", "draw,drawing,tier")
+                                               .replace(",85,", ",85,1,"));
     }
 
     // A wheel joins the book under a name of its own, one above the highest "Система N" there, and is

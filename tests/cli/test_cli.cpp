@@ -31,7 +31,12 @@ private slots:
         const Run run = runCli({QStringLiteral("--dir"), folder_.path(), QStringLiteral("status")});
         QCOMPARE(run.status, 0);
         QCOMPARE(run.out, QStringLiteral("6/49   42 записа\n6/42   0 записа\n5/35   15001 записа\n"));
-        QVERIFY(run.err.isEmpty());
+        // The 5/35 record has no numbers: it is named on standard error, the counts stay as they are.
+        QCOMPARE(run.err,
+                 QStringLiteral("kavro-cli: Файлът „%1/535.dat“ е повреден: 1 запис в него не е теглене на "
+                                "5/35.\nkavro-cli: Година, тираж, теглене или число в тях е извън "
+                                "допустимото; справките ги четат такива, каквито са.\n")
+                     .arg(QDir::toNativeSeparators(folder_.path())));
 
         const Run same = runCli({QStringLiteral("--dir=") + folder_.path(), QStringLiteral("status")});
         QCOMPARE(same.out, run.out);
@@ -177,6 +182,8 @@ private slots:
             << QStringList{"--dir", "@", "init", "6/49"} << "init не приема аргументи";
         QTest::newRow("export to two files")
             << QStringList{"--dir", "@", "export", "6/49", "a.csv", "b.csv"} << "export ИГРА [ФАЙЛ]";
+        QTest::newRow("export to an option")
+            << QStringList{"--dir", "@", "export", "6/49", "--csv"} << "няма такава възможност „--csv“";
     }
 
     void badArgumentsAreUsageErrors() {
@@ -198,11 +205,18 @@ private slots:
 
         QTest::newRow("search") << QStringList{"--dir", "@", "search", "6/49", "6", "5", "4", "3", "2", "1"}
                                 << 0 << "Търсене 6/49" << 1 + 42 + 2;
-        QTest::newRow("search with fields missing")
-            << QStringList{"--dir", "@", "search", "6/49", "1", "2", "3"} << 1
-            << "Моля въведете правилно 6 числа от 1 до 49" << 1;
-        QTest::newRow("-h as a TEXT") << QStringList{"--dir", "@", "search", "5/35", "-h"} << 1
-                                      << "Моля въведете правилно 5 числа от 1 до 35" << 1;
+        QTest::newRow("search for three numbers")
+            << QStringList{"--dir", "@", "search", "6/49", "1", "2", "3"} << 0 << "Търсене 6/49"
+            << 1 + 42 + 2;
+        QTest::newRow("search for a repeated number")
+            << QStringList{"--dir", "@", "search", "6/49", "1", "1", "2", "3", "4", "5"} << 1
+            << "Моля въведете от 1 до 6 различни числа от 1 до 49: 1 е въведено повече от веднъж" << 1;
+        QTest::newRow("search 5/35 for six numbers")
+            << QStringList{"--dir", "@", "search", "5/35", "1", "2", "3", "4", "5", "6"} << 1
+            << "Моля въведете от 1 до 5 различни числа от 1 до 35: дадени са 6 числа" << 1;
+        QTest::newRow("-h as a TEXT")
+            << QStringList{"--dir", "@", "search", "5/35", "-h"} << 1
+            << "Моля въведете от 1 до 5 различни числа от 1 до 35: „-h“ не е цяло число" << 1;
         QTest::newRow("repeated, no records") << QStringList{"--dir", "@", "repeated", "6/42"} << 0
                                               << "Търсене на повтарящи се тегления в 6/42" << 1;
         QTest::newRow("repeated") << QStringList{"--dir", "@", "repeated", "6/49"} << 0
@@ -261,7 +275,9 @@ private slots:
         QVERIFY(process.waitForFinished());
         QCOMPARE(process.exitCode(), 2);
         const QString err = QString::fromUtf8(process.readAllStandardError());
-        QVERIFY2(err.contains(QStringLiteral("работната папка: не може да се прочете")), qPrintable(err));
+        QVERIFY2(err.contains(
+                     QStringLiteral("работната папка: не може да се прочете (няма такъв файл или папка)")),
+                 qPrintable(err));
     }
 #endif
 

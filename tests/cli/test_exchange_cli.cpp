@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // kavro-cli's init, import, export and update end to end: exit statuses, where export may write, an
 // import of many faulty lines in little memory, and the update program that kavro-cli starts.
+#include "archive/draw_dates.h"
 #include "support/archive_fixture.h"
 #include "support/cli_run.h"
 #include "support/local_http_server.h"
@@ -207,11 +208,13 @@ private slots:
         run = runCli({"--dir", folder.path(), "update", "--source=" + source, "6/42"});
         QCOMPARE(run.status, 0);
         QVERIFY(run.out.endsWith(QStringLiteral("Последното теглене в архива: тираж 2/2026, теглене 1\n")));
-        // Beside the archive, the date of the page read: one date serves every game of a draw.
-        QCOMPARE(QDir(folder.path()).entryList(QDir::Files),
-                 (QStringList{QStringLiteral("642.dat"), QStringLiteral("draw_dates.csv")}));
-        QCOMPARE(readFile(folder.path(), QStringLiteral("draw_dates.csv")),
-                 QByteArray("year,draw,date\n2026,2,2026-01-08\n"));
+        // The page dates a draw otherwise than the shipped dates: named, and the known date kept.
+        QVERIFY2(
+            run.out.contains(QStringLiteral("тираж 2/2026: страницата дава дата 08.01.2026, а известната е "
+                                            "11.01.2026; датата не е променена\n")),
+            qPrintable(run.out));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), (QStringList{QStringLiteral("642.dat")}));
+        QCOMPARE(LoadDrawDates(folder.path()).Dates.date(2026, 2), std::optional(QDate(2026, 1, 11)));
 
         run = runCli({"--dir", folder.path(), "update", "--source",
                       QStringLiteral("http://127.0.0.1:%1").arg(closedLocalPort())});

@@ -53,7 +53,9 @@ private slots:
         // The date is the last column, empty where none is known; the amount shows where it is.
         writeFile(folder_.path(), DrawDatesFileName, "year,draw,date\n2026,85,2026-10-29\n");
         writeFile(folder_.path(), DrawPrizesFileName,
-                  "game,year,draw,tier,winners,amount,total,currency\n6/49,2026,85,4 числа,3,45.20,135.60,euro\n");
+                  "game,year,draw,drawing,tier,winners,amount,total,currency\n"
+                  "6/49,2026,85,1,4 числа,3,45.20,135.60,euro\n5/35,2026,85,1,4 числа,2,10.00,20.00,euro\n"
+                  "5/35,2026,85,2,4 числа,1,30.00,30.00,euro\n");
         QCOMPARE(run({"tickets", "check", "--since", "85/2026", "--csv"}).out,
                  QStringLiteral("id,name,game,year,draw,drawing,hits,tier,columns,date\n"
                                 "1,Семеен,6/49,2026,85,1,4,4,1,2026-10-29\n"));
@@ -66,9 +68,18 @@ private slots:
             QStringLiteral("Фиш „Семеен“: 4 числа в тираж 85/2026 (29.10.2026); 4 числа: 45,20 €")));
         QCOMPARE(run({"prizes", "6/49"}).out, QStringLiteral("Печалби от 6/49, тираж 85/2026 (29.10.2026)\n"
                                                             "4 числа: печеливши 3, по 45,20 €, общо 135,60 €\n"));
-        QCOMPARE(run({"prizes", "6/49", "85/2026", "--csv"}).out,
-                 QStringLiteral("tier,winners,amount,total,currency\n4 числа,3,45.20,135.60,euro\n"));
+        QCOMPARE(
+            run({"prizes", "6/49", "85/2026", "--csv"}).out,
+            QStringLiteral("drawing,tier,winners,amount,total,currency\n1,4 числа,3,45.20,135.60,euro\n"));
         QCOMPARE(run({"prizes", "6/42"}).status, 1);
+        // Each drawing of a 5/35 draw with its own table.
+        QCOMPARE(run({"prizes", "5/35"}).out, QStringLiteral("Печалби от 5/35, тираж 85/2026 (29.10.2026)\n"
+                                                            "4 числа: печеливши 2, по 10,00 €, общо 20,00 €\n"
+                                                            "Печалби от 5/35, тираж 85/2026, теглене 2 (29.10.2026)\n"
+                                                            "4 числа: печеливши 1, по 30,00 €, общо 30,00 €\n"));
+        QCOMPARE(run({"prizes", "5/35", "85/2026", "--csv"}).out,
+                 QStringLiteral("drawing,tier,winners,amount,total,currency\n1,4 числа,2,10.00,20.00,euro\n"
+                                "2,4 числа,1,30.00,30.00,euro\n"));
 
         const Run removed = run({"tickets", "remove", "1"});
         QCOMPARE(removed.status, 0);

@@ -193,6 +193,7 @@ private slots:
         held.push_back(record(2026, LatestDraw, 1, {1, 2, 3, 4, 5, 6}));
         held.push_back(record(2026, 300, 1, {7, 8, 9, 10, 11, 12}));
         QVERIFY(SaveArchive(archiveOf(held), GameKind::Game649, folder.path()));
+        writeKnownPrizes(folder.path(), held);
 
         const UpdateOutcome outcome = update(server.url(), folder.path());
         const QStringList lines = updateLines(outcome);
@@ -214,6 +215,23 @@ private slots:
         QCOMPARE(thirty->Numbers, (std::array<quint16, 6>{1, 2, 3, 4, 5, 6}));
     }
 
+    // A year that starts at draw 0: the site lists it among its latest draws, and the update asks for it.
+    void drawZeroWhereTheSiteListsIt() {
+        LocalHttpServer server;
+        serveSite(server);
+        server.set(QStringLiteral("/results/6x49"), {200, resultsHtml(2026, 3)});
+        server.set(QStringLiteral("/results/6x49/2026-0"), {200, resultsHtml(2026, 0)});
+        QTemporaryDir folder;
+        const std::vector<DrawRecord> held = {record(2026, 1, 1, numbersOf(2026, 1, 1)),
+                                              record(2026, 2, 1, numbersOf(2026, 2, 1))};
+        QVERIFY(SaveArchive(archiveOf(held), GameKind::Game649, folder.path()));
+        const UpdateOutcome outcome = update(server.url(), folder.path());
+        const QStringList lines = updateLines(outcome);
+        QVERIFY2(outcome.succeeded(), qPrintable(lines.join(u'\n')));
+        QVERIFY2(lines.contains(QStringLiteral("6/49: нови тегления: 2 (2026: тиражи 0, 3)")), qPrintable(lines.join(u'\n')));
+        QVERIFY(server.requested().contains(QStringLiteral("/results/6x49/2026-0")));
+    }
+
     // Another program stores draw 25 with other numbers while the update fetches: the update keeps the
     // other program's record, stores the rest, and says that it kept fewer drawings than it read.
     void aStoreDuringTheUpdate() {
@@ -224,6 +242,7 @@ private slots:
         for (int draw = 5; draw <= 23; ++draw)
             held.push_back(record(2026, quint16(draw), 1, numbersOf(2026, draw, 1)));
         QVERIFY(SaveArchive(archiveOf(held), GameKind::Game649, folder.path()));
+        writeKnownPrizes(folder.path(), held);
         bool stored = false;
         const UpdateOutcome outcome =
             update(server.url(), folder.path(), false, {}, GameKind::Game649, [&](const QString& what) {

@@ -2,12 +2,13 @@
 // Folder names taken as bytes.
 #include "platform/folder_names.h"
 
+#include "platform/system_error.h"
+
 #include <QDir>
 #include <QFile>
 
 #include <cerrno>
 #include <climits>
-#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,8 +41,7 @@ QString folderProblem(const QString& path) {
                                                                        : QDir::toNativeSeparators(path);
     const QByteArray bytes = QFile::encodeName(path.isEmpty() ? QStringLiteral(".") : path);
     const auto unreadable = [&](int error) {
-        return QStringLiteral("%1: не може да се прочете (%2)")
-            .arg(named, QString::fromLocal8Bit(std::strerror(error)));
+        return QStringLiteral("%1: не може да се прочете (%2)").arg(named, systemErrorText(error));
     };
     struct stat status {};
     if (::stat(bytes.constData(), &status) != 0)

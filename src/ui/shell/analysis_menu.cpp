@@ -180,8 +180,9 @@ void AnalysisMenu::showOdds() {
         // What the latest draw whose results page was read paid, where one was.
         const PrizeBookReading prizes = LoadPrizeBook(*folder_);
         if (const DrawPrizes* latest = prizes.Book.latest(game)) {
-            const DrawDates dates = datesForArchive(LoadDrawDates(*folder_).Dates, state_.archive(game));
-            lines << QString() << prizeLines(*latest, dates.date(latest->Year, latest->Draw));
+            const DrawDates dates = LoadDrawDates(*folder_).Dates;
+            for (const DrawPrizes* drawing : prizes.Book.ofDraw(game, latest->Year, latest->Draw))
+                lines << QString() << prizeLines(*drawing, dates.date(latest->Year, latest->Draw));
         }
         if (!prizes.Refusal.isEmpty())
             lines << QString() << prizes.Refusal;

@@ -7,6 +7,7 @@
 #include "reports/general_statistics.h"
 #include "search/random_trial.h"
 #include "search/repeated_search.h"
+#include "session/archive_store.h"
 #include "session/new_folder.h"
 #include "session/start_up.h"
 #include "session/year_range.h"
@@ -214,6 +215,9 @@ void TForm1::FormShow() {
             filled || !offersShippedHistory_ ? std::nullopt : offerShippedHistory(this, archiveFolder_);
         RunStartUp(state_, archiveFolder_);
         showArchiveFolder(statusPanels_, state_, archiveFolder_);
+        // Said once, here, first: the reloads after a save count again but stay silent.
+        for (const QString& line : ForeignRecordNotices(state_, archiveFolder_))
+            Memo1->appendLine(line);
         for (const QString& line : filled.value_or(QStringList()))
             Memo1->appendLine(line);
         if (merged)

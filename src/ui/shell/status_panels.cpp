@@ -44,7 +44,7 @@ void showStatusTexts(const StatusPanels& panels, const RunState& state, const Dr
     for (int i = 0; i < StatusPanelCount; ++i)
         panels[i]->setText(state.StatusTexts[i]);
     const GameArchive& shown = state.archive(state.SelectedGame);
-    panels[LatestDrawPanel]->setText(latestDrawText(shown, datesForArchive(dates, shown)));
+    panels[LatestDrawPanel]->setText(latestDrawText(shown, dates));
 }
 
 void showArchiveFolder(const StatusPanels& panels, RunState& state, const QDir& archiveFolder) {

@@ -130,7 +130,7 @@ private slots:
         QVERIFY(saveCsv->isEnabled());
         saveCsv->trigger();
         const QList<QByteArray> rows = readFile(out.path(), QStringLiteral("проверка.csv")).split('\n');
-        QCOMPARE(rows.first(), QByteArray("ticket,slot,year,draw,drawing,hits"));
+        QCOMPARE(rows.first(), QByteArray("ticket,slot,year,draw,drawing,hits,date"));
         QVERIFY(rows.size() > 8000);
     }
 

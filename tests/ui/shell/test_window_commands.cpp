@@ -165,7 +165,19 @@ private slots:
 
         find<QLineEdit>("Edit1")->setText(QStringLiteral("ab"));
         click("Button2");
-        QCOMPARE(output(), QStringList{QStringLiteral("Моля въведете правилно 6 числа от 1 до 42")});
+        QCOMPARE(output(), QStringList{QStringLiteral(
+                               "Моля въведете от 1 до 6 различни числа от 1 до 42: „ab“ не е цяло число")});
+        // Fields left empty are left out: three numbers find the same ten drawings.
+        for (const char* field : {"Edit1", "Edit2", "Edit3"})
+            find<QLineEdit>(field)->clear();
+        click("Button2");
+        QCOMPARE(output().size(), 13);
+        QCOMPARE(output().last(), QStringLiteral("намерени 10 записа"));
+        find<QLineEdit>("Edit1")->setText(QStringLiteral("2"));
+        click("Button2");
+        QCOMPARE(output(),
+                 QStringList{QStringLiteral(
+                     "Моля въведете от 1 до 6 различни числа от 1 до 42: 2 е въведено повече от веднъж")});
 
         // Ten equal drawings: nine groups, of 10, 9, .. 2 drawings.
         trigger("N13");

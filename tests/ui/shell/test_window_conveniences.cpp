@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
@@ -285,6 +286,29 @@ private slots:
         const QStringList note = output();
         click("ToolButton2");
         QCOMPARE(output(), note);
+    }
+
+    // A file of bytes that are no drawings is named once, at start, with its count; a record stored
+    // afterwards reloads the files without saying it again.
+    void damagedArchiveIsNamedOnceAtStart() {
+        writeFile(folder_->path(), QStringLiteral("642.dat"), QByteArray(ArchiveImageSize, '\x7f'));
+        reopenWindow();
+        const auto notices = [this] { return output().filter(QStringLiteral("е повреден")); };
+        QCOMPARE(notices(),
+                 QStringList{QStringLiteral("Файлът „%1“ е повреден: 15001 записа в него не са тегления "
+                                            "на 6/42.")
+                                 .arg(QDir::toNativeSeparators(
+                                     QDir(folder_->path()).filePath(QStringLiteral("642.dat"))))});
+        QCOMPARE(output().filter(QStringLiteral("извън допустимото")).size(), 1);
+        QCOMPARE(find<QLabel>("StatusPanel1")->text(), QStringLiteral("6/42   15001 записа"));
+        trigger("N5");
+        click("NextRecordButton");
+        const char* fields[] = {"Edit8", "Edit9", "Edit10", "Edit11", "Edit12", "Edit13"};
+        for (int i = 0; i < 6; ++i)
+            field(fields[i])->setText(QString::number(i + 1));
+        click("Button7");
+        QCOMPARE(find<QLabel>("StatusPanel0")->text(), QStringLiteral("6/49   101 записа"));
+        QCOMPARE(output(), QStringList{QStringLiteral("Записът беше добавен")});
     }
 
     void outputIsCopiedSavedAndPrinted() {
