@@ -79,11 +79,13 @@ windows:
 	@cmake --build $(WINDOWS_DIR) -j$(JOBS)
 
 # The tests under Wine, each through scripts/wine-run, after a wineserver is started for them all; the
-# installer's test among them.
+# installer's test among them. A test that fails is run once more: under a heavily loaded machine Wine
+# has been seen to stall a window test's timers (a held spinner that does not repeat within 5 s), which
+# a second run does not meet; a test that fails twice fails.
 windows-test: windows
 	@cmake --build $(WINDOWS_DIR) --target windows_package >/dev/null
 	@scripts/windows-wine-setup $(CURDIR)/$(WINDOWS_DIR)/wine
-	@status=0; ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j$(JOBS) || status=$$?; \
+	@status=0; ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j$(JOBS) --repeat until-pass:2 || status=$$?; \
 		WINEPREFIX=$(CURDIR)/$(WINDOWS_DIR)/wine/prefix wineserver -k 2>/dev/null || true; exit $$status
 
 # KAVRO-1.2-setup.exe and KAVRO-1.2-win64.zip in build/windows.

@@ -32,11 +32,10 @@ private slots:
         QCOMPARE(run.status, 0);
         QCOMPARE(run.out, QStringLiteral("6/49   42 записа\n6/42   0 записа\n5/35   15001 записа\n"));
         // The 5/35 record has no numbers: it is named on standard error, the counts stay as they are.
-        QCOMPARE(run.err,
-                 QStringLiteral("kavro-cli: Файлът „%1/535.dat“ е повреден: 1 запис в него не е теглене на "
-                                "5/35.\nkavro-cli: Година, тираж, теглене или число в тях е извън "
-                                "допустимото; справките ги четат такива, каквито са.\n")
-                     .arg(QDir::toNativeSeparators(folder_.path())));
+        QCOMPARE(run.err, QStringLiteral("kavro-cli: Файлът „%1“ е повреден: 1 запис в него не е теглене на "
+                                         "5/35.\nkavro-cli: Година, тираж, теглене или число в тях е извън "
+                                         "допустимото; справките ги четат такива, каквито са.\n")
+                              .arg(QDir::toNativeSeparators(folder_.path() + QStringLiteral("/535.dat"))));
 
         const Run same = runCli({QStringLiteral("--dir=") + folder_.path(), QStringLiteral("status")});
         QCOMPARE(same.out, run.out);
