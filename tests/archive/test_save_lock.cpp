@@ -48,6 +48,18 @@ ArchiveChange heldStore(int slot, QSemaphore& inside, QSemaphore& release) {
     };
 }
 
+// Starts a save of one record into slot 1 on a thread of its own that holds the file until `release`;
+// returns once the save is inside.
+std::unique_ptr<QThread> startHeldStore(const QDir& folder, QSemaphore& release, SaveResult& result) {
+    const auto inside = std::make_shared<QSemaphore>(); // the thread may still hold it as this returns
+    std::unique_ptr<QThread> thread(QThread::create([folder, inside, &release, &result] {
+        result = SaveArchiveChange(GameKind::Game649, folder, heldStore(1, *inside, release));
+    }));
+    thread->start();
+    inside->acquire();
+    return thread;
+}
+
 // Starts a plain save of one record into `slot` on a thread of its own.
 std::unique_ptr<QThread> startStore(const QDir& folder, int slot, SaveResult& result) {
     std::unique_ptr<QThread> thread(QThread::create([folder, slot, &result] {
@@ -87,12 +99,9 @@ private slots:
         QTemporaryDir folder;
         const QDir dir(folder.path());
         writeFile(dir, QStringLiteral("649.dat"), imageOf({}));
-        QSemaphore inside, release;
+        QSemaphore release;
         SaveResult first;
-        std::unique_ptr<QThread> holder(QThread::create(
-            [&] { first = SaveArchiveChange(GameKind::Game649, dir, heldStore(1, inside, release)); }));
-        holder->start();
-        inside.acquire();
+        const std::unique_ptr<QThread> holder = startHeldStore(dir, release, first);
         SaveResult second;
         const std::unique_ptr<QThread> other = startStore(dir, 2, second);
         checkSecondSaveWaited(*other, second, [&] { release.release(); holder->wait(); }, dir, true);
@@ -125,12 +134,9 @@ private slots:
         writeFile(a, QStringLiteral("649.dat"), imageOf({}));
         QVERIFY(QFile::link(QStringLiteral("../649.dat"), b.filePath(QStringLiteral("649.dat"))));
 
-        QSemaphore inside, release;
+        QSemaphore release;
         SaveResult first;
-        std::unique_ptr<QThread> holder(QThread::create(
-            [&] { first = SaveArchiveChange(GameKind::Game649, a, heldStore(1, inside, release)); }));
-        holder->start();
-        inside.acquire();
+        const std::unique_ptr<QThread> holder = startHeldStore(a, release, first);
         SaveResult second;
         const std::unique_ptr<QThread> other = startStore(b, 2, second);
         checkSecondSaveWaited(*other, second, [&] { release.release(); holder->wait(); }, a, true);
