@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <io.h>
 #include <new>
@@ -22,7 +23,10 @@ void prepareProcess(bool windowProgram) {
         if (_fileno(stderr) < 0 || _get_osfhandle(_fileno(stderr)) < 0)
             (void)std::freopen("CONOUT$", "w", stderr);
     }
-    SetConsoleOutputCP(CP_UTF8);
+    // The console's code page is the console's, not this program's: it gets back what it had.
+    static const UINT previousCodePage = GetConsoleOutputCP();
+    if (previousCodePage != 0 && previousCodePage != CP_UTF8 && SetConsoleOutputCP(CP_UTF8))
+        std::atexit([] { SetConsoleOutputCP(previousCodePage); });
     // The bytes written are the bytes meant: no line end turned into CR LF.
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
