@@ -3,7 +3,7 @@
 // through.
 #include "archive/side_file.h"
 
-#include "archive/bounded_read.h"
+#include "platform/bounded_read.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Archive files: the record layout, loading damaged and foreign files, and saves that never tear a file.
 #include "archive/archive_files.h"
-#include "archive/system_error.h"
+#include "platform/system_error.h"
 #include "session/archive_store.h"
 #include "support/archive_fixture.h"
 

@@ -11,7 +11,9 @@
 #include <QTemporaryFile>
 #include <QTest>
 
+#ifndef Q_OS_WIN
 #include <sys/stat.h>
+#endif
 
 using namespace kavro;
 using namespace kavro::test;
@@ -50,7 +52,12 @@ private slots:
         writeFile(folder_.path(), QStringLiteral("tickets.txt"), "1 2 3 4 5 6\n10,11,12,20,21,1,2,3\n");
         // Ticket files that are refused: a pipe (opened, it would block), one past the size limit (holes
         // take no space) and one past the ticket limit.
+#ifdef Q_OS_WIN
+        // No pipe has a name in a folder on Windows: a folder of that name is no regular file either.
+        QVERIFY(QDir(refusedTickets_.path()).mkdir(QStringLiteral("pipe")));
+#else
         QCOMPARE(mkfifo(QFile::encodeName(refusedTickets_.filePath(QStringLiteral("pipe"))).constData(), 0600), 0);
+#endif
         QFile large(refusedTickets_.filePath(QStringLiteral("large.txt")));
         QVERIFY(large.open(QIODevice::WriteOnly) && large.write("1 2 3 4 5 6\n") > 0 &&
                 large.resize(LargestTicketFile + 1));

@@ -9,7 +9,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifndef Q_OS_WIN
 #include <unistd.h>
+#endif
 
 using namespace kavro;
 using namespace kavro::test;
@@ -30,11 +32,10 @@ private slots:
         QCOMPARE(run.status, 0);
         QCOMPARE(run.out, QStringLiteral("6/49   42 записа\n6/42   0 записа\n5/35   15001 записа\n"));
         // The 5/35 record has no numbers: it is named on standard error, the counts stay as they are.
-        QCOMPARE(run.err,
-                 QStringLiteral("kavro-cli: Файлът „%1/535.dat“ е повреден: 1 запис в него не е теглене на "
-                                "5/35.\nkavro-cli: Година, тираж, теглене или число в тях е извън "
-                                "допустимото; справките ги четат такива, каквито са.\n")
-                     .arg(QDir::toNativeSeparators(folder_.path())));
+        QCOMPARE(run.err, QStringLiteral("kavro-cli: Файлът „%1“ е повреден: 1 запис в него не е теглене на "
+                                         "5/35.\nkavro-cli: Година, тираж, теглене или число в тях е извън "
+                                         "допустимото; справките ги четат такива, каквито са.\n")
+                              .arg(QDir::toNativeSeparators(folder_.path() + QStringLiteral("/535.dat"))));
 
         const Run same = runCli({QStringLiteral("--dir=") + folder_.path(), QStringLiteral("status")});
         QCOMPARE(same.out, run.out);
@@ -133,10 +134,10 @@ private slots:
         QTest::newRow("two folders") << QStringList{"--dir", "@", "status", "--dir=@"}
                                      << "--dir е дадено повече от веднъж";
         QTest::newRow("only --dir") << QStringList{"--dir", "@"} << "не е дадена команда";
-        QTest::newRow("missing folder")
-            << QStringList{"--dir", "/no/such/folder", "status"} << "/no/such/folder: няма такава папка";
-        QTest::newRow("a file as the folder")
-            << QStringList{"--dir", "@/649.dat", "status"} << "/649.dat: не е папка";
+        QTest::newRow("missing folder") << QStringList{"--dir", "/no/such/folder", "status"}
+                                        << QDir::toNativeSeparators("/no/such/folder: няма такава папка");
+        QTest::newRow("a file as the folder") << QStringList{"--dir", "@/649.dat", "status"}
+                                              << QDir::toNativeSeparators("/649.dat: не е папка");
         QTest::newRow("a swapped letter")
             << QStringList{"--dir", "@", "statsu"} << "Няма такава команда „statsu“. Може би „status“?";
         QTest::newRow("a missing letter")
@@ -259,6 +260,7 @@ private slots:
                  QStringLiteral("6/49   42 записа\n6/42   0 записа\n5/35   15001 записа\n").toUtf8());
     }
 
+#ifndef Q_OS_WIN // Windows removes no folder that is a process's working directory
     // A working directory removed under the tool is named, with the reason.
     void removedWorkingDirectoryIsNamed() {
         QTemporaryDir parent;
@@ -276,6 +278,7 @@ private slots:
                      QStringLiteral("работната папка: не може да се прочете (няма такъв файл или папка)")),
                  qPrintable(err));
     }
+#endif
 
     void realArchives() {
         const QString sample = sampleDataFolder();

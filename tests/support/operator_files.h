@@ -92,9 +92,8 @@ inline std::set<std::tuple<int, int, int>> drawingsWithRepeats(GameKind game, co
     const int count = gameInfo(game).NumbersPerDrawing;
     for (int slot = 0; slot < archive.RecordCount; ++slot) {
         const DrawRecord& record = archive.Slots[slot];
-        std::array<quint16, NumberFieldCount> numbers = record.Numbers;
-        std::sort(numbers.begin(), numbers.begin() + count);
-        if (std::adjacent_find(numbers.begin(), numbers.begin() + count) != numbers.begin() + count)
+        const std::set<quint16> distinct(record.Numbers.begin(), record.Numbers.begin() + count);
+        if (int(distinct.size()) != count)
             draws.insert({record.Year, record.DrawNo, record.DrawingNo});
     }
     return draws;

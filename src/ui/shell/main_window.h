@@ -4,7 +4,7 @@
 #pragma once
 
 #include "archive/draw_dates.h"
-#include "session/folder_names.h"
+#include "platform/folder_names.h"
 #include "session/run_state.h"
 #include "ui/settings/window_settings.h"
 #include "ui/shell/status_panels.h"

@@ -51,9 +51,11 @@ void showArchiveFolder(const StatusPanels& panels, RunState& state, const QDir& 
     QLabel* panel = panels[ArchiveFolderPanel];
     const QString full = QDir::toNativeSeparators(archiveFolder.absolutePath());
     QString shown = full;
+#ifndef Q_OS_WIN // "~" for the home folder means nothing to a Windows user
     const QString home = QDir::toNativeSeparators(QDir::homePath());
     if (shown == home || shown.startsWith(home + QDir::separator()))
         shown = u'~' + shown.mid(home.size());
+#endif
     const int room = panel->width() - 2 * panel->frameWidth() - 6;
     state.StatusTexts[ArchiveFolderPanel] = panel->fontMetrics().elidedText(shown, Qt::ElideMiddle, room);
     panel->setToolTip(full);

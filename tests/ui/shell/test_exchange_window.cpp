@@ -279,12 +279,12 @@ private slots:
         trigger(window, "ExportCsvItem");
         QCOMPARE(readFile(folder.path(), QStringLiteral("out.csv")),
                  QByteArray("year,draw,drawing,n1,n2,n3,n4,n5,n6\n2000,3,1,1,2,3,4,5,42\n"));
-        QCOMPARE(output(window), QStringList{QStringLiteral("Експортирани 1 теглене на 6/42 в ") + csv});
+        QCOMPARE(output(window), QStringList{QStringLiteral("Експортирани 1 теглене на 6/42 в ") + QDir::toNativeSeparators(csv)});
 
         chosenFiles_.clear(); // cancelled: nothing happens
         trigger(window, "ExportCsvItem");
         trigger(window, "ImportResultsItem");
-        QCOMPARE(output(window), QStringList{QStringLiteral("Експортирани 1 теглене на 6/42 в ") + csv});
+        QCOMPARE(output(window), QStringList{QStringLiteral("Експортирани 1 теглене на 6/42 в ") + QDir::toNativeSeparators(csv)});
     }
 
 private:

@@ -244,9 +244,16 @@ private slots:
         const QStringList expected = {QStringLiteral("6/49   100 записа"), QStringLiteral("6/42   10 записа"),
                                       QStringLiteral("5/35   0 записа"), folder,
                                       QStringLiteral("Последен тираж: 99/2000")}; // no date known for 2000
-        for (int i = 0; i < 5; ++i)
-            QCOMPARE(window_->findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(i))->text(),
-                     expected[i]);
+        for (int i = 0; i < 5; ++i) {
+            const QString shown = window_->findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(i))->text();
+            // A folder too long for its panel (Windows' temporary folders are) loses its middle.
+            if (i == 3 && shown.contains(u'…')) {
+                QVERIFY2(folder.startsWith(shown.section(u'…', 0, 0)) && folder.endsWith(shown.section(u'…', 1)),
+                         qPrintable(shown));
+                continue;
+            }
+            QCOMPARE(shown, expected[i]);
+        }
         QCOMPARE(find<QLabel>("StatusPanel3")->toolTip(), folder);
         QCOMPARE(find<QLineEdit>("Edit14")->text(), QStringLiteral("99"));
         // Under the welcome text, how far each archive goes; 6/42 lags behind 6/49.

@@ -362,7 +362,8 @@ private slots:
             [&](ui::FileDialog::Kind, const QString&) { return QStringList{unwritable}; });
         trigger("SaveTextItem");
         QCOMPARE(errors_.size(), 1);
-        QVERIFY2(errors_[0].startsWith(QStringLiteral("Файлът %1 не можа да бъде записан: ").arg(unwritable)),
+        QVERIFY2(errors_[0].startsWith(QStringLiteral("Файлът %1 не можа да бъде записан: ")
+                                           .arg(QDir::toNativeSeparators(unwritable))),
                  qPrintable(errors_[0]));
         // Nor is a text saved over an archive, of any folder.
         const QString archive = target.filePath(QStringLiteral("642.dat"));
@@ -371,8 +372,8 @@ private slots:
         trigger("SaveTextItem");
         QCOMPARE(errors_.size(), 2);
         QVERIFY2(
-            errors_[1].startsWith(
-                QStringLiteral("Файлът %1 не можа да бъде записан: файл на архив на KAVRO").arg(archive)),
+            errors_[1].startsWith(QStringLiteral("Файлът %1 не можа да бъде записан: файл на архив на KAVRO")
+                                      .arg(QDir::toNativeSeparators(archive))),
             qPrintable(errors_[1]));
         QVERIFY(!QFileInfo::exists(archive));
 
