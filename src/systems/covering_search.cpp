@@ -7,8 +7,10 @@
 // valid wheel is there at once; then each part is searched in turn with its share of the time left.
 #include "systems/covering_search.h"
 
+#include "systems/covering_check.h"
 #include "systems/local_search.h"
 #include "systems/part_search.h"
+#include "systems/wheel_records.h"
 
 #include <algorithm>
 #include <map>
@@ -156,8 +158,33 @@ CoveringResult FindCovering(const WheelShape& shape, const SearchLimits& limits,
     const Clock::time_point start = Clock::now();
     const Clock::time_point end =
         start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limits.seconds));
+    // The best wheel known before the search; the search's own replaces it only where smaller.
+    std::vector<WheelMask> known = knownWheel(shape);
+    const quint64 lowerBound = coveringLowerBound(shape);
+    // In the order the tickets are written: by their lowest number where they differ.
+    const auto written = [](std::vector<WheelMask>& tickets) {
+        const auto before = [](WheelMask a, WheelMask b) {
+            const WheelMask differ = a ^ b;
+            return (a & differ & (~differ + 1)) != 0;
+        };
+        std::sort(tickets.begin(), tickets.end(), before);
+        tickets.erase(std::unique(tickets.begin(), tickets.end()), tickets.end());
+    };
+    written(known);
+    if (!known.empty() && known.size() <= lowerBound) {
+        CoveringResult result;
+        result.tickets = std::move(known);
+        result.smallest = true;
+        if (progress)
+            progress({int(result.tickets.size()), 0, limits.seconds, 0, result.tickets});
+        return result;
+    }
     std::vector<Part> parts;
     Planner(shape.ticketSize, shape.guarantee, limits.seed).plan(0, shape.numbers, shape.drawn, parts);
+    // A known wheel for the whole shape is where its search starts; a split one's parts start from
+    // their greedy covers.
+    if (parts.size() == 1 && parts.front().search && !known.empty())
+        parts.front().search->startFrom(known);
     for (Part& part : parts)
         if (part.search)
             part.search->start();
@@ -178,14 +205,8 @@ CoveringResult FindCovering(const WheelShape& shape, const SearchLimits& limits,
                     tickets.push_back(ticket << part.first);
             }
         }
-        // In the order the tickets are written: by their lowest number where they differ.
-        const auto before = [](WheelMask a, WheelMask b) {
-            const WheelMask differ = a ^ b;
-            return (a & differ & (~differ + 1)) != 0;
-        };
-        std::sort(tickets.begin(), tickets.end(), before);
-        tickets.erase(std::unique(tickets.begin(), tickets.end()), tickets.end());
-        return tickets;
+        written(tickets);
+        return !known.empty() && known.size() <= tickets.size() ? known : tickets;
     };
 
     CoveringResult result;
@@ -193,7 +214,7 @@ CoveringResult FindCovering(const WheelShape& shape, const SearchLimits& limits,
         size_t size = 0;
         for (const Part& part : parts)
             size += part.kind == Part::Whole ? 1 : part.search ? part.search->best().size() : 0;
-        return size;
+        return known.empty() ? size : std::min(size, known.size());
     };
     bool stopped = false;
     size_t reported = 0; // the size at the last report, 0 before the first
@@ -219,7 +240,7 @@ CoveringResult FindCovering(const WheelShape& shape, const SearchLimits& limits,
     report(0, 0);
     // Rounds over the parts not yet at their lower bound, each given an equal share of the time left,
     // so that the time a part does not need goes to the others. A bound on moves is met in one round.
-    for (bool again = true; again && !stopped;) {
+    for (bool again = total() > lowerBound; again && !stopped;) {
         std::vector<PartSearch*> open;
         for (Part& part : parts)
             if (part.search && !part.search->smallest())
@@ -230,13 +251,13 @@ CoveringResult FindCovering(const WheelShape& shape, const SearchLimits& limits,
                 now >= end ? now : Clock::time_point(now + (end - now) / qint64(open.size() - i));
             open[i]->improve(deadline, limits.moves, report);
         }
-        again = !open.empty() && limits.moves == 0 && Clock::now() < end;
+        again = !open.empty() && limits.moves == 0 && Clock::now() < end && total() > lowerBound;
     }
     for (const Part& part : parts)
         result.moves += part.search ? part.search->moves() : 0;
 
     result.tickets = assemble();
-    result.smallest = result.tickets.size() <= coveringLowerBound(shape);
+    result.smallest = result.tickets.size() <= lowerBound;
     return result;
 }
 
@@ -255,12 +276,25 @@ Wheel MakeWheel(quint64 chosen, int ticketSize, int guarantee, int drawn, const 
             mask |= quint64(1) << numbers[size_t(std::countr_zero(rest))];
         return mask;
     };
+    const auto holds = [&](const std::vector<quint64>& tickets) {
+        return CheckCovering(tickets, chosen, guarantee, drawn).holds();
+    };
+    // A report's wheel is checked unless the checks would take over a fifth of the time.
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point nextCheck = Clock::now();
     SearchProgressCallback inNumbers;
     if (progress)
         inNumbers = [&](const SearchProgress& found) {
             SearchProgress shown = found;
             for (WheelMask& ticket : shown.tickets)
                 ticket = asNumbers(ticket);
+            if (!shown.tickets.empty()) {
+                const Clock::time_point before = Clock::now();
+                if (before < nextCheck || !holds(shown.tickets))
+                    shown.tickets.clear();
+                if (before >= nextCheck)
+                    nextCheck = Clock::now() + 4 * (Clock::now() - before);
+            }
             return progress(shown);
         };
     const CoveringResult found =
@@ -270,6 +304,17 @@ Wheel MakeWheel(quint64 chosen, int ticketSize, int guarantee, int drawn, const 
     wheel.overSize = found.overSize;
     for (WheelMask ticket : found.tickets)
         wheel.tickets.push_back(asNumbers(ticket));
+    if (wheel.overSize == 0) {
+        const CoveringCheck check = CheckCovering(wheel.tickets, chosen, guarantee, drawn);
+        if (!check.holds() || wheel.tickets.empty()) {
+            wheel.failure = QStringLiteral("вътрешна грешка: намерената система от %1 фиша не изпълнява "
+                                           "гаранцията (%2 комбинации без %3 познати); не е показана")
+                                .arg(wheel.tickets.size())
+                                .arg(check.unmetCount())
+                                .arg(guarantee);
+            wheel = {{}, false, 0, wheel.failure};
+        }
+    }
     return wheel;
 }
 

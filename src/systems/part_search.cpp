@@ -32,6 +32,11 @@ void PartSearch::start() {
         best_ = plain_.best();
 }
 
+void PartSearch::startFrom(const std::vector<WheelMask>& tickets) {
+    plain_.restartFrom(tickets);
+    best_ = tickets;
+}
+
 std::uint64_t PartSearch::moves() const {
     std::uint64_t all = plain_.moves() + movesGone_ + (group_ ? group_->moves() : 0);
     for (const auto& polished : polished_)
@@ -49,8 +54,9 @@ std::uint64_t PartSearch::boundFor(std::uint64_t own, std::uint64_t moves) const
     return moves == 0 ? 0 : own + (moves - std::min(moves, this->moves()));
 }
 
+// A group's search holds no wheel before its first full cover: an empty set is no answer.
 void PartSearch::offer(const std::vector<WheelMask>& tickets) {
-    if (tickets.size() < best_.size())
+    if (!tickets.empty() && tickets.size() < best_.size())
         best_ = tickets;
 }
 

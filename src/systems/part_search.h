@@ -21,6 +21,8 @@ public:
 
     // The greedy cover, the first valid set.
     void start();
+    // `tickets`, a valid set, in place of the greedy cover.
+    void startFrom(const std::vector<WheelMask>& tickets);
     // As LocalSearch::improve: the moves of all the searches count.
     void improve(std::chrono::steady_clock::time_point deadline, std::uint64_t moves,
                  const LocalSearch::Report& report);

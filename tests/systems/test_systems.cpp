@@ -6,6 +6,7 @@
 #include "systems/covering_search.h"
 #include "systems/next_pick.h"
 #include "systems/orbit_cover.h"
+#include "systems/wheel_records.h"
 
 #include <QtTest>
 
@@ -68,6 +69,12 @@ Permutation planeMove(int v, int da, int db, bool shear = false) {
 class TestSystems : public QObject {
     Q_OBJECT
 private slots:
+    // These try the search itself, so no known wheel stands in for it.
+    void initTestCase() {
+        useWheelTable(5, "\n");
+        useWheelTable(6, "\n");
+    }
+
     void smallDesigns_data() {
         QTest::addColumn<int>("numbers");
         QTest::addColumn<int>("ticketSize");
