@@ -182,6 +182,20 @@ std::vector<Permutation> projectiveLine(int numbers, int q, bool general) {
     return {shift, scale, flip};
 }
 
+// AGL(1, q) on the q points of the affine line: x -> x + 1 and x -> gx (g primitive); with g²
+// in place of g, its subgroup of index 2.
+std::vector<Permutation> affineLine(int numbers, int q, bool general) {
+    const Field field(q);
+    const int g = field.primitive();
+    const int factor = general ? g : field.multiply(g, g);
+    Permutation shift = identity(numbers), scale = identity(numbers);
+    for (int x = 0; x < q; ++x) {
+        shift[size_t(x)] = quint8(field.add(x, 1));
+        scale[size_t(x)] = quint8(field.multiply(factor, x));
+    }
+    return {shift, scale};
+}
+
 bool primePower(int q) {
     int r = 2;
     for (; q % r != 0; ++r) {
@@ -197,6 +211,10 @@ std::vector<std::vector<Permutation>> projectiveGeneratorsWorthSearching(int num
         if (primePower(q))
             for (bool general : {false, true})
                 all.push_back(projectiveLine(numbers, q, general));
+    for (int q = numbers; q >= 4 && numbers - q <= MostFixed; --q)
+        if (primePower(q))
+            for (bool general : {false, true})
+                all.push_back(affineLine(numbers, q, general));
     return all;
 }
 
