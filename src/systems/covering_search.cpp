@@ -171,7 +171,8 @@ CoveringResult FindCovering(const WheelShape& shape, const SearchLimits& limits,
         tickets.erase(std::unique(tickets.begin(), tickets.end()), tickets.end());
     };
     // "K if K" leaves only the full system, every ticket.
-    if (shape.guarantee == shape.ticketSize && known.empty() && binomial(shape.numbers, shape.ticketSize) <= limits.mostTickets)
+    if (shape.guarantee == shape.ticketSize && known.empty() &&
+        binomial(shape.numbers, shape.ticketSize) <= limits.mostTickets)
         forEachSubset((WheelMask(1) << shape.numbers) - 1, shape.ticketSize,
                       [&](WheelMask ticket) { known.push_back(ticket); });
     written(known);

@@ -74,8 +74,8 @@ const Table& tableFor(int ticketSize) {
     if (found == all.byTicketSize.end()) {
         QFile file(QStringLiteral(":/wheels/%1.txt").arg(ticketSize));
         found = all.byTicketSize
-                    .emplace(ticketSize, file.open(QIODevice::ReadOnly) ? readTable(file.readAll(), ticketSize)
-                                                                        : Table{})
+                    .emplace(ticketSize,
+                             file.open(QIODevice::ReadOnly) ? readTable(file.readAll(), ticketSize) : Table{})
                     .first;
     }
     return found->second;
@@ -150,9 +150,8 @@ private:
         if (v < p || v <= k_)
             return plans_.emplace(std::pair(v, p), Plan{v < p ? 0 : 1, v, 0, 0}).first->second;
         // The table's own wheel, or one for more positions, where its count is below the best so far.
-        for (auto at = table_.lower_bound({t_, p, v}); at != table_.end() && at->first.t == t_ &&
-                                                       at->first.p == p;
-             ++at) {
+        for (auto at = table_.lower_bound({t_, p, v});
+             at != table_.end() && at->first.t == t_ && at->first.p == p; ++at) {
             if (best.size && at->second.size() >= *best.size)
                 continue;
             const size_t made = at->first.v == v ? at->second.size() : narrowed(at->second, v).size();

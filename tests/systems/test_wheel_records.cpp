@@ -25,7 +25,8 @@ bool keeps(const std::vector<WheelMask>& tickets, const WheelShape& shape) {
     for (WheelMask ticket : tickets)
         if (std::popcount(ticket) != shape.ticketSize || ticket >> shape.numbers != 0)
             return false;
-    return CheckCovering(asNumbers(tickets), firstNumbers(shape.numbers), shape.guarantee, shape.drawn).holds();
+    return CheckCovering(asNumbers(tickets), firstNumbers(shape.numbers), shape.guarantee, shape.drawn)
+        .holds();
 }
 
 // "2 if 2" on 8 numbers in 3 tickets: the numbers in four pairs, each ticket three of them.
@@ -95,11 +96,11 @@ private slots:
     void brokenWheelIsNotShown() {
         useWheelTable(6, "= 3 3 10 1\n012345\n");
         bool shown = false;
-        const Wheel wheel = MakeWheel(firstNumbers(10), 6, 3, 3, SearchLimits{60, 100},
-                                      [&](const SearchProgress& progress) {
-                                          shown = shown || !progress.tickets.empty();
-                                          return true;
-                                      });
+        const Wheel wheel =
+            MakeWheel(firstNumbers(10), 6, 3, 3, SearchLimits{60, 100}, [&](const SearchProgress& progress) {
+                shown = shown || !progress.tickets.empty();
+                return true;
+            });
         QVERIFY(!shown);
         QVERIFY(wheel.tickets.empty());
         QVERIFY(wheel.failure.startsWith(QStringLiteral("вътрешна грешка")));
@@ -116,7 +117,11 @@ private slots:
                         const WheelShape shape{v, k, t, p};
                         const std::vector<WheelMask> known = knownWheel(shape);
                         const QByteArray name = QStringLiteral("%1 if %2 on %3, K = %4 (%5)")
-                                                    .arg(t).arg(p).arg(v).arg(k).arg(known.size())
+                                                    .arg(t)
+                                                    .arg(p)
+                                                    .arg(v)
+                                                    .arg(k)
+                                                    .arg(known.size())
                                                     .toUtf8();
                         QVERIFY2(known.empty() || keeps(known, shape), name.constData());
                         QVERIFY2(known.empty() || known.size() >= before, name.constData());
@@ -149,7 +154,8 @@ private slots:
                         for (NumberMask ticket : wheel.tickets)
                             QVERIFY2(std::popcount(ticket) == k && (ticket & ~firstNumbers(v)) == 0,
                                      name.constData());
-                        QVERIFY2(CheckCovering(wheel.tickets, firstNumbers(v), t, p).holds(), name.constData());
+                        QVERIFY2(CheckCovering(wheel.tickets, firstNumbers(v), t, p).holds(),
+                                 name.constData());
                     }
     }
 };
