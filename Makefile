@@ -2,7 +2,8 @@
 # The front door: `make run` builds and starts the program, `make test` builds and runs every test,
 # `make install` installs it under PREFIX, `make package` builds a .deb, `make fuzz` runs each fuzz
 # target for FUZZ_SECONDS, `make wheel-table` remakes the table of known wheels. Each installs the
-# Debian packages it needs first.
+# Debian packages it needs first. For a developer: `make dev` and `make check-one T=test_x` (the
+# one-file loop), `make format` and `make format-check`.
 
 JOBS ?= 2
 MAKEFLAGS += --no-print-directory
@@ -11,10 +12,12 @@ TEST_DIR := build/test
 PLAIN_DIR := build/plain
 BENCH_DIR := build/bench
 FUZZ_DIR := build/fuzz
+DEV_DIR := build/dev
+DEV_SANITIZE ?= OFF
 FUZZ_SECONDS ?= 30
 PREFIX ?= /usr/local
 
-.PHONY: run test bench bench-build fuzz deps release install package clean wheel-table
+.PHONY: run test bench bench-build fuzz deps release install package clean dev dev-configure check-one format format-check wheel-table
 
 deps:
 	@scripts/install-deps
@@ -67,6 +70,33 @@ fuzz: deps
 		-DKAVRO_BUILD_TESTS=OFF -DKAVRO_FUZZ=ON >/dev/null
 	@cmake --build $(FUZZ_DIR) -j$(JOBS) --target fuzz_all
 	@scripts/run-fuzz $(FUZZ_DIR) $(FUZZ_SECONDS)
+
+# The developer's build: Debug, file by file (no unity build), so that a touched file recompiles alone;
+# without sanitizers unless DEV_SANITIZE=ON. `make check-one T=test_analysis` builds one test (and what it
+# needs) there and runs it.
+dev-configure:
+	@[ -f $(DEV_DIR)/CMakeCache.txt ] || cmake -S . -B $(DEV_DIR) -DCMAKE_BUILD_TYPE=Debug \
+		-DKAVRO_UNITY_BUILD=OFF -DKAVRO_SANITIZE=$(DEV_SANITIZE) >/dev/null
+
+dev: deps dev-configure
+	@cmake --build $(DEV_DIR) -j$(JOBS)
+
+check-one: dev-configure
+	@[ -n "$(T)" ] || { echo "make check-one T=test_name (one of tests/)"; exit 2; }
+	@cmake --build $(DEV_DIR) -j$(JOBS) --target $(T)
+	@ctest --test-dir $(DEV_DIR) -R '^$(T)$$' --output-on-failure
+
+# Every C++ file of the project, as .clang-format has it: `format` rewrites them in place,
+# `format-check` fails naming each file that differs.
+FORMAT_FILES = $(shell find src tests bench fuzz -name '*.cpp' -o -name '*.h' | sort)
+
+format: deps
+	@clang-format -i $(FORMAT_FILES)
+
+format-check: deps
+	@bad=0; for f in $(FORMAT_FILES); do \
+		clang-format --dry-run --Werror "$$f" 2>/dev/null || { echo "$$f differs from .clang-format"; bad=1; }; \
+	done; exit $$bad
 
 clean:
 	rm -rf build

@@ -26,4 +26,4 @@ kavro_precompile_headers(core "${kavro_core_headers}" Qt6::Core
                          kavro_core kavro_update kavro_cli_commands kavro_cli kavro-cli kavro-cli-update
                          kavro_ui_settings)
 kavro_precompile_headers(window "${kavro_window_headers}" "Qt6::Core;Qt6::Gui;Qt6::Widgets"
-                         kavro_ui_dialogs kavro_ui_output kavro_ui_panels kavro_ui_charts kavro_ui kavro)
+                         kavro_ui_commands kavro_ui_dialogs kavro_ui_output kavro_ui_panels kavro_ui_charts kavro_ui kavro)

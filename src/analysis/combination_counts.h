@@ -23,6 +23,9 @@ struct TripletCount {
 // Every pair of 1..HighestNumber, by count descending, then a, then b.
 std::vector<PairCount> PairCounts(const AnalysisDrawings& drawings);
 
+// How many triplets are listed where the player names no number: in the window and by kavro-cli.
+constexpr int DefaultTopTriplets = 20;
+
 // The `top` most frequent triplets (all of them when there are fewer), by count descending, then a,
 // b, c.
 std::vector<TripletCount> TopTriplets(const AnalysisDrawings& drawings, int top);

@@ -61,8 +61,6 @@ std::optional<QString> unquotedName(QStringView field) {
     return name;
 }
 
-QString refusedLine(int line, const QString& why) { return QStringLiteral("ред %1: %2").arg(line).arg(why); }
-
 } // namespace
 
 std::optional<DrawNumber> parseDrawNumber(QStringView text) {
@@ -107,81 +105,58 @@ QString ticketProblem(const BookTicket& ticket) {
 
 TicketBookReading parseTicketBook(const QByteArray& bytes) {
     TicketBookReading reading;
-    const auto refuse = [&reading](int line, const QString& why) {
-        reading.Book.Tickets.clear();
-        reading.Refusal = refusedLine(line, why);
-        return reading;
-    };
-    if (bytes.isEmpty())
-        return reading;
-    QString text;
-    {
-        QStringDecoder decoder(QStringDecoder::Utf8);
-        text = decoder(bytes);
-        if (decoder.hasError())
-            return refuse(1, QStringLiteral("файлът не е в UTF-8"));
-    }
-    QStringList lines = text.split(u'\n');
-    if (lines.last().isEmpty())
-        lines.removeLast();
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        QString line = lines[i];
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        const int number = int(i) + 1;
-        if (i == 0) {
-            if (line != QLatin1String(BookHeader))
-                return refuse(number, QStringLiteral("заглавието не е „%1“").arg(QLatin1String(BookHeader)));
-            continue;
-        }
+    const auto take = [&reading](int, const QString& line) -> QString {
         if (line.isEmpty() || line.startsWith(u'#'))
-            continue;
+            return {};
         // Five fields and the name, which is the rest of the line.
         QList<QStringView> fields;
         qsizetype at = 0;
         for (int f = 0; f < 5; ++f) {
             const qsizetype comma = line.indexOf(u',', at);
             if (comma < 0)
-                return refuse(number, QStringLiteral("полетата не са шест"));
+                return QStringLiteral("полетата не са шест");
             fields << QStringView(line).sliced(at, comma - at);
             at = comma + 1;
         }
         BookTicket ticket;
         const std::optional<int> id = wholeNumber(fields[0], 1, 999999);
         if (!id)
-            return refuse(number, QStringLiteral("„%1“ не е номер на фиш").arg(fields[0]));
+            return QStringLiteral("„%1“ не е номер на фиш").arg(fields[0]);
         if (reading.Book.find(*id))
-            return refuse(number, QStringLiteral("фиш %1 е записан два пъти").arg(*id));
+            return QStringLiteral("фиш %1 е записан два пъти").arg(*id);
         const std::optional<GameKind> game = gameByLabel(fields[1].toString());
         if (!game)
-            return refuse(number, QStringLiteral("„%1“ не е игра").arg(fields[1]));
+            return QStringLiteral("„%1“ не е игра").arg(fields[1]);
         const TicketReading numbers = ReadTicket(fields[2], *game);
         if (!numbers.error.isEmpty() || fields[2].contains(u','))
-            return refuse(number, numbers.error.isEmpty() ? QStringLiteral("числата са разделени със запетаи")
-                                                          : numbers.error);
+            return numbers.error.isEmpty() ? QStringLiteral("числата са разделени със запетаи") : numbers.error;
         if (!fields[3].isEmpty()) {
             ticket.From = parseDrawNumber(fields[3]);
             if (!ticket.From)
-                return refuse(number, QStringLiteral("„%1“ не е тираж (85/2026)").arg(fields[3]));
+                return QStringLiteral("„%1“ не е тираж (85/2026)").arg(fields[3]);
         }
         if (!fields[4].isEmpty()) {
             ticket.Draws = wholeNumber(fields[4], 1, MostTicketDraws);
             if (!ticket.Draws)
-                return refuse(number, QStringLiteral("„%1“ не е брой тиражи").arg(fields[4]));
+                return QStringLiteral("„%1“ не е брой тиражи").arg(fields[4]);
         }
         const std::optional<QString> name = unquotedName(QStringView(line).sliced(at));
         if (!name)
-            return refuse(number, QStringLiteral("името не е заградено правилно в кавички"));
+            return QStringLiteral("името не е заградено правилно в кавички");
         ticket.Id = *id;
         ticket.Game = *game;
         ticket.Numbers = numbers.ticket;
         ticket.Name = *name;
         if (const QString problem = ticketProblem(ticket); !problem.isEmpty())
-            return refuse(number, problem);
+            return problem;
         if (int(reading.Book.Tickets.size()) == MostBookTickets)
-            return refuse(number, QStringLiteral("фишовете са повече от %1").arg(MostBookTickets));
+            return QStringLiteral("фишовете са повече от %1").arg(MostBookTickets);
         reading.Book.Tickets.push_back(std::move(ticket));
-    }
+        return {};
+    };
+    reading.Refusal = readSideFileLines(bytes, QLatin1String(BookHeader), take);
+    if (!reading.Refusal.isEmpty())
+        reading.Book.Tickets.clear();
     return reading;
 }
 

@@ -15,10 +15,6 @@ namespace {
 
 const QByteArray DatesHeader = QByteArrayLiteral("year,draw,date");
 
-QString damaged(int line, const QString& why) {
-    return QStringLiteral("ред %1: %2").arg(line).arg(why);
-}
-
 std::optional<int> wholeNumber(const QByteArray& text, int lowest, int highest) {
     if (text.isEmpty() || text.size() > 5)
         return std::nullopt;
@@ -47,40 +43,22 @@ void DrawDates::take(const DrawDates& other) {
 
 DrawDatesReading parseDrawDates(const QByteArray& text) {
     DrawDatesReading reading;
-    QList<QByteArray> lines = text.split('\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        QByteArray line = lines[i];
-        if (line.endsWith('\r'))
-            line.chop(1);
-        const int number = int(i) + 1;
-        if (i == 0) {
-            if (line != DatesHeader) {
-                reading.Refusal = damaged(number, QStringLiteral("заглавието не е „year,draw,date“"));
-                return reading;
-            }
-            continue;
-        }
-        const QList<QByteArray> fields = line.split(',');
+    const auto take = [&reading](int, const QString& line) -> QString {
+        const QList<QByteArray> fields = line.toLatin1().split(',');
         const std::optional<int> year =
             fields.size() == 3 ? wholeNumber(fields[0], FirstEditableYear, 9999) : std::nullopt;
         const std::optional<int> draw = fields.size() == 3 ? wholeNumber(fields[1], 0, 999) : std::nullopt;
         const QDate date = fields.size() == 3 && fields[2].size() == 10
                                ? QDate::fromString(QString::fromLatin1(fields[2]), Qt::ISODate)
                                : QDate();
-        if (!year || !draw || !date.isValid()) {
-            reading.Refusal = damaged(number, QStringLiteral("не е „година,тираж,дата“ (2026,84,2026-10-25)"));
-            return reading;
-        }
-        if (const std::optional<QDate> known = reading.Dates.date(*year, *draw); known && *known != date) {
-            reading.Refusal = damaged(number, QStringLiteral("тираж %1/%2 има две дати").arg(*draw).arg(*year));
-            return reading;
-        }
+        if (!year || !draw || !date.isValid())
+            return QStringLiteral("не е „година,тираж,дата“ (2026,84,2026-10-25)");
+        if (const std::optional<QDate> known = reading.Dates.date(*year, *draw); known && *known != date)
+            return QStringLiteral("тираж %1/%2 има две дати").arg(*draw).arg(*year);
         reading.Dates.set(*year, *draw, date);
-    }
-    if (lines.isEmpty() && !text.isEmpty())
-        reading.Refusal = damaged(1, QStringLiteral("няма заглавие"));
+        return {};
+    };
+    reading.Refusal = readSideFileLines(text, QLatin1String(DatesHeader), take, SideFileText::Latin1);
     return reading;
 }
 

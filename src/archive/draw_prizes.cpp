@@ -82,40 +82,17 @@ std::vector<const DrawPrizes*> PrizeBook::ofGame(GameKind game) const {
 
 PrizeBookReading parsePrizeBook(const QByteArray& bytes) {
     PrizeBookReading reading;
-    const auto refuse = [&reading](int line, const QString& why) {
-        reading.Book = PrizeBook();
-        reading.Refusal = QStringLiteral("ред %1: %2").arg(line).arg(why);
-        return reading;
-    };
-    if (bytes.isEmpty())
-        return reading;
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder(bytes);
-    if (decoder.hasError())
-        return refuse(1, QStringLiteral("файлът не е в UTF-8"));
-    QStringList lines = text.split(u'\n');
-    if (lines.last().isEmpty())
-        lines.removeLast();
     std::map<std::tuple<int, int, int>, DrawPrizes> draws;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        QString line = lines[i];
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        const int number = int(i) + 1;
-        if (i == 0) {
-            if (line != QLatin1String(PrizesHeader))
-                return refuse(number, QStringLiteral("заглавието не е „%1“").arg(QLatin1String(PrizesHeader)));
-            continue;
-        }
+    const auto take = [&draws](int, const QString& line) -> QString {
         const QStringList fields = line.split(u',');
         if (fields.size() != 8)
-            return refuse(number, QStringLiteral("полетата не са осем"));
+            return QStringLiteral("полетата не са осем");
         const std::optional<GameKind> game = gameByLabel(fields[0]);
         const std::optional<qint64> year = wholeNumber(fields[1], 9999);
         const std::optional<qint64> draw = wholeNumber(fields[2], 999);
         if (!game || !year || *year < FirstEditableYear || !draw || !knownCurrency(fields[7]) ||
             fields[3].isEmpty() || fields[3].size() > 40)
-            return refuse(number, QStringLiteral("не е ред от таблица с печалби"));
+            return QStringLiteral("не е ред от таблица с печалби");
         DrawPrizes& prizes = draws[{gameIndex(*game), int(*year), int(*draw)}];
         if (prizes.Currency.isEmpty()) {
             prizes.Game = *game;
@@ -123,23 +100,27 @@ PrizeBookReading parsePrizeBook(const QByteArray& bytes) {
             prizes.Draw = int(*draw);
             prizes.Currency = fields[7];
         } else if (prizes.Currency != fields[7]) {
-            return refuse(number, QStringLiteral("тиражът е в две валути"));
+            return QStringLiteral("тиражът е в две валути");
         }
         if (fields[3] == JackpotRow) {
             const std::optional<qint64> value = amount(fields[5]);
             if (prizes.Top || (fields[4] != QLatin1String("0") && fields[4] != QLatin1String("1")) || !value ||
                 !fields[6].isEmpty())
-                return refuse(number, QStringLiteral("джакпотът не е записан правилно"));
+                return QStringLiteral("джакпотът не е записан правилно");
             prizes.Top = Jackpot{*value, fields[4] == QLatin1String("1")};
-            continue;
+            return {};
         }
         const std::optional<qint64> winners = wholeNumber(fields[4], 1'000'000'000LL);
         const std::optional<qint64> each = amount(fields[5]);
         const std::optional<qint64> total = amount(fields[6]);
         if (!winners || !each || !total)
-            return refuse(number, QStringLiteral("печалбата не е записана правилно"));
+            return QStringLiteral("печалбата не е записана правилно");
         prizes.Tiers.push_back({fields[3], *winners, *each, *total});
-    }
+        return {};
+    };
+    reading.Refusal = readSideFileLines(bytes, QLatin1String(PrizesHeader), take);
+    if (!reading.Refusal.isEmpty())
+        return reading;
     for (auto& [key, prizes] : draws)
         reading.Book.put(prizes);
     return reading;

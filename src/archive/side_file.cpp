@@ -6,6 +6,7 @@
 #include "archive/bounded_read.h"
 
 #include <QFileInfo>
+#include <QStringDecoder>
 
 namespace kavro {
 
@@ -19,6 +20,41 @@ SideFileRead readSideFile(const QString& path, qint64 limit) {
     read.Bytes = std::move(bounded.Bytes);
     read.Refusal = std::move(bounded.Refusal);
     return read;
+}
+
+QString readSideFileLines(const QByteArray& bytes, QLatin1String header, const SideFileLine& take,
+                          SideFileText encoding) {
+    const auto refused = [](int line, const QString& why) {
+        return QStringLiteral("ред %1: ").arg(line) + why;
+    };
+    if (bytes.isEmpty())
+        return {};
+    QString text;
+    if (encoding == SideFileText::Latin1) {
+        text = QString::fromLatin1(bytes);
+    } else {
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        text = decoder(bytes);
+        if (decoder.hasError())
+            return refused(1, QStringLiteral("файлът не е в UTF-8"));
+    }
+    QStringList lines = text.split(u'\n');
+    if (lines.last().isEmpty())
+        lines.removeLast();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString line = lines[i];
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        const int number = int(i) + 1;
+        if (i == 0) {
+            if (line != header)
+                return refused(number, QStringLiteral("заглавието не е „%1“").arg(header));
+            continue;
+        }
+        if (QString why = take(number, line); !why.isEmpty())
+            return refused(number, why);
+    }
+    return {};
 }
 
 SaveResult SaveSideFileChange(const QString& path, qint64 limit, const SideFileChange& change) {

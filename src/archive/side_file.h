@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 
 namespace kavro {
 
@@ -20,6 +21,19 @@ struct SideFileRead {
 
 // Reads the side file at `path` when it is a regular file of at most `limit` bytes.
 SideFileRead readSideFile(const QString& path, qint64 limit);
+
+// How a side file's bytes are text: UTF-8, or (for a file that holds only digits and signs) byte for byte.
+enum class SideFileText { Utf8, Latin1 };
+
+// Takes one line of a side file, its number counted from 1; returns why it is refused, or an empty text.
+using SideFileLine = std::function<QString(int number, const QString& line)>;
+
+// The one reading of a side file's lines: the first must be `header`; each line after it, its line break
+// (LF or CRLF) taken off, goes to `take`. The first line refused ends the reading: returned is "ред N:"
+// and why (so too for text that is not UTF-8 and a wrong header), or an empty text when every line was
+// taken. An empty file has no lines and is no fault.
+QString readSideFileLines(const QByteArray& bytes, QLatin1String header, const SideFileLine& take,
+                          SideFileText encoding = SideFileText::Utf8);
 
 // Turns the file's current bytes (empty for a missing file) into the new ones, or declines with a
 // reason (a damaged file, say): the file is then left as it was.

@@ -179,7 +179,8 @@ int pairs(Invocation& call) {
         [&](LineWriter& out) { WritePairCsv(out, counts); });
 }
 
-constexpr int DefaultTopTriplets = 20;
+// The command table's help of "triplets" names the default.
+static_assert(DefaultTopTriplets == 20);
 
 int triplets(Invocation& call) {
     const std::optional<Options> options = readArguments(call, 0, true, "triplets ИГРА [--top БРОЙ] [--csv]");
@@ -283,6 +284,7 @@ const Command AnalysisTable[] = {
      "pairs 6/49", pairs},
     {"triplets", "ИГРА [--top БРОЙ] [--csv]", true, 0, ManyArguments,
      "най-честите тройки числа (20, ако не е дадено друго)", "triplets 6/49 --top 10", triplets},
+
     {"shared", "ИГРА БРОЙ [--csv]", true, 1, ManyArguments, "двойките тегления с поне БРОЙ общи числа",
      "shared 6/49 5", shared},
     {"odds", "ИГРА [--csv]", true, 0, ManyArguments, "шансът за всеки брой познати числа и за печалба",

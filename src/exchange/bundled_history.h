@@ -17,7 +17,7 @@ std::vector<DrawRecord> bundledHistory(GameKind game);
 
 struct InitOutcome {
     QStringList Lines;   // one per game: written, left alone, or why it failed
-    QStringList Loaded;  // per game written: "6/49: 10092 тегления, 1958–2026"
+    QStringList Loaded;  // per game written: "6/49: 10093 тегления, 1958–2026"
     bool Failed = false; // a file that should have been written was not
 };
 

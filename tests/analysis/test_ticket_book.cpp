@@ -185,14 +185,14 @@ private slots:
         QVERIFY(newDrawingTicketLines(GameKind::Game649, archive, old, book, dates, {}).isEmpty());
     }
 
-    // The dates that ship cover 2020 to draw 84 of 2026; a year whose draws an archive numbers beyond
+    // The dates that ship cover 2020 to draw 84 of 2026, 41/2024 included; a year whose draws an archive numbers beyond
     // them gets none, rather than another draw's date.
     void shippedDates() {
         const DrawDates& dates = shippedDrawDates();
-        QCOMPARE(dates.size(), 710);
+        QCOMPARE(dates.size(), 712);
         QCOMPARE(dates.date(2020, 1), std::optional(QDate(2020, 1, 2)));
         QCOMPARE(dates.date(2026, 84), std::optional(QDate(2026, 10, 25)));
-        QCOMPARE(dates.date(2024, 41), std::optional<QDate>());
+        QCOMPARE(dates.date(2024, 41), std::optional(QDate(2024, 5, 23)));
         const GameArchive counted = archiveOf({record(2021, 1, 1, {1, 2, 3, 4, 5, 0}),
                                                record(2021, 206, 1, {1, 2, 3, 4, 5, 0}),
                                                record(2022, 5, 2, {1, 2, 3, 4, 5, 0})});

@@ -295,9 +295,9 @@ private slots:
 
         RunState state;
         LoadAllArchives(state, sample);
-        QCOMPARE(state.StatusTexts[0], QStringLiteral("6/49   10092 записа"));
-        QCOMPARE(state.StatusTexts[1], QStringLiteral("6/42   5561 записа"));
-        QCOMPARE(state.StatusTexts[2], QStringLiteral("5/35   7216 записа"));
+        QCOMPARE(state.StatusTexts[0], QStringLiteral("6/49   10093 записа"));
+        QCOMPARE(state.StatusTexts[1], QStringLiteral("6/42   5900 записа"));
+        QCOMPARE(state.StatusTexts[2], QStringLiteral("5/35   7896 записа"));
         QCOMPARE(int(state.archive(GameKind::Game649).Slots[0].Year), 1958);
 
         QTemporaryDir copy;

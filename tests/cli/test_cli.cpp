@@ -266,7 +266,7 @@ private slots:
         if (sample.isEmpty())
             QSKIP("no real archives beside the project (../shared/data)");
         const Run run = runCli({QStringLiteral("--dir"), sample, QStringLiteral("status")});
-        QCOMPARE(run.out, QStringLiteral("6/49   10092 записа\n6/42   5561 записа\n5/35   7216 записа\n"));
+        QCOMPARE(run.out, QStringLiteral("6/49   10093 записа\n6/42   5900 записа\n5/35   7896 записа\n"));
     }
 };
 

@@ -31,7 +31,7 @@ private slots:
         const Run exported = runCli({"--dir", folder.path(), "export", "5/35"});
         QCOMPARE(exported.status, 0);
         QVERIFY(exported.out.startsWith(QStringLiteral("year,draw,drawing,n1,n2,n3,n4,n5\n1989,1,1,")));
-        QCOMPARE(exported.out.count(u'\n'), 1 + 7216);
+        QCOMPARE(exported.out.count(u'\n'), 1 + 7896);
 
         writeFile(folder.path(), QStringLiteral("good.txt"), "Тираж 85/2026, Теглене 1: 1 2 3 4 5 6\n");
         writeFile(folder.path(), QStringLiteral("bad.txt"), "Тираж 86/2026, Теглене 1: 1 2 3 4 5\n");
@@ -41,7 +41,7 @@ private slots:
             const char* lastLine;
         } runs[] = {
             {{"good.txt", "--dry-run"}, 0, "Пробно четене: нищо не е записано"},
-            {{"bad.txt", "good.txt"}, 1, "Записани 1 теглене в 649.dat, запис 10092"},
+            {{"bad.txt", "good.txt"}, 1, "Записани 1 теглене в 649.dat, запис 10093"},
             {{"good.txt"}, 0, "Няма нови тегления: 649.dat не е променен"},
         };
         for (const auto& run : runs) {
@@ -60,7 +60,7 @@ private slots:
         const Run again = runCli({"--dir", folder.path(), "init"});
         QCOMPARE(again.status, 0);
         QVERIFY2(again.out.contains(QStringLiteral("649.dat: Няма нови тегления: 649.dat не е променен\n")) &&
-                     again.out.contains(QStringLiteral("535.dat: записани 7216 тегления, 1989–2022\n")),
+                     again.out.contains(QStringLiteral("535.dat: записани 7896 тегления, 1989–2026\n")),
                  qPrintable(again.out));
         QCOMPARE(readFile(folder.path(), QStringLiteral("649.dat")), held);
     }

@@ -45,10 +45,13 @@ public:
     Position cursorPosition() const { return cursor_; }
     Position selectionStart() const { return std::min(anchor_, cursor_); }
     void setSelection(Position anchor, Position cursor);
+
+public slots: // the context menu's items
     void selectAll();
     // Copies the selection to the clipboard; nothing when nothing is selected.
     void copy();
 
+public:
     // Looks for `text` from the selection on, ignoring case, and selects it; round the end once. The
     // match's line is brought to the middle of the view, where the eye finds it with the lines around it.
     bool find(const QString& text, bool backward = false);

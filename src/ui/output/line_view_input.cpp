@@ -2,6 +2,8 @@
 // The keys, the mouse and the context menu: they move the cursor and the selection.
 #include "ui/output/line_view.h"
 
+#include "ui/commands/command_index.h"
+
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -132,12 +134,9 @@ void LineView::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void LineView::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
-    QAction* copyItem = menu.addAction(QStringLiteral("&Копирай"), this, &LineView::copy);
-    copyItem->setShortcut(QKeySequence::Copy);
-    copyItem->setEnabled(hasSelection());
-    QAction* allItem = menu.addAction(QStringLiteral("Избери вси&чко"), this, &LineView::selectAll);
-    allItem->setShortcut(QKeySequence::SelectAll);
-    allItem->setEnabled(lineCount() > 0);
+    menu.setObjectName(QStringLiteral("LineViewMenu"));
+    for (QAction* item : addIndexedItems(&menu, this))
+        item->setEnabled(item->objectName() == QLatin1String("CopyItem") ? hasSelection() : lineCount() > 0);
     if (!menuActions_.isEmpty()) {
         menu.addSeparator();
         menu.addActions(menuActions_);

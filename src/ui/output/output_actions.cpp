@@ -2,6 +2,8 @@
 // Copy, save and print for the output area.
 #include "ui/output/output_actions.h"
 
+#include "ui/commands/command_index.h"
+
 #include "archive/archive_save.h"
 
 #include "ui/dialogs/error_report.h"
@@ -20,16 +22,8 @@
 namespace kavro::ui {
 
 OutputActions::OutputActions(LineView* output, QWidget* window)
-    : QObject(window), output_(output), window_(window), menu_(new QMenu(QStringLiteral("&Текст"), window)) {
-    menu_->setObjectName(QStringLiteral("OutputMenu"));
-    menu_->menuAction()->setObjectName(QStringLiteral("OutputMenu"));
-    addItems({
-        {"CopyAllItem", QStringLiteral("Копирай &всичко"), QKeySequence::Copy, [this] { copyAll(); }},
-        {"SaveTextItem", QStringLiteral("&Запиши като текст..."), QKeySequence::Save, [this] { saveAs(); }},
-        {"SaveCsvItem", QStringLiteral("Запиши като &CSV..."), QKeySequence::UnknownKey,
-         [this] { saveCsv(); }},
-        {"PrintItem", QStringLiteral("&Печат..."), QKeySequence::Print, [this] { print(); }},
-    });
+    : QObject(window), output_(output), window_(window), menu_(createIndexedMenu("OutputMenu", window)) {
+    addCommands(this);
     csvItem_ = menu_->findChild<QAction*>(QStringLiteral("SaveCsvItem"));
     csvItem_->setEnabled(false);
 
@@ -39,15 +33,9 @@ OutputActions::OutputActions(LineView* output, QWidget* window)
     };
 }
 
-void OutputActions::addItems(std::initializer_list<Item> items) {
-    for (const Item& item : items) {
-        QAction* action = menu_->addAction(item.caption);
-        action->setObjectName(QLatin1String(item.name));
-        action->setShortcut(item.shortcut);
-        connect(action, &QAction::triggered, this, item.run);
-        // Reachable by its shortcut wherever the focus is in the window, the menu closed.
-        window_->addAction(action);
-    }
+void OutputActions::addCommands(QObject* owner) {
+    // Reachable by its shortcut wherever the focus is in the window, the menu closed.
+    window_->addActions(addIndexedItems(menu_, owner));
 }
 
 void OutputActions::copyAll() { QApplication::clipboard()->setText(output_->text()); }

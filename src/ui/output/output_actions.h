@@ -6,12 +6,10 @@
 
 #include "ui/output/output_lines.h"
 
-#include <QKeySequence>
 #include <QObject>
 #include <QString>
 
 #include <functional>
-#include <initializer_list>
 
 class QAction;
 class QMenu;
@@ -33,14 +31,9 @@ public:
 
     QMenu* menu() const { return menu_; }
 
-    // An item of the menu, its shortcut reachable anywhere in the window.
-    struct Item {
-        const char* name; // the object name
-        QString caption;
-        QKeySequence::StandardKey shortcut;
-        std::function<void()> run;
-    };
-    void addItems(std::initializer_list<Item> items);
+    // Adds the items of "Текст" that `owner` runs, from the command index, each with its shortcut
+    // reachable anywhere in the window.
+    void addCommands(QObject* owner);
 
     // By default Qt's print dialog. The file to save to is asked through FileDialog.
     void setPrinterSetup(PrinterSetup setup) { setUpPrinter_ = std::move(setup); }

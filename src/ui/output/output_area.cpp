@@ -90,13 +90,7 @@ OutputArea::OutputArea(QWidget* parent, QWidget* window)
     column->addWidget(view_, 1);
     column->addWidget(findBar_);
 
-    menu()->addSeparator();
-    actions_->addItems({
-        {"FindItem", QStringLiteral("&Търси..."), QKeySequence::Find, [this] { openFind(); }},
-        {"FindNextItem", QStringLiteral("Търси с&ледващо"), QKeySequence::FindNext, [this] { findNext(); }},
-        {"FindPreviousItem", QStringLiteral("Търси пр&едишно"), QKeySequence::FindPrevious,
-         [this] { findPrevious(); }},
-    });
+    actions_->addCommands(this);
     view_->setMenuActions(menu()->actions());
 }
 

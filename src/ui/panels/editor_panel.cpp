@@ -84,12 +84,7 @@ EditorPanel::EditorPanel(RunState& state, const QDir& folder, Output output, QWi
     drawDate_->setObjectName(QStringLiteral("RecordDateLabel"));
     drawDate_->setGeometry(106, 64, 200, 18);
 
-    connect(close, &QPushButton::clicked, this, &EditorPanel::closeClicked);
     connect(slot_, &SpinnerBox::stepped, this, &EditorPanel::slotStepped);
-    connect(store_, &QPushButton::clicked, this, &EditorPanel::storeClicked);
-    connect(delete_, &QPushButton::clicked, this, &EditorPanel::deleteClicked);
-    connect(next, &QPushButton::clicked, this, &EditorPanel::nextClicked);
-    connect(undo_, &QPushButton::clicked, this, &EditorPanel::undoClicked);
     for (QLineEdit* field : fields_)
         connect(field, &QLineEdit::textEdited, this, &EditorPanel::markUnstored);
 

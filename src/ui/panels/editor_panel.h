@@ -43,12 +43,7 @@ public:
     void render();
 
 signals:
-    void closeClicked();
     void slotStepped();
-    void storeClicked();
-    void deleteClicked();
-    void nextClicked();
-    void undoClicked();
 
 private:
     void enterPressed();

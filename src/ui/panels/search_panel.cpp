@@ -17,8 +17,6 @@ SearchPanel::SearchPanel(const RunState& state, Output output, QWidget* parent)
     auto* close = createCloseButton(this, "Button1");
     fields_ = createNumberFields(this, {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6"}, QPoint(34, 3));
     auto* search = createButton(this, "Button2", QStringLiteral("Търсене"), QRect(228, 2, 75, 25));
-    connect(close, &QPushButton::clicked, this, &SearchPanel::closeClicked);
-    connect(search, &QPushButton::clicked, this, &SearchPanel::searchClicked);
 
     // A ticket is typed number, Tab, number: the fields come first, the "X" last.
     chainFocus({fields_[0], fields_[1], fields_[2], fields_[3], fields_[4], fields_[5], search, close});

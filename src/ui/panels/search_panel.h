@@ -29,10 +29,6 @@ public:
     // The sixth field exists only for the six-number games.
     void render();
 
-signals:
-    void closeClicked();  // "X"
-    void searchClicked(); // "Търсене"
-
 private:
     const RunState& state_;
     Output output_;

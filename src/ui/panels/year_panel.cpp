@@ -21,9 +21,6 @@ YearPanel::YearPanel(RunState& state, Output output, QWidget* parent)
     auto* close = createCloseButton(this, "Button3");
     auto* show = createButton(this, "Button4", QStringLiteral("Покажи"), QRect(128, 2, 75, 25));
     auto* statistics = createButton(this, "Button5", QStringLiteral("Статистика"), QRect(221, 2, 75, 25));
-    connect(close, &QPushButton::clicked, this, &YearPanel::closeClicked);
-    connect(show, &QPushButton::clicked, this, &YearPanel::showClicked);
-    connect(statistics, &QPushButton::clicked, this, &YearPanel::statisticsClicked);
 
     // The commands before the "X", as in the other panels.
     chainFocus({chooser_, show, statistics, close});

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The year view panel: the year chooser and the two reports of the chosen year.
+// The year view panel: the year chooser and the two reports of the chosen year. The window wires its
+// buttons (Button3, Button4, Button5) to its handlers.
 #pragma once
 
 #include "session/run_state.h"
@@ -27,11 +28,6 @@ public:
 
     void captureInput();
     void render();
-
-signals:
-    void closeClicked();
-    void showClicked();
-    void statisticsClicked();
 
 private:
     RunState& state_;

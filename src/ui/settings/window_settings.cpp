@@ -6,7 +6,6 @@
 
 #include "archive/archive_save.h"
 #include "archive/bounded_read.h"
-#include "update/results_update.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -134,6 +133,6 @@ bool geometryFits(const QRect& frame, const QSize& minimum, const QList<QRect>& 
     return false;
 }
 
-QString updateSource() { return settingsText(UpdateSourceKey, QString::fromLatin1(DefaultUpdateSource)); }
+QString updateSource(const QString& operatorSite) { return settingsText(UpdateSourceKey, operatorSite); }
 
 } // namespace kavro::ui

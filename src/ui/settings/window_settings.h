@@ -45,7 +45,7 @@ QString saveSettingsText(const QString& key, const QString& value);
 bool geometryFits(const QRect& frame, const QSize& minimum, const QList<QRect>& screens);
 
 // Where "Обнови резултатите..." fetches from: the key update/source of the settings file (a mirror, a
-// test server), else the operator's site.
-QString updateSource();
+// test server), else `operatorSite`, which the update names (the settings know no network).
+QString updateSource(const QString& operatorSite);
 
 } // namespace kavro::ui

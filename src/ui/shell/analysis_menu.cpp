@@ -12,6 +12,7 @@
 #include "analysis/analysis_lines.h"
 #include "analysis/chance_lines.h"
 #include "ui/charts/chart_window.h"
+#include "ui/commands/command_index.h"
 #include "ui/dialogs/generator_dialog.h"
 #include "ui/dialogs/number_dialog.h"
 #include "ui/dialogs/systems_dialog.h"
@@ -28,9 +29,6 @@
 namespace kavro::ui {
 
 namespace {
-
-// The triplets the window lists, as kavro-cli does without --top.
-constexpr int TripletsShown = 20;
 
 // A wheel's tickets into the folder's book, from the draw after the last one held, as a ticket typed
 // in "Моите фишове" starts; through the book's own save, so a damaged book is left as it is.
@@ -53,40 +51,9 @@ SystemsDialog::BookAddition addWheelToBook(const QDir& folder, GameKind game, co
 
 AnalysisMenu::AnalysisMenu(QMainWindow* window, const RunState& state, Output output)
     : QObject(window), window_(window), state_(state), output_(std::move(output)) {
-    menu_ = window->menuBar()->addMenu(QStringLiteral("&Анализ"));
-    menu_->setObjectName(QStringLiteral("AnalysisMenu"));
-    menu_->menuAction()->setObjectName(QStringLiteral("AnalysisMenu"));
-    const struct {
-        const char* name;
-        QString caption;
-        void (AnalysisMenu::*handler)();
-    } items[] = {
-        {"CheckTicketAction", QStringLiteral("Проверка на &фиш"), &AnalysisMenu::openTicketPanel},
-        {"RecentAction", QStringLiteral("Последни &тегления"), &AnalysisMenu::showRecent},
-        {"OverdueAction", QStringLiteral("&Изоставащи числа"), &AnalysisMenu::showOverdue},
-        {"PairsAction", QStringLiteral("&Двойки числа"), &AnalysisMenu::showPairs},
-        {"TripletsAction", QStringLiteral("Т&ройки числа"), &AnalysisMenu::showTriplets},
-        {"SharedAction", QStringLiteral("Тегления с &общи числа"), &AnalysisMenu::openSharedPanel},
-        {nullptr, QString(), nullptr},
-        {"OddsAction", QStringLiteral("&Шансове и печалби"), &AnalysisMenu::showOdds},
-        {"FairnessAction", QStringLiteral("&Честни ли са тегленията?"), &AnalysisMenu::showFairness},
-        {"PatternsAction", QStringLiteral("Р&азпределения"), &AnalysisMenu::showPatterns},
-        {"StrategyAction", QStringLiteral("Проверка на &стратегия"), &AnalysisMenu::openStrategyPanel},
-        {nullptr, QString(), nullptr},
-        {"ChartAction", QStringLiteral("&Графика"), &AnalysisMenu::openChart},
-        {nullptr, QString(), nullptr},
-        {"SystemsAction", QStringLiteral("Систе&ми..."), &AnalysisMenu::openSystems},
-        {"GeneratorAction", QStringLiteral("Ге&нератор..."), &AnalysisMenu::openGenerator},
-    };
-    for (const auto& item : items) {
-        if (!item.name) {
-            menu_->addSeparator();
-            continue;
-        }
-        QAction* action = menu_->addAction(item.caption);
-        action->setObjectName(QLatin1String(item.name));
-        connect(action, &QAction::triggered, this, item.handler);
-    }
+    menu_ = createIndexedMenu("AnalysisMenu", window->menuBar());
+    window->menuBar()->addMenu(menu_);
+    addIndexedItems(menu_, this);
 }
 
 // Each opens a dialog of its own on the selected game; closed, it is gone.
@@ -193,7 +160,7 @@ void AnalysisMenu::showPairs() {
 void AnalysisMenu::showTriplets() {
     const GameKind game = state_.SelectedGame;
     const AnalysisDrawings drawings = collectDrawings(state_.archive(game), game);
-    const std::vector<TripletCount> triplets = TopTriplets(drawings, TripletsShown);
+    const std::vector<TripletCount> triplets = TopTriplets(drawings, DefaultTopTriplets);
     output_(writtenLines(WriteTripletLines, game, drawings.size(), triplets),
             [triplets] { return OutputLines(TripletCsv(triplets)); });
 }

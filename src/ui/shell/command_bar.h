@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window's commands: the main menu with its items and the tool bar with the game selector, each
-// item and button wired to its handler in the main window.
+// item and button made from its row of the command index and wired to its handler in the main window.
 #pragma once
 
 #include "archive/game_info.h"
 
 #include <QObject>
 
+#include <QSize>
+
 class QButtonGroup;
+class QIcon;
 class QMenu;
 class QToolBar;
+class QToolButton;
 
 namespace kavro::ui {
 
@@ -41,5 +45,10 @@ private:
     QToolBar* toolBar_ = nullptr;
     QButtonGroup* gameSelector_ = nullptr;
 };
+
+// The tool bar's button `name`, from its row in the command index: caption under the icon, sized to the
+// desktop's font from `size` (for an 11-pixel font), wired to its handler on `owner`.
+QToolButton* addToolCommand(QToolBar* toolBar, const char* name, QObject* owner, const QIcon& icon,
+                            QSize size = QSize(51, 36));
 
 } // namespace kavro::ui

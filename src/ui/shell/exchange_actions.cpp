@@ -10,6 +10,7 @@
 #include "session/archive_store.h"
 #include "session/editor_commands.h"
 #include "session/year_range.h"
+#include "ui/commands/command_index.h"
 #include "ui/dialogs/file_dialog.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/dialogs/number_dialog.h"
@@ -36,12 +37,7 @@ std::optional<int> askYear(QWidget* window, const QStringList& files) {
 
 ExchangeActions::ExchangeActions(QMenu* menu, ExchangeWindow window)
     : QObject(menu), window_(std::move(window)) {
-    QAction* import = menu->addAction(QStringLiteral("&Импорт на резултати..."));
-    import->setObjectName(QStringLiteral("ImportResultsItem"));
-    connect(import, &QAction::triggered, this, &ExchangeActions::importResults);
-    QAction* exporting = menu->addAction(QStringLiteral("&Експорт в CSV..."));
-    exporting->setObjectName(QStringLiteral("ExportCsvItem"));
-    connect(exporting, &QAction::triggered, this, &ExchangeActions::exportCsv);
+    addIndexedItems(menu, this);
 }
 
 void ExchangeActions::importResults() {

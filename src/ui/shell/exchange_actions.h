@@ -32,9 +32,11 @@ public:
     // Adds the items "Импорт на резултати..." and "Експорт в CSV..." to `menu`, which owns them.
     ExchangeActions(QMenu* menu, ExchangeWindow window);
 
+public slots:
     void importResults();
     void exportCsv();
 
+public:
     // Imports `files` into `game` after the same question as the menu's import; `note` leads the
     // question (a file named for another game, say).
     void importFiles(GameKind game, const QStringList& files, const QString& note = {});

@@ -32,6 +32,7 @@
 #include "ui/shell/welcome_text.h"
 #include "ui/panels/year_panel.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QFrame>
@@ -140,17 +141,25 @@ void TForm1::createOutputArea() {
 }
 
 void TForm1::connectPanels() {
-    connect(searchPanel_, &SearchPanel::closeClicked, this, &TForm1::Button1Click);
-    connect(searchPanel_, &SearchPanel::searchClicked, this, &TForm1::Button2Click);
-    connect(yearPanel_, &YearPanel::closeClicked, this, &TForm1::Button3Click);
-    connect(yearPanel_, &YearPanel::showClicked, this, &TForm1::Button4Click);
-    connect(yearPanel_, &YearPanel::statisticsClicked, this, &TForm1::Button5Click);
-    connect(editorPanel_, &EditorPanel::closeClicked, this, &TForm1::Button6Click);
-    connect(editorPanel_, &EditorPanel::storeClicked, this, &TForm1::Button7Click);
-    connect(editorPanel_, &EditorPanel::deleteClicked, this, &TForm1::Button8Click);
+    // Each button of the three panels runs its handler here, which runs the panel's command.
+    const struct {
+        QWidget* panel;
+        const char* button;
+        void (TForm1::*handler)();
+    } buttons[] = {
+        {searchPanel_, "Button1", &TForm1::Button1Click},          {searchPanel_, "Button2", &TForm1::Button2Click},
+        {yearPanel_, "Button3", &TForm1::Button3Click},            {yearPanel_, "Button4", &TForm1::Button4Click},
+        {yearPanel_, "Button5", &TForm1::Button5Click},            {editorPanel_, "Button6", &TForm1::Button6Click},
+        {editorPanel_, "Button7", &TForm1::Button7Click},          {editorPanel_, "Button8", &TForm1::Button8Click},
+        {editorPanel_, "NextRecordButton", &TForm1::NextRecordClick},
+        {editorPanel_, "UndoDeleteButton", &TForm1::UndoDeleteClick},
+    };
+    for (const auto& button : buttons) {
+        auto* pressed = button.panel->findChild<QAbstractButton*>(QLatin1String(button.button));
+        Q_ASSERT_X(pressed, button.button, "no such button in its panel");
+        connect(pressed, &QAbstractButton::clicked, this, button.handler);
+    }
     connect(editorPanel_, &EditorPanel::slotStepped, this, &TForm1::UpDown2Click);
-    connect(editorPanel_, &EditorPanel::nextClicked, this, &TForm1::NextRecordClick);
-    connect(editorPanel_, &EditorPanel::undoClicked, this, &TForm1::UndoDeleteClick);
 }
 
 void TForm1::command(const std::function<void()>& body) {

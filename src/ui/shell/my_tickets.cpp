@@ -5,8 +5,10 @@
 
 #include "analysis/ticket_check.h"
 #include "analysis/ticket_results.h"
+#include "ui/commands/command_index.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/panels/panel_parts.h"
+#include "ui/shell/command_bar.h"
 #include "ui/shell/icons.h"
 
 #include <QAction>
@@ -234,21 +236,9 @@ void MyTicketsDialog::checkTickets() {
 
 MyTicketsAction::MyTicketsAction(QMenu* menu, QToolBar* toolBar, UpdateWindow window)
     : QObject(menu), window_(std::move(window)) {
-    menu->addSeparator();
-    QAction* item = menu->addAction(QStringLiteral("Моите фишо&ве..."));
-    item->setObjectName(QStringLiteral("MyTicketsAction"));
-    connect(item, &QAction::triggered, this, &MyTicketsAction::open);
-
-    auto* button = new QToolButton(toolBar);
-    button->setObjectName(QStringLiteral("MyTicketsButton"));
-    button->setText(QStringLiteral("Фишове"));
-    button->setToolTip(QStringLiteral("Моите фишове..."));
-    button->setIcon(toolPicture(ToolPicture::Search));
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setFixedSize(scaledToFont(QSize(58, 36))); // "Фишове" is wider than the other labels
-    button->setAutoRaise(true);
-    toolBar->addWidget(button);
-    connect(button, &QToolButton::clicked, this, &MyTicketsAction::open);
+    addIndexedItems(menu, this);
+    // "Фишове" is wider than the other labels.
+    addToolCommand(toolBar, "MyTicketsButton", this, toolPicture(ToolPicture::Search), QSize(58, 36));
 }
 
 void MyTicketsAction::open() {

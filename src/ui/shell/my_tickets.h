@@ -52,6 +52,7 @@ class MyTicketsAction : public QObject {
 public:
     MyTicketsAction(QMenu* menu, QToolBar* toolBar, UpdateWindow window);
 
+public slots:
     void open();
 
 private:

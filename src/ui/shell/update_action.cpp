@@ -6,43 +6,31 @@
 #include "session/archive_store.h"
 #include "session/editor_commands.h"
 #include "session/year_range.h"
+#include "ui/commands/command_index.h"
 #include "ui/dialogs/game_choice_dialog.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/settings/window_settings.h"
+#include "ui/shell/command_bar.h"
 #include "ui/shell/icons.h"
 #include "ui/dialogs/ticket_notice.h"
 #include "update/results_update.h"
 
-#include <QAction>
 #include <QMenu>
 #include <QProgressDialog>
 #include <QToolBar>
-#include <QToolButton>
 
 namespace kavro::ui {
 
 UpdateAction::UpdateAction(QMenu* menu, QToolBar* toolBar, UpdateWindow window)
     : QObject(menu), window_(std::move(window)) {
-    QAction* item = menu->addAction(QStringLiteral("&Обнови резултатите..."));
-    item->setObjectName(QStringLiteral("UpdateResultsItem"));
-    connect(item, &QAction::triggered, this, &UpdateAction::updateResults);
-
-    auto* button = new QToolButton(toolBar);
-    button->setObjectName(QStringLiteral("UpdateResultsButton"));
-    button->setText(QStringLiteral("Обнови"));
-    button->setToolTip(QStringLiteral("Обнови резултатите..."));
-    button->setIcon(toolPicture(ToolPicture::Update));
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setFixedSize(51, 36);
-    button->setAutoRaise(true);
-    toolBar->addWidget(button);
-    connect(button, &QToolButton::clicked, this, &UpdateAction::updateResults);
+    addIndexedItems(menu, this);
+    addToolCommand(toolBar, "UpdateResultsButton", this, toolPicture(ToolPicture::Update));
 }
 
 void UpdateAction::updateResults() {
     const GameKind selected = window_.state.SelectedGame;
     UpdateOptions options;
-    options.Source = QUrl(updateSource());
+    options.Source = QUrl(updateSource(QString::fromLatin1(DefaultUpdateSource)));
     const std::optional<std::vector<GameKind>> chosen = GameChoiceDialog::ask(
         window_.window, QStringLiteral("Обновяване на резултатите"),
         QStringLiteral("Обновяване на резултатите от %1.\nЗа кои игри?").arg(options.Source.toString()),

@@ -35,8 +35,10 @@ public:
     // Adds the item to `menu` and a button to `toolBar`.
     UpdateAction(QMenu* menu, QToolBar* toolBar, UpdateWindow window);
 
+public slots:
     void updateResults();
 
+public:
     // The bounds of every request; shorter ones let a test run quickly.
     void setFetchLimits(FetchLimits limits) { limits_ = limits; }
 

@@ -85,13 +85,13 @@ private slots:
         window.FormShow();
 
         if (empty) {
-            QCOMPARE(status(window, 0), QStringLiteral("6/49   10092 записа"));
-            QCOMPARE(status(window, 1), QStringLiteral("6/42   5561 записа"));
-            QCOMPARE(status(window, 2), QStringLiteral("5/35   7216 записа"));
+            QCOMPARE(status(window, 0), QStringLiteral("6/49   10093 записа"));
+            QCOMPARE(status(window, 1), QStringLiteral("6/42   5900 записа"));
+            QCOMPARE(status(window, 2), QStringLiteral("5/35   7896 записа"));
             QCOMPARE(output(window).mid(0, welcome.size()), welcome);
             QCOMPARE(output(window).mid(welcome.size()),
-                     (QStringList{"Заредена е историята на тиражите:", "6/49: 10092 тегления, 1958–2026",
-                                  "6/42: 5561 тегления, 1995–2022", "5/35: 7216 тегления, 1989–2022"}));
+                     (QStringList{"Заредена е историята на тиражите:", "6/49: 10093 тегления, 1958–2026",
+                                  "6/42: 5900 тегления, 1995–2026", "5/35: 7896 тегления, 1989–2026"}));
             QCOMPARE(status(window, 4), QStringLiteral("Последен тираж: 84/2026, 25.10.2026"));
         } else {
             for (int panel = 0; panel < 3; ++panel)
@@ -108,7 +108,7 @@ private slots:
         QVERIFY(!WriteBundledHistory(shipped.path()).Failed);
         const QByteArray full = readFile(shipped.path(), QStringLiteral("649.dat"));
         QByteArray older = full;
-        older.replace(18 * 10082, 18 * 10, QByteArray(18 * 10, '\0'));
+        older.replace(18 * 10082, 18 * 11, QByteArray(18 * 11, '\0'));
         writeFile(folder.path(), QStringLiteral("649.dat"), older);
         QFile::remove(ui::windowSettingsFile());
         const QString question = QStringLiteral(
@@ -131,9 +131,9 @@ private slots:
         window.setOffersShippedHistory(true);
         window.FormShow();
         QCOMPARE(questions_, QStringList{question});
-        QCOMPARE(status(window, 0), QStringLiteral("6/49   10092 записа"));
+        QCOMPARE(status(window, 0), QStringLiteral("6/49   10093 записа"));
         QVERIFY2(output(window).contains(
-                     QStringLiteral("649.dat: Записани 10 тегления в 649.dat, записи 10082–10091")),
+                     QStringLiteral("649.dat: Записани 11 тегления в 649.dat, записи 10082–10092")),
                  qPrintable(output(window).join(u'\n')));
         QCOMPARE(readFile(folder.path(), QStringLiteral("649.dat")), full);
         QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("642.dat"))));
