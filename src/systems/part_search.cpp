@@ -31,14 +31,17 @@ PartSearch::PartSearch(const WheelShape& shape, quint64 seed)
 PartSearch::~PartSearch() = default;
 
 void PartSearch::start() {
+    if (startPending_)
+        return;
     plain_->start();
     if (best_.empty())
         best_ = plain_->best();
 }
 
+// The local search takes them up at its first move, so an answer that needs no search costs nothing.
 void PartSearch::startFrom(const std::vector<WheelMask>& tickets) {
-    plain_->restartFrom(tickets);
     best_ = tickets;
+    startPending_ = true;
 }
 
 std::uint64_t PartSearch::moves() const {
@@ -161,8 +164,14 @@ void PartSearch::restartWhenStalled() {
 
 void PartSearch::improve(std::chrono::steady_clock::time_point deadline, std::uint64_t moves,
                          const LocalSearch::Report& report) {
-    start();
     halted_ = false;
+    if (stopped(deadline, moves))
+        return;
+    if (startPending_) {
+        startPending_ = false;
+        plain_->restartFrom(best_);
+    }
+    start();
     if (!groupsMade_) {
         groupsMade_ = true;
         if (binomial(shape_.numbers, shape_.drawn) <= MostGroupSubsets &&

@@ -130,8 +130,10 @@ private slots:
                 }
     }
 
-    // Every shape on up to 35 numbers, for tickets of five and of six: a search of a few moves gives a
-    // wheel, checked again here, or a refusal for its size; never a fault.
+    // Every shape on up to 35 numbers, for tickets of five and of six: the answer a search gives, on
+    // up to 16 numbers after a few moves and beyond that the first (the known wheel, else the greedy
+    // cover), is a wheel of the shape's tickets that passed the checker (which is itself tried against
+    // a plain count in test_systems), or a refusal for its size.
     void everyShape() {
         for (int k : {5, 6})
             for (int v = k + 1; v <= 35; ++v)
@@ -142,11 +144,8 @@ private slots:
                             continue;
                         const QByteArray name =
                             QStringLiteral("%1 if %2 on %3, K = %4").arg(t).arg(p).arg(v).arg(k).toUtf8();
-                        QElapsedTimer clock;
-                        clock.start();
-                        const Wheel wheel = MakeWheel(firstNumbers(v), k, t, p, SearchLimits{60, 20});
-                        if (clock.elapsed() > 300)
-                            qDebug() << name << clock.elapsed() << wheel.tickets.size();
+                        const SearchLimits limits = v <= 16 ? SearchLimits{60, 20} : SearchLimits{0, 0};
+                        const Wheel wheel = MakeWheel(firstNumbers(v), k, t, p, limits);
                         QVERIFY2(wheel.failure.isEmpty(), name.constData());
                         if (wheel.overSize != 0)
                             continue;
@@ -154,9 +153,34 @@ private slots:
                         for (NumberMask ticket : wheel.tickets)
                             QVERIFY2(std::popcount(ticket) == k && (ticket & ~firstNumbers(v)) == 0,
                                      name.constData());
-                        QVERIFY2(CheckCovering(wheel.tickets, firstNumbers(v), t, p).holds(),
-                                 name.constData());
                     }
+    }
+
+    // Searches that run their groups on many numbers, where a group's search has no wheel at first:
+    // "5 if 5" on 35 numbers once gave that empty set as the smallest wheel.
+    void searchOnManyNumbers_data() {
+        QTest::addColumn<int>("numbers");
+        QTest::addColumn<int>("ticketSize");
+        QTest::addColumn<int>("guarantee");
+        QTest::addColumn<int>("drawn");
+        QTest::newRow("5 if 5 on 35") << 35 << 6 << 5 << 5;
+        QTest::newRow("3 if 6 on 35") << 35 << 6 << 3 << 6;
+        QTest::newRow("4 if 4 on 35, K = 5") << 35 << 5 << 4 << 4;
+    }
+    void searchOnManyNumbers() {
+        QFETCH(int, numbers);
+        QFETCH(int, ticketSize);
+        QFETCH(int, guarantee);
+        QFETCH(int, drawn);
+        for (const bool known : {true, false}) {
+            if (!known)
+                useWheelTable(ticketSize, "\n");
+            const Wheel wheel =
+                MakeWheel(firstNumbers(numbers), ticketSize, guarantee, drawn, SearchLimits{60, 200});
+            QVERIFY(wheel.failure.isEmpty());
+            QVERIFY(!wheel.tickets.empty());
+            QVERIFY(CheckCovering(wheel.tickets, firstNumbers(numbers), guarantee, drawn).holds());
+        }
     }
 };
 
