@@ -2,9 +2,11 @@
 // Any P drawn of the v numbers hold P1 of a first part of them or P2 of the rest whenever
 // P1 + P2 <= P + 1, so a wheel "T if P1" on the first part and one "T if P2" on the rest together keep
 // "T if P". A part with fewer than P1 numbers needs no ticket, and one of at most K numbers needs
-// one. Each part is split again or searched as it is, whichever its greedy cover finds smaller; the
-// choice depends only on the shape, never on the time. The parts' greedy covers come first, so a
-// valid wheel is there at once; then each part is searched in turn with its share of the time left.
+// one. Each part is split again or searched as it is, whichever its known wheel (else its greedy
+// cover) finds smaller; the choice depends only on the shape, never on the time. The parts' known
+// wheels or greedy covers come first, so a valid wheel is there at once, and beside them the best
+// wheel known for the whole shape; then each part is searched in turn with its share of the time left,
+// until the whole shape's lower bound.
 #include "systems/covering_search.h"
 
 #include "systems/covering_check.h"
@@ -75,7 +77,10 @@ private:
         } else {
             const bool splits = 2 * t_ <= drawn + 1;
             best.size = ~quint64(0);
-            if (!splits || binomial(numbers, drawn) <= MostSplitTable) {
+            // The known wheel's size where there is one, else the greedy cover's.
+            if (const size_t known = knownWheelSize(shape(numbers, drawn)); known != 0) {
+                best.size = known;
+            } else if (!splits || binomial(numbers, drawn) <= MostSplitTable) {
                 LocalSearch direct(shape(numbers, drawn), seed_);
                 direct.start();
                 best.size = direct.best().size();
@@ -186,13 +191,17 @@ CoveringResult FindCovering(const WheelShape& shape, const SearchLimits& limits,
     }
     std::vector<Part> parts;
     Planner(shape.ticketSize, shape.guarantee, limits.seed).plan(0, shape.numbers, shape.drawn, parts);
-    // A known wheel for the whole shape is where its search starts; a split one's parts start from
-    // their greedy covers.
-    if (parts.size() == 1 && parts.front().search && !known.empty())
-        parts.front().search->startFrom(known);
+    // Each part's search starts from its known wheel where there is one, else from its greedy cover.
     for (Part& part : parts)
-        if (part.search)
+        if (part.search) {
+            if (parts.size() == 1 && !known.empty())
+                part.search->startFrom(known);
+            else if (std::vector<WheelMask> own =
+                         knownWheel({part.numbers, shape.ticketSize, shape.guarantee, part.drawn});
+                     !own.empty())
+                part.search->startFrom(own);
             part.search->start();
+        }
 
     const auto assemble = [&] {
         std::vector<WheelMask> tickets;

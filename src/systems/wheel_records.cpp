@@ -195,4 +195,11 @@ std::vector<WheelMask> knownWheel(const WheelShape& shape) {
     return maker.make(shape.numbers, shape.drawn, 0, shape.numbers);
 }
 
+size_t knownWheelSize(const WheelShape& shape) {
+    const Table& table = tableFor(shape.ticketSize);
+    if (table.empty() || shape.numbers > MostWheelNumbers)
+        return 0;
+    return Maker(table, shape.ticketSize, shape.guarantee).size(shape.numbers, shape.drawn).value_or(0);
+}
+
 } // namespace kavro

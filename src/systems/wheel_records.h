@@ -15,6 +15,8 @@ namespace kavro {
 
 // The smallest wheel the table gives for `shape` (positions 0..v-1, in no set order), or none.
 std::vector<WheelMask> knownWheel(const WheelShape& shape);
+// Its size, without making it; 0 when none is known.
+size_t knownWheelSize(const WheelShape& shape);
 
 // The table's wheels, as "= T P V N" lines each followed by its N tickets, a position a character
 // (0-9, A-Z, a-z); for a test, in place of the shipped one for tickets of `ticketSize` (a null array
