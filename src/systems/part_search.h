@@ -56,7 +56,7 @@ private:
     size_t plainSize_ = ~size_t(0); // of its smallest wheel
     int plainFruitless_ = 0;        // its slices since it found it
     quint64 restarts_ = 0;
-    bool startPending_ = false; // the local search is still to start from best_
+    bool startPending_ = false;         // the local search is still to start from best_
     std::vector<PositionGroup> groups_; // those still to search, the next last
     bool groupsMade_ = false;
     std::unique_ptr<OrbitCover> group_; // the one searched now

@@ -8,12 +8,16 @@
 #include "systems/orbit_cover.h"
 #include "systems/wheel_records.h"
 
+#include "support/wheel_numbers.h"
+
 #include <QtTest>
 
 #include <algorithm>
 #include <chrono>
 
 using namespace kavro;
+using kavro::test::asNumbers;
+using kavro::test::firstNumbers;
 
 Q_DECLARE_METATYPE(std::vector<kavro::Permutation>)
 
@@ -25,16 +29,6 @@ NumberMask maskOf(std::initializer_list<int> numbers) {
         mask |= NumberMask(1) << n;
     return mask;
 }
-
-// The positions 0..v-1 of a result as the numbers 1..v.
-std::vector<NumberMask> asNumbers(const std::vector<WheelMask>& tickets) {
-    std::vector<NumberMask> masks;
-    for (WheelMask ticket : tickets)
-        masks.push_back(NumberMask(ticket) << 1);
-    return masks;
-}
-
-NumberMask firstNumbers(int v) { return ((NumberMask(1) << v) - 1) << 1; }
 
 Permutation unmoved(int v) {
     Permutation moved{};

@@ -6,20 +6,15 @@
 #include "systems/covering_search.h"
 #include "systems/wheel_records.h"
 
+#include "support/wheel_numbers.h"
+
 #include <QtTest>
 
 using namespace kavro;
+using kavro::test::asNumbers;
+using kavro::test::firstNumbers;
 
 namespace {
-
-NumberMask firstNumbers(int v) { return ((NumberMask(1) << v) - 1) << 1; }
-
-std::vector<NumberMask> asNumbers(const std::vector<WheelMask>& tickets) {
-    std::vector<NumberMask> masks;
-    for (WheelMask ticket : tickets)
-        masks.push_back(NumberMask(ticket) << 1);
-    return masks;
-}
 
 bool keeps(const std::vector<WheelMask>& tickets, const WheelShape& shape) {
     for (WheelMask ticket : tickets)
