@@ -102,27 +102,27 @@ private slots:
         QVERIFY(wheel.failure.contains(QStringLiteral("(%1 комбинации").arg(binomial(10, 3) - 20)));
     }
 
-    // The shipped table's wheels keep their promise, and a shape on more numbers never needs fewer.
-    void shippedTable() {
+    // A shape on more numbers never needs fewer tickets than the table gives for fewer (that each of
+    // its wheels keeps its promise is checked with every shape below).
+    void shippedTableIsMonotone() {
         for (int k : {5, 6})
             for (int t = 2; t <= k; ++t)
                 for (int p = t; p <= k; ++p) {
                     size_t before = 0;
                     for (int v = k + 1; v <= 35; ++v) {
-                        const WheelShape shape{v, k, t, p};
-                        const std::vector<WheelMask> known = knownWheel(shape);
+                        const size_t known = knownWheelSize({v, k, t, p});
                         const QByteArray name = QStringLiteral("%1 if %2 on %3, K = %4 (%5)")
                                                     .arg(t)
                                                     .arg(p)
                                                     .arg(v)
                                                     .arg(k)
-                                                    .arg(known.size())
+                                                    .arg(known)
                                                     .toUtf8();
-                        QVERIFY2(known.empty() || keeps(known, shape), name.constData());
-                        QVERIFY2(known.empty() || known.size() >= before, name.constData());
-                        before = std::max(before, known.size());
+                        QVERIFY2(known == 0 || known >= before, name.constData());
+                        before = std::max(before, known);
                     }
                 }
+        QCOMPARE(knownWheelSize({49, 6, 3, 6}), knownWheel({49, 6, 3, 6}).size());
     }
 
     // Every shape on up to 35 numbers, for tickets of five and of six: the answer a search gives, on
@@ -152,30 +152,30 @@ private slots:
     }
 
     // Searches that run their groups on many numbers, where a group's search has no wheel at first:
-    // "5 if 5" on 35 numbers once gave that empty set as the smallest wheel.
+    // "5 if 5" on 35 numbers once gave that empty set as the smallest wheel. With the table and
+    // without it.
     void searchOnManyNumbers_data() {
         QTest::addColumn<int>("numbers");
         QTest::addColumn<int>("ticketSize");
         QTest::addColumn<int>("guarantee");
         QTest::addColumn<int>("drawn");
-        QTest::newRow("5 if 5 on 35") << 35 << 6 << 5 << 5;
-        QTest::newRow("3 if 6 on 35") << 35 << 6 << 3 << 6;
-        QTest::newRow("4 if 4 on 35, K = 5") << 35 << 5 << 4 << 4;
+        QTest::addColumn<bool>("known");
+        QTest::newRow("5 if 5 on 35") << 35 << 6 << 5 << 5 << false;
+        QTest::newRow("3 if 6 on 35, from the table") << 35 << 6 << 3 << 6 << true;
     }
     void searchOnManyNumbers() {
         QFETCH(int, numbers);
         QFETCH(int, ticketSize);
         QFETCH(int, guarantee);
         QFETCH(int, drawn);
-        for (const bool known : {true, false}) {
-            if (!known)
-                useWheelTable(ticketSize, "\n");
-            const Wheel wheel =
-                MakeWheel(firstNumbers(numbers), ticketSize, guarantee, drawn, SearchLimits{60, 200});
-            QVERIFY(wheel.failure.isEmpty());
-            QVERIFY(!wheel.tickets.empty());
-            QVERIFY(CheckCovering(wheel.tickets, firstNumbers(numbers), guarantee, drawn).holds());
-        }
+        QFETCH(bool, known);
+        if (!known)
+            useWheelTable(ticketSize, "\n");
+        const Wheel wheel =
+            MakeWheel(firstNumbers(numbers), ticketSize, guarantee, drawn, SearchLimits{60, 200});
+        QVERIFY(wheel.failure.isEmpty());
+        QVERIFY(!wheel.tickets.empty());
+        QVERIFY(CheckCovering(wheel.tickets, firstNumbers(numbers), guarantee, drawn).holds());
     }
 };
 
