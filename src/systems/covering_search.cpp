@@ -293,7 +293,7 @@ Wheel MakeWheel(quint64 chosen, int ticketSize, int guarantee, int drawn, const 
     const auto holds = [&](const std::vector<quint64>& tickets) {
         return CheckCovering(tickets, chosen, guarantee, drawn).holds();
     };
-    // A report's wheel is checked unless the checks would take over a fifth of the time.
+    // A report's wheel is checked unless the checks would take over a twentieth of the time.
     using Clock = std::chrono::steady_clock;
     Clock::time_point nextCheck = Clock::now();
     SearchProgressCallback inNumbers;
@@ -307,7 +307,7 @@ Wheel MakeWheel(quint64 chosen, int ticketSize, int guarantee, int drawn, const 
                 if (before < nextCheck || !holds(shown.tickets))
                     shown.tickets.clear();
                 if (before >= nextCheck)
-                    nextCheck = Clock::now() + 4 * (Clock::now() - before);
+                    nextCheck = Clock::now() + 19 * (Clock::now() - before);
             }
             return progress(shown);
         };
