@@ -17,7 +17,13 @@ DEV_SANITIZE ?= OFF
 FUZZ_SECONDS ?= 30
 PREFIX ?= /usr/local
 
-.PHONY: run test bench bench-build fuzz deps release install package clean dev dev-configure check-one format format-check wheel-table
+WINDOWS_DIR := build/windows
+# Qt for Windows: unpacked from this tarball when it is given, else built from Debian's sources once.
+KAVRO_WINDOWS_QT ?=
+export KAVRO_WINDOWS_QT
+
+.PHONY: run test bench bench-build fuzz deps release install package clean dev dev-configure check-one format format-check \
+	windows windows-test windows-package wheel-table
 
 deps:
 	@scripts/install-deps
@@ -70,6 +76,30 @@ fuzz: deps
 		-DKAVRO_BUILD_TESTS=OFF -DKAVRO_FUZZ=ON >/dev/null
 	@cmake --build $(FUZZ_DIR) -j$(JOBS) --target fuzz_all
 	@scripts/run-fuzz $(FUZZ_DIR) $(FUZZ_SECONDS)
+
+# The three programs for 64-bit Windows, cross-built with MinGW-w64 (tests included, as windows-test
+# runs them).
+windows:
+	@scripts/install-deps --windows
+	@qt=$$(JOBS=$(JOBS) scripts/windows-qt) && \
+		cmake -S . -B $(WINDOWS_DIR) -G Ninja -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake \
+		-DCMAKE_BUILD_TYPE=Release -DKAVRO_UNITY_BUILD=ON -DCMAKE_PREFIX_PATH="$$qt" -DQT_HOST_PATH=/usr \
+		-DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >/dev/null
+	@cmake --build $(WINDOWS_DIR) -j$(JOBS)
+
+# The tests under Wine, each through scripts/wine-run, after a wineserver is started for them all; the
+# installer's test among them. A test that fails is run once more: under a heavily loaded machine Wine
+# has been seen to stall a window test's timers (a held spinner that does not repeat within 5 s), which
+# a second run does not meet; a test that fails twice fails.
+windows-test: windows
+	@cmake --build $(WINDOWS_DIR) --target windows_package >/dev/null
+	@scripts/windows-wine-setup $(CURDIR)/$(WINDOWS_DIR)/wine
+	@status=0; ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j$(JOBS) --repeat until-pass:2 || status=$$?; \
+		WINEPREFIX=$(CURDIR)/$(WINDOWS_DIR)/wine/prefix wineserver -k 2>/dev/null || true; exit $$status
+
+# KAVRO-1.2-setup.exe and KAVRO-1.2-win64.zip in build/windows.
+windows-package: windows
+	@cmake --build $(WINDOWS_DIR) --target windows_package
 
 # The developer's build: Debug, file by file (no unity build), so that a touched file recompiles alone;
 # without sanitizers unless DEV_SANITIZE=ON. `make check-one T=test_analysis` builds one test (and what it

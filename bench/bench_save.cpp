@@ -2,9 +2,9 @@
 // A store through the save routine (lock, fresh read, temporary file, sync, replace, sync of the
 // folder) against writing the same bytes plainly over the file, and by a bare atomic replace.
 #include "archive/archive_files.h"
-#include "archive/save_lock.h"
 #include "bench_ratio.h"
 #include "full_archive.h"
+#include "platform/posix/save_lock.h"
 
 #include <QFile>
 #include <QTemporaryDir>

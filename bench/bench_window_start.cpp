@@ -4,7 +4,7 @@
 // a child process of its own; the two are run in turn (A B A B ...), and the figures are the medians of
 // the wall time and of the child's processor time. Uses the display in DISPLAY (Xvfb, say), else the
 // off-screen platform.
-#include "session/large_page_heap.h"
+#include "platform/large_page_heap.h"
 #include "ui/shell/kavro_application.h"
 #include "ui/shell/main_window.h"
 

@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QDir root(QString::fromLocal8Bit(argv[1]));
-    for (const char* target : {"docx", "word_xml", "result_text", "result_pages"}) {
+    for (const char* target : {"docx", "word_xml", "result_text", "result_pages", "side_files"}) {
         if (!root.mkpath(QLatin1String(target)))
             return 1;
     }
@@ -91,5 +91,36 @@ int main(int argc, char** argv) {
     };
     for (const QByteArray& page : pageSeeds)
         written = written && write(pages, QStringLiteral("seed-%1").arg(++number), page);
+    // The real pages, each cut to its draw block, which the fuzzer then mutates.
+    const QDir samplePages(
+        QDir(QString::fromLocal8Bit(qgetenv("KAVRO_SAMPLE_DATA"))).filePath(QStringLiteral("pages")));
+    for (const QString& name : samplePages.entryList({QStringLiteral("*.html")}, QDir::Files)) {
+        QFile file(samplePages.filePath(name));
+        const QByteArray page = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        const qsizetype block = page.indexOf("<div class=\"tir_result\">");
+        if (block >= 0)
+            written = written && write(pages, QStringLiteral("seed-%1").arg(++number), page.mid(block, 8192));
+    }
+
+    // The side files, after the byte that picks one: 0 the dates, 1 the prizes, 2 the ticket book.
+    const QDir side(root.filePath(QStringLiteral("side_files")));
+    const QList<QByteArray> sideSeeds = {
+        QByteArray(1, '\0') + "year,draw,date\n2026,0,2026-01-01\n2026,84,2026-10-25\n",
+        QByteArray(1, '\0') + "year,draw,date\r\n2026,85,2026-02-30\r\n",
+        QByteArray(1, '\1') + "game,year,draw,drawing,tier,winners,amount,total,currency\n"
+                              "6/49,2026,50,1,4 числа,597,47.30,28238.10,euro\n"
+                              "6/49,2026,50,1,jackpot,0,2287643.62,,euro\n"
+                              "5/35,2026,50,2,4 числа,12,45.2,542.4,euro\n",
+        QByteArray(1, '\1') + "game,year,draw,tier,winners,amount,total,currency\n"
+                              "6/49,2025,7,6 числа,1,999999999999.99,999999999999.99,лева\n",
+        QByteArray(1, '\2') + "id,game,numbers,from,draws,name\n1,6/49,1 2 3 4 5 6,85/2026,10,Пул 5%1\n"
+                              "2,5/35,1 2 3 4 5 6 7,,,\n",
+        QByteArray(1, '\2') + "id,game,numbers,from,draws,name\n"
+                              "3,6/49,wheel 1 2 3 4 5 6 7 8 guarantee 3 if 4,0/2026,5,Система 1\n"
+                              "3.1,6/49,1 2 3 4 5 6,,,\n3.2,6/49,3 4 5 6 7 8 1,,,\n"
+                              "told,6/49,84/2026 drawing 1,,,\n",
+    };
+    for (const QByteArray& seed : sideSeeds)
+        written = written && write(side, QStringLiteral("seed-%1").arg(++number), seed);
     return written ? 0 : 1;
 }

@@ -25,5 +25,12 @@ endfunction()
 kavro_precompile_headers(core "${kavro_core_headers}" Qt6::Core
                          kavro_core kavro_update kavro_cli_commands kavro_cli kavro-cli kavro-cli-update
                          kavro_ui_settings)
+# On Windows the window program's main() comes through Qt's entry point (QT_NEEDS_QMAIN), which the set
+# was not made with.
+set(window_program kavro)
+if(WIN32)
+    set(window_program)
+endif()
 kavro_precompile_headers(window "${kavro_window_headers}" "Qt6::Core;Qt6::Gui;Qt6::Widgets"
-                         kavro_ui_commands kavro_ui_dialogs kavro_ui_output kavro_ui_panels kavro_ui_charts kavro_ui kavro)
+                         kavro_ui_commands kavro_ui_dialogs kavro_ui_output kavro_ui_panels kavro_ui_charts kavro_ui
+                         ${window_program})

@@ -2,6 +2,7 @@
 // Rows of plain decimal values joined by commas; no value holds a comma, so none is quoted.
 #include "analysis/analysis_csv.h"
 
+#include "analysis/analysis_table.h"
 #include "analysis/piece_cache.h"
 
 #include <initializer_list>
@@ -29,10 +30,11 @@ void header(LineWriter& out, QByteArrayView names) {
 } // namespace
 
 void WriteTicketCheckCsv(LineWriter& out, const GameArchive& archive, const AnalysisDrawings& drawings,
-                         const std::vector<TicketCheck>& checks) {
-    header(out, "ticket,slot,year,draw,drawing,hits");
+                         const std::vector<TicketCheck>& checks, const DrawDates* dates) {
+    header(out, "ticket,slot,year,draw,drawing,hits,date");
     // A drawing's four columns, made once: a thousand tickets list each drawing many times.
     PieceCache<32> drawingColumns(drawings.size()); // a slot and three 16-bit values, commas between
+    PieceCache<16> dateColumns(drawings.size());    // a comma and the date, or the comma alone
     // The ticket's column, the same on all its rows: a number of at most ten digits and a comma.
     constexpr qsizetype TicketBlock = 16;
     Utf8Text ticketColumn;
@@ -58,15 +60,20 @@ void WriteTicketCheckCsv(LineWriter& out, const GameArchive& archive, const Anal
             // Hits are a single digit: a drawing has at most six numbers.
             const char hits[4] = {',', char('0' + hit.hits)};
             out.block<4>(hits, 2);
+            dateColumns.write(out, hit.drawing, [&](Utf8Text& column) {
+                column.text(',');
+                tables::writeDrawingDateColumn(
+                    column, archive.Slots[size_t(drawings.slotOf[size_t(hit.drawing)])], dates);
+            });
             out.endLine();
         }
     }
 }
 
 qint64 TicketCheckCsvBytes(const GameArchive& archive, const AnalysisDrawings& drawings,
-                          const std::vector<TicketCheck>& checks) {
+                           const std::vector<TicketCheck>& checks, const DrawDates* dates) {
     LineByteCounter counted;
-    header(counted, "ticket,slot,year,draw,drawing,hits");
+    header(counted, "ticket,slot,year,draw,drawing,hits,date");
     qint64 total = counted.total();
     std::vector<qint32> columnBytes(size_t(drawings.size()), -1);
     Utf8Text columns;
@@ -87,6 +94,8 @@ qint64 TicketCheckCsvBytes(const GameArchive& archive, const AnalysisDrawings& d
                     columns.text(',');
                     columns.decimal(value);
                 }
+                columns.text(',');
+                tables::writeDrawingDateColumn(columns, record, dates);
                 bytes = qint32(columns.bytes().size());
             }
             total += bytes;
@@ -130,8 +139,8 @@ void WriteSharedCsv(LineWriter& out, const AnalysisDrawings& drawings, const std
 }
 
 QStringList TicketCheckCsv(const GameArchive& archive, const AnalysisDrawings& drawings,
-                           const std::vector<TicketCheck>& checks) {
-    return collectLines(WriteTicketCheckCsv, archive, drawings, checks);
+                           const std::vector<TicketCheck>& checks, const DrawDates* dates) {
+    return collectLines(WriteTicketCheckCsv, archive, drawings, checks, dates);
 }
 
 QStringList RecentCsv(const RecentFrequencies& figures) { return collectLines(WriteRecentCsv, figures); }

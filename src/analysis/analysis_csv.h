@@ -9,18 +9,19 @@
 #include "analysis/number_figures.h"
 #include "analysis/shared_numbers.h"
 #include "analysis/ticket_check.h"
+#include "archive/draw_dates.h"
 
 #include <QStringList>
 
 namespace kavro {
 
-// ticket,slot,year,draw,drawing,hits: tickets counted from 1, in ticket order, each ticket's listed
-// drawings in slot order.
+// ticket,slot,year,draw,drawing,hits,date: tickets counted from 1, in ticket order, each ticket's listed
+// drawings in slot order; the date (2026-06-28) where `dates` knows the draw's, else empty.
 void WriteTicketCheckCsv(LineWriter& out, const GameArchive& archive, const AnalysisDrawings& drawings,
-                         const std::vector<TicketCheck>& checks);
+                         const std::vector<TicketCheck>& checks, const DrawDates* dates = nullptr);
 // How many bytes WriteTicketCheckCsv writes for `checks`, each drawing's columns measured once.
 qint64 TicketCheckCsvBytes(const GameArchive& archive, const AnalysisDrawings& drawings,
-                          const std::vector<TicketCheck>& checks);
+                           const std::vector<TicketCheck>& checks, const DrawDates* dates = nullptr);
 // number,count: the counts over the last drawings.
 void WriteRecentCsv(LineWriter& out, const RecentFrequencies& figures);
 void WriteOverdueCsv(LineWriter& out, const std::vector<OverdueFigure>& figures);
@@ -30,7 +31,7 @@ void WriteTripletCsv(LineWriter& out, const std::vector<TripletCount>& triplets)
 void WriteSharedCsv(LineWriter& out, const AnalysisDrawings& drawings, const std::vector<SharedPair>& pairs);
 
 QStringList TicketCheckCsv(const GameArchive& archive, const AnalysisDrawings& drawings,
-                           const std::vector<TicketCheck>& checks);
+                           const std::vector<TicketCheck>& checks, const DrawDates* dates = nullptr);
 QStringList RecentCsv(const RecentFrequencies& figures);
 QStringList OverdueCsv(const std::vector<OverdueFigure>& figures);
 QStringList PairCsv(const std::vector<PairCount>& pairs);

@@ -9,6 +9,7 @@
 #include "analysis/number_figures.h"
 #include "analysis/shared_numbers.h"
 #include "analysis/ticket_check.h"
+#include "archive/draw_dates.h"
 
 #include <QStringList>
 
@@ -18,8 +19,9 @@ namespace kavro {
 // drawings.
 void writeTitle(LineWriter& out, QByteArrayView title, GameKind game, int drawings);
 
+// Each listed drawing followed by its draw's date where `dates` knows it.
 void WriteTicketCheckLines(LineWriter& out, const GameArchive& archive, const AnalysisDrawings& drawings,
-                           const std::vector<TicketCheck>& checks);
+                           const std::vector<TicketCheck>& checks, const DrawDates* dates = nullptr);
 // A check of more than one ticket ends with these totals over all of them: the drawings of each count of
 // hits and, when any ticket is a system, the prize columns of each tier. A single ticket has none.
 void WriteTicketTotalLines(LineWriter& out, GameKind game, const std::vector<TicketCheck>& checks);
@@ -46,12 +48,12 @@ void WriteTicketCheckTotals(LineWriter& out, const AnalysisDrawings& drawings,
                             const std::vector<TicketCheck>& checks);
 // How many bytes WriteTicketCheckLines writes for `checks`, each drawing's line measured once.
 qint64 TicketCheckLineBytes(const GameArchive& archive, const AnalysisDrawings& drawings,
-                            const std::vector<TicketCheck>& checks);
+                            const std::vector<TicketCheck>& checks, const DrawDates* dates = nullptr);
 
 // How many lines WriteTicketCheckLines writes for `checks`, counted without writing them.
 qint64 TicketCheckLineCount(GameKind game, const std::vector<TicketCheck>& checks);
 QStringList TicketCheckLines(const GameArchive& archive, const AnalysisDrawings& drawings,
-                             const std::vector<TicketCheck>& checks);
+                             const std::vector<TicketCheck>& checks, const DrawDates* dates = nullptr);
 QStringList RecentLines(GameKind game, const RecentFrequencies& figures);
 QStringList OverdueLines(GameKind game, int drawings, const std::vector<OverdueFigure>& figures);
 QStringList PairLines(GameKind game, int drawings, const std::vector<PairCount>& pairs);

@@ -6,6 +6,7 @@
 #include "analysis/line_writer.h"
 #include "analysis/piece_cache.h"
 #include "analysis/ticket_check.h"
+#include "archive/draw_dates.h"
 #include "search/match_count.h"
 
 #include <initializer_list>
@@ -45,11 +46,31 @@ private:
     std::vector<qsizetype> widths_;
 };
 
-// A drawing as the searches show it, made once however often it is listed.
+// "  28.06.2026" after a drawing's line, where its draw's date is known.
+inline void writeDrawingDate(Utf8Text& line, const DrawRecord& record, const DrawDates* dates) {
+    if (!dates)
+        return;
+    if (const std::optional<QDate> date = dates->date(record.Year, record.DrawNo)) {
+        line.text("  ");
+        line.text(dateText(*date));
+    }
+}
+
+// "2026-06-28", the date column of a CSV row; empty where the date is not known.
+inline void writeDrawingDateColumn(Utf8Text& columns, const DrawRecord& record, const DrawDates* dates) {
+    if (!dates)
+        return;
+    if (const std::optional<QDate> date = dates->date(record.Year, record.DrawNo))
+        columns.text(date->toString(Qt::ISODate));
+}
+
+// A drawing as the searches show it, made once however often it is listed; with `dates`, its draw's
+// date after it.
 class DrawingLines {
 public:
-    DrawingLines(const GameArchive& archive, const AnalysisDrawings& drawings)
-        : archive_(archive), drawings_(drawings), lines_(drawings.size()) {}
+    DrawingLines(const GameArchive& archive, const AnalysisDrawings& drawings,
+                 const DrawDates* dates = nullptr)
+        : archive_(archive), drawings_(drawings), dates_(dates), lines_(drawings.size()) {}
 
     // How far ahead of its write a listed drawing's line is asked for.
     static constexpr size_t Ahead = 8;
@@ -58,16 +79,19 @@ public:
 
     void write(LineWriter& out, int drawing) {
         lines_.write(out, drawing, [&](Utf8Text& line) {
-            WriteDrawingLine(line, archive_.Slots[size_t(drawings_.slotOf[size_t(drawing)])], drawings_.game);
+            const DrawRecord& record = archive_.Slots[size_t(drawings_.slotOf[size_t(drawing)])];
+            WriteDrawingLine(line, record, drawings_.game);
+            writeDrawingDate(line, record, dates_);
         });
     }
 
 private:
     const GameArchive& archive_;
     const AnalysisDrawings& drawings_;
-    // A drawing's line takes at most 68 bytes while its fields hold what a drawing can (a year, a draw
-    // of up to three digits, numbers of two); a line longer than the block (a damaged record's) is made
-    // anew each time. Blocks no larger than that keep the lines of a long archive within the cache.
+    const DrawDates* dates_;
+    // A drawing's line takes at most 68 bytes (80 with its date) while its fields hold what a drawing can (a
+    // year, a draw of up to three digits, numbers of two); a line longer than the block (a damaged record's)
+    // is made anew each time. Blocks no larger than that keep the lines of a long archive within the cache.
     PieceCache<80> lines_;
 };
 

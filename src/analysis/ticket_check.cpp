@@ -3,8 +3,8 @@
 // then taken from each word.
 #include "analysis/ticket_check.h"
 
-#include "archive/bounded_read.h"
 #include "archive/decimal_text.h"
+#include "platform/bounded_read.h"
 
 #include <QStringTokenizer>
 

@@ -154,9 +154,9 @@ void WriteTicketCheckTotals(LineWriter& out, const AnalysisDrawings& drawings,
 }
 
 void WriteTicketCheckLines(LineWriter& out, const GameArchive& archive, const AnalysisDrawings& drawings,
-                           const std::vector<TicketCheck>& checks) {
+                           const std::vector<TicketCheck>& checks, const DrawDates* dates) {
     writeTitle(out, "Проверка на фишове в ", drawings.game, drawings.size());
-    tables::DrawingLines drawingLines(archive, drawings);
+    tables::DrawingLines drawingLines(archive, drawings, dates);
     constexpr qsizetype StartBlock = 16;
     Utf8Text start;
     start.reserve(2 * StartBlock); // a block's copy reads all of it
@@ -192,7 +192,7 @@ void WriteTicketCheckLines(LineWriter& out, const GameArchive& archive, const An
 }
 
 qint64 TicketCheckLineBytes(const GameArchive& archive, const AnalysisDrawings& drawings,
-                            const std::vector<TicketCheck>& checks) {
+                            const std::vector<TicketCheck>& checks, const DrawDates* dates) {
     LineByteCounter counted;
     WriteTicketCheckTotals(counted, drawings, checks);
     qint64 total = counted.total();
@@ -217,8 +217,9 @@ qint64 TicketCheckLineBytes(const GameArchive& archive, const AnalysisDrawings& 
             qint32& bytes = lineBytes[size_t(hit.drawing)];
             if (bytes < 0) {
                 line.clear();
-                WriteDrawingLine(line, archive.Slots[size_t(drawings.slotOf[size_t(hit.drawing)])],
-                                 drawings.game);
+                const DrawRecord& record = archive.Slots[size_t(drawings.slotOf[size_t(hit.drawing)])];
+                WriteDrawingLine(line, record, drawings.game);
+                tables::writeDrawingDate(line, record, dates);
                 bytes = qint32(line.bytes().size());
             }
             total += starts[size_t(hit.hits)] + bytes;
@@ -240,8 +241,8 @@ qint64 TicketCheckLineCount(GameKind game, const std::vector<TicketCheck>& check
 }
 
 QStringList TicketCheckLines(const GameArchive& archive, const AnalysisDrawings& drawings,
-                             const std::vector<TicketCheck>& checks) {
-    return collectLines(WriteTicketCheckLines, archive, drawings, checks);
+                             const std::vector<TicketCheck>& checks, const DrawDates* dates) {
+    return collectLines(WriteTicketCheckLines, archive, drawings, checks, dates);
 }
 
 } // namespace kavro

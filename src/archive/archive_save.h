@@ -5,6 +5,7 @@
 
 #include "archive/game_archive.h"
 #include "archive/game_info.h"
+#include "platform/platform.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -14,29 +15,21 @@
 
 namespace kavro {
 
-struct SaveResult {
-    bool Saved = false;
-    bool Declined = false; // the change itself declined, on the file's current image
-    QString Error;         // why the file was left as it was, when not saved: its path, ": " and Reason
-    QString Reason;        // the same without the path
-
-    explicit operator bool() const { return Saved; }
-};
+using platform::FileChange;
+using platform::isSaveTemporaryName;
+using platform::SaveLockWaitMs;
+using platform::SaveResult;
 
 // A change to one game's file, applied to the file's image as it stands when the save runs (its
 // RecordCount counted). It returns an empty text to go on, or why it declines: the file is then left
 // as it was.
 using ArchiveChange = std::function<QString(GameArchive& current)>;
 
-// How long a save waits for another save of the same file. A save holds its lock for milliseconds, and
-// the lock of a process that died is gone with it.
-inline constexpr int SaveLockWaitMs = 10000;
-
 // Every write of an archive file goes through here. It follows the archive's name to the file itself,
-// takes that file's locks (see save_lock.h), reads the file afresh, applies `change` to it and replaces
-// the file with the result in one step, keeping its owner, group and mode and the bytes it held beyond
-// the image. A file that exists but cannot be read, is read-only (for root too) or is not a regular file
-// (through a link too) is never replaced. A link to a regular file is written through only where no
+// takes that file's locks (see platform/posix/save_lock.h), reads the file afresh, applies `change` to it and
+// replaces the file with the result in one step, keeping its owner, group and mode and the bytes it held
+// beyond the image. A file that exists but cannot be read, is read-only (for root too) or is not a regular
+// file (through a link too) is never replaced. A link to a regular file is written through only where no
 // other user could have planted it. In a folder that allows no new file, or for a file with more than
 // one name (so that every name sees the change), a writable file is changed in place under its own
 // exclusive lock, but only where the space for it is known to be there. A lock that cannot be taken
@@ -54,10 +47,6 @@ SaveResult SaveArchive(const GameArchive& archive, GameKind game, const QDir& fo
 // lock instead, so that every name sees the change. A folder that allows no new file refuses it. Every
 // refusal is one line in Bulgarian that names the file and the reason.
 
-// A change to a whole file: `current` is the file as it stands under the lock (empty when missing),
-// `next` the contents to write. It returns an empty text to go on, or why it declines.
-using FileChange = std::function<QString(const QByteArray& current, QByteArray& next)>;
-
 // For the program's own files (the settings, files kept beside the archives in their folder): the
 // file is read afresh under the lock and `change` gives its new contents. A file longer than `largest`
 // is none of the program's and is refused, never replaced.
@@ -70,9 +59,5 @@ SaveResult SaveWholeFile(const QString& path, const QByteArray& contents);
 // to write over an archive of KAVRO: a file named 649.dat, 642.dat or 535.dat, or a ".dat" file of at
 // least an archive's size, by its own name or a link's.
 SaveResult SaveUserFile(const QString& path, const QByteArray& contents);
-
-// The name a save gives its temporary file before the replace: the archive's name, ".kavro-" and six
-// letters or digits. A save removes such files left by a save that was killed.
-bool isSaveTemporaryName(const QByteArray& fileName, const QByteArray& archiveName);
 
 } // namespace kavro

@@ -47,7 +47,8 @@ DrawDatesReading parseDrawDates(const QByteArray& text) {
         const QList<QByteArray> fields = line.toLatin1().split(',');
         const std::optional<int> year =
             fields.size() == 3 ? wholeNumber(fields[0], FirstEditableYear, 9999) : std::nullopt;
-        const std::optional<int> draw = fields.size() == 3 ? wholeNumber(fields[1], 0, 999) : std::nullopt;
+        const std::optional<int> draw =
+            fields.size() == 3 ? wholeNumber(fields[1], 0, HighestDatedDraw) : std::nullopt;
         const QDate date = fields.size() == 3 && fields[2].size() == 10
                                ? QDate::fromString(QString::fromLatin1(fields[2]), Qt::ISODate)
                                : QDate();
@@ -97,37 +98,30 @@ DrawDatesReading LoadDrawDates(const QDir& folder) {
     return reading;
 }
 
+QString datesWriteProblem(const DrawDates& dates) {
+    for (const auto& [key, date] : dates.all())
+        if (key.first < FirstEditableYear || key.first > 9999 || key.second < 0 ||
+            key.second > HighestDatedDraw || !date.isValid() || date.year() < 1 || date.year() > 9999)
+            return QStringLiteral("датата на тираж ") + QString::number(key.second) + u'/' +
+                   QString::number(key.first) + QStringLiteral(" не може да бъде записана");
+    return {};
+}
+
 SaveResult SaveLearnedDates(const QDir& folder, const DrawDates& learned) {
     const QString path = folder.filePath(QLatin1String(DrawDatesFileName));
+    if (const QString problem = datesWriteProblem(learned); !problem.isEmpty())
+        return {false, true, problem, problem};
     return SaveSideFileChange(path, LargestDrawDatesFile, [&](const QByteArray& current, QByteArray& next) {
         DrawDatesReading reading = parseDrawDates(current);
         if (!reading.Refusal.isEmpty())
-            return QStringLiteral("файлът с датите %1 е повреден (%2) и не е променен")
-                .arg(QDir::toNativeSeparators(path), reading.Refusal);
-        reading.Dates.take(learned);
-        next = drawDatesText(reading.Dates);
+            return QStringLiteral("файлът с датите ") + QDir::toNativeSeparators(path) +
+                   QStringLiteral(" е повреден (") + reading.Refusal + QStringLiteral(") и не е променен");
+        // A date the file holds stays: another program may have learned it meanwhile.
+        DrawDates added = learned;
+        added.take(reading.Dates);
+        next = drawDatesText(added);
         return QString();
     });
-}
-
-DrawDates datesForArchive(const DrawDates& dates, const GameArchive& archive) {
-    std::map<int, int> highestHeld; // year: its highest regular draw in the archive
-    for (int slot = 0; slot < archive.RecordCount; ++slot) {
-        const DrawRecord& record = archive.Slots[size_t(slot)];
-        if (record.isOccupied() && record.DrawNo <= LastRegularDrawNo)
-            highestHeld[record.Year] = std::max<int>(highestHeld[record.Year], record.DrawNo);
-    }
-    std::map<int, int> highestDated;
-    for (const auto& [key, date] : dates.all())
-        if (key.second <= LastRegularDrawNo)
-            highestDated[key.first] = std::max(highestDated[key.first], key.second);
-    DrawDates kept;
-    for (const auto& [key, date] : dates.all()) {
-        const auto held = highestHeld.find(key.first);
-        if (held == highestHeld.end() || held->second <= highestDated[key.first])
-            kept.set(key.first, key.second, date);
-    }
-    return kept;
 }
 
 QString dateText(QDate date) { return date.toString(QStringLiteral("dd.MM.yyyy")); }

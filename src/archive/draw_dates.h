@@ -20,6 +20,7 @@ namespace kavro {
 inline constexpr char DrawDatesFileName[] = "draw_dates.csv";
 // Some 60 years of two draws a week fit many times over.
 inline constexpr qint64 LargestDrawDatesFile = 4 * 1024 * 1024;
+inline constexpr int HighestDatedDraw = 999;
 
 class DrawDates {
 public:
@@ -52,12 +53,12 @@ const DrawDates& shippedDrawDates();
 // the shipped dates alone and says why in Refusal.
 DrawDatesReading LoadDrawDates(const QDir& folder);
 
-// Adds `learned` to the folder's side file. A damaged side file is left as it is and the save refused.
-SaveResult SaveLearnedDates(const QDir& folder, const DrawDates& learned);
+// Why `dates` cannot be written as the file's reader reads it; empty where they can.
+QString datesWriteProblem(const DrawDates& dates);
 
-// The dates that hold for a game's archive: a year whose records number their draws beyond the last
-// dated draw of the year is numbered otherwise than the operator numbers it, and gets no date at all.
-DrawDates datesForArchive(const DrawDates& dates, const GameArchive& archive);
+// Adds to the folder's side file the dates of `learned` that it does not hold; a date it holds is kept.
+// A damaged side file, or a date the reader would refuse, is left out and the save refused.
+SaveResult SaveLearnedDates(const QDir& folder, const DrawDates& learned);
 
 // "25.10.2026"
 QString dateText(QDate date);

@@ -16,6 +16,11 @@ inline constexpr int DrawRecordSize = 18;
 inline constexpr int FirstEditableYear = 1958;
 constexpr int latestEditableYear(int currentYear) { return currentYear > 2020 ? currentYear : 2020; }
 
+// The draw and drawing numbers a record may be given: 601 and up are extraordinary draws, 999 the New
+// Year's; a draw has at most four drawings.
+inline constexpr int HighestDrawNo = 999;
+inline constexpr int HighestDrawingNo = 4;
+
 struct DrawRecord {
     quint16 Year = 0; // 0 marks an empty slot, whatever the other fields hold
     quint16 DrawNo = 0;

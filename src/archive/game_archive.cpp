@@ -7,6 +7,22 @@
 
 namespace kavro {
 
+bool isDrawingOfGame(const DrawRecord& record, GameKind game, int currentYear) {
+    const GameInfo& info = gameInfo(game);
+    if (record.Year < FirstEditableYear || record.Year > latestEditableYear(currentYear) ||
+        record.DrawNo > HighestDrawNo || record.DrawingNo < 1 || record.DrawingNo > HighestDrawingNo)
+        return false;
+    return std::all_of(record.Numbers.begin(), record.Numbers.begin() + info.NumbersPerDrawing,
+                       [&](quint16 number) { return number >= 1 && number <= info.HighestNumber; });
+}
+
+int countForeignRecords(const GameArchive& archive, GameKind game, int currentYear) {
+    return int(std::count_if(archive.Slots.begin(), archive.Slots.begin() + archive.RecordCount,
+                             [&](const DrawRecord& record) {
+                                 return record.isOccupied() && !isDrawingOfGame(record, game, currentYear);
+                             }));
+}
+
 QByteArray archiveImage(const GameArchive& archive) {
     QByteArray image(ArchiveImageSize, Qt::Uninitialized);
     auto* out = reinterpret_cast<uchar*>(image.data());

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "archive/draw_record.h"
+#include "archive/game_info.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -22,6 +23,14 @@ struct GameArchive {
 
 // Sets RecordCount from the slots: the highest occupied slot + 1, or 0.
 void RecountRecords(GameArchive& archive);
+
+// Whether an occupied slot holds what a drawing of the game can hold: a year from FirstEditableYear to
+// latestEditableYear(currentYear), a draw 0..HighestDrawNo, a drawing 1..HighestDrawingNo and the game's
+// NumbersPerDrawing numbers each in 1..HighestNumber. Random bytes or another game's file fail it.
+bool isDrawingOfGame(const DrawRecord& record, GameKind game, int currentYear);
+
+// The occupied slots that fail isDrawingOfGame: what a damaged or foreign file holds.
+int countForeignRecords(const GameArchive& archive, GameKind game, int currentYear);
 
 // The whole archive as it stands in a file: slot 0 first, no header.
 QByteArray archiveImage(const GameArchive& archive);

@@ -3,8 +3,9 @@
 // through.
 #include "archive/side_file.h"
 
-#include "archive/bounded_read.h"
+#include "platform/bounded_read.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStringDecoder>
 
@@ -58,7 +59,16 @@ QString readSideFileLines(const QByteArray& bytes, QLatin1String header, const S
 }
 
 SaveResult SaveSideFileChange(const QString& path, qint64 limit, const SideFileChange& change) {
-    return SaveFileChange(path, limit, change);
+    // The reader refuses a file past `limit`: such a file is never written, so every later read and
+    // save still works.
+    return SaveFileChange(path, limit, [&](const QByteArray& current, QByteArray& next) {
+        const QString declined = change(current, next);
+        if (!declined.isEmpty() || next.size() <= limit)
+            return declined;
+        return QStringLiteral("файлът ") + QDir::toNativeSeparators(path) + QStringLiteral(" би станал ") +
+               QString::number(next.size()) + QStringLiteral(" байта, над допустимите ") +
+               QString::number(limit) + QStringLiteral("; не е променен");
+    });
 }
 
 } // namespace kavro

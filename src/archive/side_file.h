@@ -41,7 +41,8 @@ using SideFileChange = FileChange;
 
 // Every write of a side file goes through here, the program's own files' save: under the save's lock
 // it reads the file afresh, applies `change` and replaces the file in one step, owner and mode kept. A
-// file that cannot be read, or is longer than `limit`, is never replaced.
+// file that cannot be read, or is longer than `limit`, is never replaced, nor is a file written longer
+// than `limit`.
 SaveResult SaveSideFileChange(const QString& path, qint64 limit, const SideFileChange& change);
 
 } // namespace kavro

@@ -108,8 +108,12 @@ int check(Invocation& call) {
     }
     const AnalysisDrawings drawings = collectDrawings(archiveOf(call), call.game);
     const std::vector<TicketCheck> checks = CheckTickets(drawings, tickets);
-    const qint64 bytes = options->csv ? TicketCheckCsvBytes(archiveOf(call), drawings, checks)
-                                      : TicketCheckLineBytes(archiveOf(call), drawings, checks);
+    // Each drawing listed with its draw's date, where one is known.
+    const DrawDatesReading dates = LoadDrawDates(call.folder);
+    if (!dates.Refusal.isEmpty())
+        call.err << "kavro-cli: " << dates.Refusal << '\n';
+    const qint64 bytes = options->csv ? TicketCheckCsvBytes(archiveOf(call), drawings, checks, &dates.Dates)
+                                      : TicketCheckLineBytes(archiveOf(call), drawings, checks, &dates.Dates);
     if (bytes > LargestCheckReport && !force) {
         const int printed = printWritten(call, [&](LineWriter& out) { WriteTicketCheckTotals(out, drawings, checks); });
         if (printed != Ran)
@@ -122,8 +126,8 @@ int check(Invocation& call) {
     }
     return printForm(
         call, options->csv,
-        [&](LineWriter& out) { WriteTicketCheckLines(out, archiveOf(call), drawings, checks); },
-        [&](LineWriter& out) { WriteTicketCheckCsv(out, archiveOf(call), drawings, checks); });
+        [&](LineWriter& out) { WriteTicketCheckLines(out, archiveOf(call), drawings, checks, &dates.Dates); },
+        [&](LineWriter& out) { WriteTicketCheckCsv(out, archiveOf(call), drawings, checks, &dates.Dates); });
 }
 
 // The options of a command that takes `count` arguments besides its flags; nullopt after a usage error.

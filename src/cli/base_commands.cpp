@@ -12,6 +12,7 @@
 #include "search/combination_search.h"
 #include "search/random_trial.h"
 #include "search/repeated_search.h"
+#include "session/archive_store.h"
 #include "session/editor_commands.h"
 #include "session/run_state.h"
 
@@ -25,6 +26,10 @@ int status(Invocation& call) {
     QStringList lines;
     for (GameKind game : AllGames)
         lines << call.state.StatusTexts[gameIndex(game)];
+    // On standard error, so that a script reading the counts reads them as before.
+    for (const QString& notice : ForeignRecordNotices(call.state, call.folder))
+        call.err << "kavro-cli: " << notice << '\n';
+    call.err.flush();
     return printLines(call, lines);
 }
 
@@ -183,17 +188,15 @@ int remove(Invocation& call) {
     return printEditResult(call, DeleteEditorSlot(call.state, call.game, call.folder));
 }
 
-// The TEXTs stand for Edit1.. in order; fields not given are empty.
+// The TEXTs are the numbers, one to the game's count, in the order given.
 int search(Invocation& call) {
     if (!numberTextsFit(call, 0))
         return Refused;
-    SearchFields fields;
-    for (int i = 0; i < call.arguments.size(); ++i)
-        fields[i] = call.arguments[i];
-    const int printed = printLines(call, SearchCombination(call.state.archive(call.game), call.game, fields));
+    const int printed =
+        printLines(call, SearchCombination(call.state.archive(call.game), call.game, call.arguments));
     if (printed != Ran)
         return printed;
-    return ReadSearchEntries(call.game, fields) ? Ran : Refused;
+    return ReadSearchEntries(call.game, call.arguments).problem.isEmpty() ? Ran : Refused;
 }
 
 int repeated(Invocation& call) {
@@ -216,8 +219,9 @@ const Command Commands[] = {
      yearDrawings},
     {"year-frequencies", "ИГРА ГОДИНА", true, 1, 1, "колко пъти е излизало всяко число през една година",
      "year-frequencies 5/35 2020", yearFrequencies},
-    {"search", "ИГРА ЧИСЛО...", true, 1, NumberFieldCount, "тегленията, в които има дадена комбинация",
-     "search 6/49 5 12 23 31 40 44", search},
+    {"search", "ИГРА ЧИСЛО...", true, 1, NumberFieldCount, "тегленията, в които са всички дадени числа",
+     "search 6/49 7 13 42", search,
+     "ЧИСЛО... са от 1 до 6 различни числа (от 1 до 5 за 5/35), в какъвто и да е ред."},
     {"repeated", "ИГРА", true, 0, 0, "тегленията, чиито числа са излезли отново по-късно", "repeated 6/49",
      repeated},
     {"try", "ИГРА", true, 0, 0, "случайна комбинация и дали някога е излизала", "try 6/49", tryCombination},

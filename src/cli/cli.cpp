@@ -11,7 +11,7 @@
 #include "cli/ticket_commands.h"
 #include "cli/update_command.h"
 
-#include "session/folder_names.h"
+#include "platform/folder_names.h"
 #include "session/run_state.h"
 #include "session/start_up.h"
 

@@ -2,7 +2,7 @@
 // Command-line arguments and the working directory, taken as the bytes the system gives.
 #include "cli/command_line.h"
 
-#include "session/folder_names.h"
+#include "platform/folder_names.h"
 
 #include <QFile>
 

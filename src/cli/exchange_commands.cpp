@@ -61,6 +61,10 @@ int exportCsvFile(Invocation& call) {
     const GameArchive& archive = call.state.archive(call.game);
     if (call.arguments.isEmpty())
         return printWritten(call, [&](LineWriter& out) { WriteCsvExport(out, call.game, archive); });
+    // An option mistyped is no file to write: "./--csv" names such a file.
+    if (call.arguments.first().startsWith(QLatin1String("--")))
+        return usageError(call.err,
+                          QStringLiteral("няма такава възможност „%1“").arg(call.arguments.first()));
     const QString problem = saveCsvExport(call.game, archive, call.arguments.first());
     if (!problem.isEmpty())
         return refuse(call, problem);

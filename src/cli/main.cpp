@@ -2,17 +2,17 @@
 // kavro-cli entry: arguments in, UTF-8 lines out.
 #include "cli/cli.h"
 #include "cli/command_line.h"
-#include "session/large_page_heap.h"
+#include "platform/large_page_heap.h"
+#include "platform/platform.h"
 
-#include <csignal>
 #include <cstdio>
 
 int main(int argc, char** argv) {
     kavro::putHeapOnLargePages();
-    // A write beyond the file-size limit then fails with its reason instead of killing the process.
-    std::signal(SIGXFSZ, SIG_IGN);
+    kavro::platform::prepareProcess(false);
     kavro::cli::keepCommandLine(argv);
-    const QStringList arguments = kavro::cli::argumentsFromCommandLine(argc, argv);
+    const std::optional<QStringList> text = kavro::platform::textArguments();
+    const QStringList arguments = text ? text->mid(1) : kavro::cli::argumentsFromCommandLine(argc, argv);
 
     QTextStream out(stdout);
     QTextStream err(stderr);

@@ -3,7 +3,7 @@
 // stream itself; the chunks are then only few.
 #include "cli/output_writer.h"
 
-#include "archive/descriptor_write.h"
+#include "platform/descriptor_write.h"
 
 #include <QFileDevice>
 

@@ -20,8 +20,8 @@ struct EditorState {
 
     Spinner Slot{0, SlotCapacity - 1, 8000};       // UpDown2, shown in Edit14
     Spinner Year;                                  // UpDown3, shown in Edit15
-    Spinner Draw{0, 999, 1};                       // UpDown4, shown in Edit16
-    Spinner Drawing{1, 4, 1};                      // UpDown5, shown in Edit17
+    Spinner Draw{0, HighestDrawNo, 1};             // UpDown4, shown in Edit16
+    Spinner Drawing{1, HighestDrawingNo, 1};       // UpDown5, shown in Edit17
     std::array<QString, NumberFieldCount> Numbers; // Edit8..Edit13, as typed
     bool StoreEnabled = true;                      // Button7 "Запиши"
     bool DeleteEnabled = true;                     // Button8 "Изтрий"

@@ -7,11 +7,13 @@
 #include "exchange/csv_export.h"
 #include "exchange/import_results.h"
 #include "exchange/result_file.h"
+#include "exchange/year_alignment.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <iterator>
 
 namespace kavro {
 
@@ -51,7 +53,9 @@ void mergeInto(InitOutcome& outcome, GameKind game, const QDir& folder,
                const std::vector<DrawRecord>& records) {
     std::vector<ImportSource> sources;
     sources.push_back(bundledSource(game, records));
-    const ImportSummary merged = ImportResults(game, folder, std::move(sources));
+    ImportOptions shipped;
+    shipped.FromShippedHistory = true;
+    const ImportSummary merged = ImportResults(game, folder, std::move(sources), shipped);
     const QString fileName = QString::fromLatin1(gameInfo(game).FileName);
     for (const QString& line : merged.Lines.mid(1))
         outcome.Lines << fileName + QStringLiteral(": ") + line;
@@ -116,6 +120,26 @@ InitOutcome MergeBundledHistory(const QDir& folder, const std::vector<GameKind>&
     return outcome;
 }
 
+std::vector<int> earlierEditionYears(GameKind game, const GameArchive& held, const std::vector<int>& years) {
+    std::vector<int> earlier;
+    if (years.empty())
+        return earlier;
+    const std::vector<DrawRecord> shipped = bundledHistory(game);
+    for (int year : years) {
+        const auto inYear = [year](const DrawRecord& record) { return record.Year == year; };
+        std::vector<DrawRecord> ours, theirs;
+        std::copy_if(held.Slots.begin(), held.Slots.begin() + held.RecordCount, std::back_inserter(ours),
+                     inYear);
+        std::copy_if(shipped.begin(), shipped.end(), std::back_inserter(theirs), inYear);
+        const std::vector<AlignedPair> pairs = alignYear(game, ours, theirs);
+        if (std::any_of(pairs.begin(), pairs.end(), [&](const AlignedPair& pair) {
+                return drawingKey(ours[std::size_t(pair.Held)]) != drawingKey(theirs[std::size_t(pair.Read)]);
+            }))
+            earlier.push_back(year);
+    }
+    return earlier;
+}
+
 std::vector<MissingHistory> missingBundledHistory(const QDir& folder) {
     std::vector<MissingHistory> missing;
     for (GameKind game : AllGames) {
@@ -128,6 +152,7 @@ std::vector<MissingHistory> missingBundledHistory(const QDir& folder) {
         sources.push_back(bundledSource(game, records));
         ImportOptions dryRun;
         dryRun.DryRun = true;
+        dryRun.FromShippedHistory = true;
         const ImportSummary merged = ImportResults(game, folder, std::move(sources), dryRun);
         if (merged.NewCount > 0 || merged.RenumberedCount > 0)
             missing.push_back({game, records.back(), merged.NewCount, merged.RenumberedCount});

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "archive/draw_record.h"
+#include "archive/game_archive.h"
 #include "archive/game_info.h"
 
 #include <QDir>
@@ -40,6 +41,11 @@ struct MissingHistory {
 // Brings into each of the games' existing archive files the shipped drawings it lacks, as Merge does;
 // a missing file stays missing.
 InitOutcome MergeBundledHistory(const QDir& folder, const std::vector<GameKind>& games);
+
+// Those of `years` (ascending) that `held` numbers otherwise than the shipped history where the two
+// line up: years of a folder that an earlier edition of the program made, which the merge brings to the
+// operator's numbers.
+std::vector<int> earlierEditionYears(GameKind game, const GameArchive& held, const std::vector<int>& years);
 
 // Every game whose archive file exists in `folder` and lacks shipped drawings or numbers.
 std::vector<MissingHistory> missingBundledHistory(const QDir& folder);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The placing of an import's drawings in the archive's image, as it stands under the save: renumbering
-// from a source, then every drawing read sorted and the new ones put in time order.
+// from the shipped history, then every drawing read sorted and the new ones put in time order.
 #include "exchange/import_placement.h"
 
 #include "archive/time_order.h"
@@ -32,35 +32,45 @@ struct Entry {
     TimeKey Key;
     int HeldSlot = -1; // its slot before the import; -1 for a new drawing
     int Source = -1;   // the file that last read it: its order stands for time within that file
+    int SourceAt = -1; // its place among that file's drawings
 };
 
-// A drawing read whose draw the archive holds with other numbers.
+// A drawing read whose draw the archive holds with other numbers, or (Elsewhere) whose numbers it holds
+// under another draw.
 struct Conflict {
     FileTally* File;
     int Line;
     DrawRecord Read;
     int Entry;
+    bool Elsewhere = false;
 };
 
-// Gives held records the numbers a source lists them under: for each year the source brings, the
-// records of that year as held are lined up with the source's by the order of the year and their numbers
-// (alignYear), and a lined-up record takes its partner's draw and drawing where the source contradicts
-// the record's own (see `contradicted`), so that a source of a few draws never renames a held drawing
-// that merely repeats one of them. A held record the source does not hold keeps its numbers, even where the
-// source gives them to another drawing; `stale` collects such records. Returns how many records were
-// renumbered.
-int renumberFromSource(GameKind game, std::vector<Entry>& entries, const std::vector<int>& order,
-                       std::span<const DrawRecord> records, std::span<const TimeKey> keys,
-                       std::vector<int>& stale) {
+// A year and the sorted numbers of a drawing in one number, for finding a drawing held under another
+// key: equal drawings give equal values (a number past 63, only in a damaged file, may share its value
+// with another, so a hit is checked).
+quint64 numbersKey(GameKind game, const DrawRecord& record) {
+    quint64 key = record.Year;
+    for (quint16 number : sortedNumbers(game, record))
+        key = key << 6 | (number & 63);
+    return key;
+}
+
+// Gives held records the shipped numbers: for each year the shipped history brings, the records of that
+// year as held are lined up with the shipped ones by the order of the year and their numbers
+// (alignYear), and a lined-up record takes its partner's draw and drawing. The shipped history holds
+// every drawing of its years, so a record it lines up with one is that drawing. A held record it does
+// not line up (one the player added) keeps its numbers, even where the shipped history gives them to
+// another drawing; `stale` collects such records. Returns how many records were renumbered.
+int renumberFromShipped(GameKind game, std::vector<Entry>& entries, const std::vector<int>& order,
+                        std::span<const DrawRecord> records, std::span<const TimeKey> keys,
+                        std::vector<int>& stale) {
     std::map<int, std::vector<int>> readByYear; // the first drawing of each key, by year
-    QHash<quint64, int> readAt;
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        const quint64 key = drawingKey(records[i]);
-        if (!readAt.contains(key)) {
-            readAt.insert(key, int(i));
+    QSet<quint64> seen;
+    for (std::size_t i = 0; i < records.size(); ++i)
+        if (const quint64 key = drawingKey(records[i]); !seen.contains(key)) {
+            seen.insert(key);
             readByYear[records[i].Year].push_back(int(i));
         }
-    }
     std::map<int, std::vector<int>> heldByYear;
     for (int entry : order) {
         const DrawRecord& record = entries[std::size_t(entry)].Record;
@@ -74,29 +84,6 @@ int renumberFromSource(GameKind game, std::vector<Entry>& entries, const std::ve
         if (found == heldByYear.end())
             continue;
         const std::vector<int>& held = found->second;
-        quint64 firstRead = ~quint64(0);
-        quint64 lastRead = 0;
-        for (int i : read) {
-            firstRead = std::min(firstRead, drawingKey(records[std::size_t(i)]));
-            lastRead = std::max(lastRead, drawingKey(records[std::size_t(i)]));
-        }
-        const bool fromTheStart = ((firstRead >> 16) & 0xFFFF) <= 1; // the year's draw 0 or 1 on
-        // Whether the source holds a held draw and drawing of the year with other numbers.
-        const bool clash = std::any_of(held.begin(), held.end(), [&](int entry) {
-            const DrawRecord& record = entries[std::size_t(entry)].Record;
-            const auto at = readAt.constFind(drawingKey(record));
-            return at != readAt.cend() && !sameNumbers(game, record, records[std::size_t(*at)]);
-        });
-        // A held key the source lists (the alignment gave it another drawing), one past the source's last,
-        // one before the first of a source that starts with the year, or, where the source clashes with
-        // the year as held, one it skips (a refused line): the source numbers this part of the year
-        // otherwise. A key before a source of the year's last draws, or one that a source agreeing with
-        // the year skips (it brings only the draws missing), is not contradicted.
-        const auto contradicted = [&](const DrawRecord& record) {
-            const quint64 key = drawingKey(record);
-            return readAt.contains(key) || key > lastRead || (key < firstRead && fromTheStart) ||
-                   (clash && key > firstRead);
-        };
         std::vector<DrawRecord> heldRecords, readRecords;
         for (int entry : held)
             heldRecords.push_back(entries[std::size_t(entry)].Record);
@@ -105,9 +92,9 @@ int renumberFromSource(GameKind game, std::vector<Entry>& entries, const std::ve
         std::vector<bool> lined(held.size());
         std::vector<std::pair<int, int>> renames; // entry, drawing read
         for (const AlignedPair& pair : alignYear(game, heldRecords, readRecords)) {
-            const DrawRecord& record = heldRecords[std::size_t(pair.Held)];
             lined[std::size_t(pair.Held)] = true;
-            if (drawingKey(record) != drawingKey(readRecords[std::size_t(pair.Read)]) && contradicted(record))
+            if (drawingKey(heldRecords[std::size_t(pair.Held)]) !=
+                drawingKey(readRecords[std::size_t(pair.Read)]))
                 renames.emplace_back(held[std::size_t(pair.Held)], read[std::size_t(pair.Read)]);
         }
         if (renames.empty())
@@ -132,7 +119,7 @@ int renumberFromSource(GameKind game, std::vector<Entry>& entries, const std::ve
 
 } // namespace
 
-Placement classify(GameKind game, GameArchive& image, std::vector<FileTally>& files) {
+Placement classify(GameKind game, GameArchive& image, std::vector<FileTally>& files, SourceKind kind) {
     std::vector<Entry> entries; // never reordered: `order` and `index` refer to them by position
     entries.reserve(std::size_t(image.RecordCount) + 1024);
     const std::vector<TimeKey> heldKeys =
@@ -152,6 +139,11 @@ Placement classify(GameKind game, GameArchive& image, std::vector<FileTally>& fi
                 index.insert(drawingKey(entries[i].Record), int(i));
     };
     indexEntries();
+    QMultiHash<quint64, int> byNumbers; // each year and numbers to the entries that hold them
+    byNumbers.reserve(qsizetype(entries.size()) + 1024);
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].Record.isOccupied())
+            byNumbers.insert(numbersKey(game, entries[i].Record), int(i));
 
     std::vector<Conflict> conflicts;
     const int room = SlotCapacity - image.RecordCount;
@@ -167,12 +159,56 @@ Placement classify(GameKind game, GameArchive& image, std::vector<FileTally>& fi
             records.push_back(drawing.Record);
         const std::vector<TimeKey> keys = timeKeys(records);
         file.Stale.clear();
-        file.Renumbered = renumberFromSource(game, entries, order, records, keys, file.Stale);
-        if (file.Renumbered > 0)
-            indexEntries();
+        file.ConflictYears.clear();
+        if (kind == SourceKind::Shipped) {
+            file.Renumbered = renumberFromShipped(game, entries, order, records, keys, file.Stale);
+            if (file.Renumbered > 0)
+                indexEntries();
+        }
+        QMultiHash<quint64, int> listed; // the source's drawings by key
+        listed.reserve(qsizetype(records.size()));
+        for (std::size_t i = 0; i < records.size(); ++i)
+            listed.insert(drawingKey(records[i]), int(i));
+        // Whether the source lists `key` with the numbers of `record`.
+        const auto listsAs = [&](quint64 key, const DrawRecord& record) {
+            for (auto at = listed.constFind(key); at != listed.cend() && at.key() == key; ++at)
+                if (sameNumbers(game, records[std::size_t(*at)], record))
+                    return true;
+            return false;
+        };
+        const auto conflict = [&](std::size_t i, int entry, bool elsewhere) {
+            file.ConflictYears.push_back(records[i].Year);
+            if (file.ConflictCount++ < ListedProblemsPerFile)
+                conflicts.push_back({&file, file.Read.Drawings[i].Line, records[i], entry, elsewhere});
+        };
+        // The held drawing of the year with the numbers of `record` under a key that the source does not
+        // list with them; -1 where there is none.
+        const auto heldElsewhere = [&](const DrawRecord& record, quint64 numbers) {
+            int found = -1;
+            for (auto at = byNumbers.constFind(numbers); at != byNumbers.cend() && at.key() == numbers;
+                 ++at) {
+                const DrawRecord& held = entries[std::size_t(*at)].Record;
+                if (held.Year == record.Year && sameNumbers(game, held, record) &&
+                    drawingKey(held) != drawingKey(record) && !listsAs(drawingKey(held), held) &&
+                    (found < 0 || *at < found))
+                    found = *at;
+            }
+            return found;
+        };
+        // The held drawings the file lists take their place in it, those further down the file included:
+        // a new drawing goes before what the file lists after it, whatever their keys say.
+        for (std::size_t i = 0; i < records.size(); ++i)
+            for (int entry : index.values(drawingKey(records[i])))
+                if (Entry& held = entries[std::size_t(entry)];
+                    held.Source != source && sameNumbers(game, held.Record, records[i])) {
+                    held.Source = source;
+                    held.SourceAt = int(i);
+                    break;
+                }
         for (std::size_t i = 0; i < records.size(); ++i) {
             const DrawRecord& record = records[i];
             const quint64 key = drawingKey(record);
+            const quint64 numbers = numbersKey(game, record);
             if (const QList<int> holders = index.values(key); !holders.isEmpty()) {
                 // A key two records share after a renumbering: the one with these numbers is the drawing.
                 const auto same = std::find_if(holders.begin(), holders.end(), [&](int entry) {
@@ -180,27 +216,42 @@ Placement classify(GameKind game, GameArchive& image, std::vector<FileTally>& fi
                 });
                 if (same != holders.end()) {
                     ++file.Present;
-                    entries[std::size_t(*same)].Source = source;
-                } else if (file.ConflictCount++ < ListedProblemsPerFile) {
-                    conflicts.push_back({&file, file.Read.Drawings[i].Line, record, holders.first()});
+                } else if (const int elsewhere = heldElsewhere(record, numbers); elsewhere >= 0) {
+                    conflict(i, elsewhere, true); // what matters most: the drawing is held already
+                } else {
+                    conflict(i, holders.first(), false);
                 }
+                continue;
+            }
+            if (const int elsewhere = heldElsewhere(record, numbers); elsewhere >= 0) {
+                conflict(i, elsewhere, true);
                 continue;
             }
             if (added == room) {
                 ++file.NoRoom;
                 continue;
             }
-            // The last record before it in time, looked for from the end, where most drawings go.
+            // The last record before it in time, looked for from the end, where most drawings go. A
+            // drawing of the year that the shipped history lacks (one the player added) places nothing:
+            // its number may be an earlier edition's.
             std::size_t at = order.size();
             while (at > 0) {
                 const Entry& before = entries[std::size_t(order[at - 1])];
-                if (before.Record.isOccupied() && (before.Source == source || before.Key < keys[i]))
-                    break;
+                if (before.Record.isOccupied()) {
+                    if (before.Source == source) {
+                        if (before.SourceAt < int(i))
+                            break;
+                    } else if (kind != SourceKind::Shipped || before.Record.Year != record.Year) {
+                        if (before.Key < keys[i])
+                            break;
+                    }
+                }
                 --at;
             }
             index.insert(key, int(entries.size()));
+            byNumbers.insert(numbers, int(entries.size()));
             order.insert(order.begin() + qsizetype(at), int(entries.size()));
-            entries.push_back({record, keys[i], -1, source});
+            entries.push_back({record, keys[i], -1, source, int(i)});
             ++added;
             ++file.New;
         }
@@ -227,16 +278,28 @@ Placement classify(GameKind game, GameArchive& image, std::vector<FileTally>& fi
             entry = slotOf[std::size_t(entry)];
         std::sort(file.Stale.begin(), file.Stale.end());
     }
+    for (FileTally& file : files) {
+        std::sort(file.ConflictYears.begin(), file.ConflictYears.end());
+        file.ConflictYears.erase(std::unique(file.ConflictYears.begin(), file.ConflictYears.end()),
+                                 file.ConflictYears.end());
+    }
     for (const Conflict& conflict : conflicts) {
         const int slot = slotOf[std::size_t(conflict.Entry)];
-        conflict.File->Conflicts.push_back(
-            {conflict.Line, QStringLiteral("тираж %1/%2, теглене %3 е в архива с други числа: "
-                                           "%4 (запис %5)")
-                                .arg(conflict.Read.DrawNo)
-                                .arg(conflict.Read.Year)
-                                .arg(conflict.Read.DrawingNo)
-                                .arg(numbersText(game, image.Slots[slot]))
-                                .arg(slot)});
+        const DrawRecord& held = image.Slots[slot];
+        const QString read = QStringLiteral("тираж %1/%2, теглене %3")
+                                 .arg(conflict.Read.DrawNo)
+                                 .arg(conflict.Read.Year)
+                                 .arg(conflict.Read.DrawingNo);
+        const QString why = conflict.Elsewhere
+                                ? QStringLiteral(" вече е в архива като тираж %1/%2, теглене %3 (запис %4)")
+                                      .arg(held.DrawNo)
+                                      .arg(held.Year)
+                                      .arg(held.DrawingNo)
+                                      .arg(slot)
+                                : QStringLiteral(" е в архива с други числа: %1 (запис %2)")
+                                      .arg(numbersText(game, held))
+                                      .arg(slot);
+        conflict.File->Conflicts.push_back({conflict.Line, read + why});
     }
     return placed;
 }

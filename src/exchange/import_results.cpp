@@ -5,6 +5,7 @@
 
 #include "archive/archive_files.h"
 #include "archive/counted_words.h"
+#include "exchange/bundled_history.h"
 #include "exchange/import_placement.h"
 #include "exchange/result_file.h"
 
@@ -41,7 +42,8 @@ QString slotRuns(const std::vector<int>& taken) {
     return (taken.size() == 1 ? QStringLiteral("запис ") : QStringLiteral("записи ")) + yearRanges(taken);
 }
 
-// Renumbered records are among the present ones; they are named only where there are any.
+// Renumbered records (by the shipped history only) are among the present ones; they are named only where
+// there are any.
 QString counts(int fresh, int present, int conflicts, int rejected, int renumbered) {
     return QStringLiteral("нови: %1, налични: %2, в конфликт: %3, отхвърлени редове: %4")
                .arg(fresh)
@@ -77,13 +79,13 @@ void addFileLines(QStringList& lines, const importing::FileTally& file) {
         lines << QStringLiteral("  няма място в архива за ") + counted(file.NoRoom, Noun::Drawing);
 }
 
-// Held records a renumbering left under numbers that the file gives another drawing.
+// Held records a renumbering by the shipped history left under numbers that it gives another drawing.
 void addStaleLines(QStringList& lines, const importing::FileTally& file, const GameArchive& after) {
     for (std::size_t i = 0; i < file.Stale.size() && i < ListedProblemsPerFile; ++i) {
         const DrawRecord& record = after.Slots[std::size_t(file.Stale[i])];
         lines << QStringLiteral(
-                     "  запис %1: тираж %2/%3, теглене %4 не е във файла и остава под номер, който "
-                     "файлът дава на друго теглене")
+                     "  запис %1: тираж %2/%3, теглене %4 не е в историята на програмата и остава под "
+                     "номер, който тя дава на друго теглене")
                      .arg(file.Stale[i])
                      .arg(record.DrawNo)
                      .arg(record.Year)
@@ -92,6 +94,25 @@ void addStaleLines(QStringList& lines, const importing::FileTally& file, const G
     if (file.Stale.size() > ListedProblemsPerFile)
         lines << QStringLiteral("  … и още %1 такива")
                      .arg(counted(qint64(file.Stale.size() - ListedProblemsPerFile), Noun::Record));
+}
+
+// Where a file's conflicts lie in years held as an earlier edition of the program numbered them, the way
+// to the operator's numbers.
+void addEditionLine(QStringList& lines, GameKind game, const importing::FileTally& file,
+                    const GameArchive& after) {
+    if (file.ConflictYears.empty())
+        return;
+    const std::vector<int> years = earlierEditionYears(game, after, file.ConflictYears);
+    if (years.empty())
+        return;
+    lines << (years.size() == 1
+                  ? QStringLiteral("  годината %1 в архива е номерирана от по-старо издание на програмата: "
+                                   "kavro-cli init или въпросът на прозореца при стартиране я привежда към "
+                                   "номерата на оператора")
+                  : QStringLiteral("  годините %1 в архива са номерирани от по-старо издание на програмата: "
+                                   "kavro-cli init или въпросът на прозореца при стартиране ги привежда към "
+                                   "номерата на оператора"))
+                 .arg(yearRanges(years));
 }
 
 // Marks a save that had nothing to write, told apart from a real refusal.
@@ -133,8 +154,10 @@ ImportSummary ImportResults(GameKind game, const QDir& folder, std::vector<Impor
     std::vector<importing::FileTally> files;
     for (ImportSource& source : sources)
         files.push_back(
-            importing::FileTally{std::move(source.Name), std::move(source.Read), 0, 0, 0, 0, {}, {}, 0});
+            importing::FileTally{std::move(source.Name), std::move(source.Read), 0, 0, 0, 0, {}, {}, 0, {}});
     GameArchive after;
+    const importing::SourceKind kind =
+        options.FromShippedHistory ? importing::SourceKind::Shipped : importing::SourceKind::Outside;
 
     importing::Placement placed;
     QString saveProblem;
@@ -143,11 +166,11 @@ ImportSummary ImportResults(GameKind game, const QDir& folder, std::vector<Impor
         GameArchive image;
         LoadArchive(image, game, folder);
         RecountRecords(image);
-        placed = importing::classify(game, image, files);
+        placed = importing::classify(game, image, files, kind);
         after = std::move(image);
     } else {
         const SaveResult saved = SaveArchiveChange(game, folder, [&](GameArchive& current) {
-            placed = importing::classify(game, current, files);
+            placed = importing::classify(game, current, files, kind);
             after = current;
             return placed.NewSlots.empty() && placed.Renumbered == 0 ? NothingNew : QString();
         });
@@ -163,6 +186,8 @@ ImportSummary ImportResults(GameKind game, const QDir& folder, std::vector<Impor
     for (const importing::FileTally& file : files) {
         addFileLines(summary.Lines, file);
         addStaleLines(summary.Lines, file, after);
+        if (kind == importing::SourceKind::Outside)
+            addEditionLine(summary.Lines, game, file, after);
         fresh += file.New;
         present += file.Present;
         conflicts += file.ConflictCount;
@@ -204,7 +229,8 @@ ImportSummary ImportResults(GameKind game, const QDir& folder, std::vector<Impor
             summary.Lines << QStringLiteral("Записани %1 в %2, %3")
                                  .arg(counted(fresh, Noun::Drawing), fileName, slotRuns(placed.NewSlots));
         if (renumbered > 0)
-            summary.Lines << QStringLiteral("Преномерирани %1 в %2 с номерата на тиражите от източника")
+            summary.Lines << QStringLiteral(
+                                 "Преномерирани %1 в %2 с номерата на тиражите от историята в програмата")
                                  .arg(counted(renumbered, Noun::Record), fileName);
         if (placed.Moved > 0)
             summary.Lines << QStringLiteral("По реда на тиражите: %1 след тях %2 надолу, до запис %3")

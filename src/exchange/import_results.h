@@ -16,6 +16,8 @@ namespace kavro {
 struct ImportOptions {
     bool DryRun = false;     // read, check and report; write nothing
     std::optional<int> Year; // for files whose lines and name give none
+    // The program's own shipped history, which alone may give a held year its draw and drawing numbers.
+    bool FromShippedHistory = false;
 };
 
 struct ImportSummary {
@@ -23,7 +25,7 @@ struct ImportSummary {
     QStringList Findings;          // per file, and the totals of several
     bool AllTaken = true;          // every file read, every line new or present, and the new ones saved
     int NewCount = 0;              // drawings stored, or that a dry run would store
-    int RenumberedCount = 0;       // held records given the source's draw and drawing numbers
+    int RenumberedCount = 0;       // held records given the shipped draw and drawing numbers
     std::vector<DrawRecord> Added; // those drawings, in slot order
     DrawRecord Latest;             // the last record of the archive after the import, when it was read
     QStringList YearMissing;       // names of the files refused for want of a year, which Year would give
@@ -36,12 +38,12 @@ struct ImportSource {
     ResultFile Read;
 };
 
-// Imports the files at `paths` into the game's archive file in `folder`. A year the archive holds
-// under other draw and drawing numbers than a source's, in the same order, takes the source's numbers:
-// no drawing is held twice. Each new drawing goes right
-// after the last record held before it in time (an earlier TimeKey, or an earlier line of the same
-// file), the records after it moved down, so that the archive stays in the order the drawings were
-// held whatever the order of the imports.
+// Imports the files at `paths` into the game's archive file in `folder`. A drawing is matched by year,
+// draw and drawing, and a held record's numbering never changes: a key held with other numbers, or a
+// drawing the year holds under another draw, is a conflict, named and not stored, so no drawing is held
+// twice. Each new drawing goes right after the last record held before it in time (an earlier TimeKey,
+// or an earlier line of the same file), the records after it moved down, so that the archive stays in
+// the order the drawings were held whatever the order of the imports.
 ImportSummary ImportResultFiles(GameKind game, const QDir& folder, const QStringList& paths,
                                 const ImportOptions& options = {});
 

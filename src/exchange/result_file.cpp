@@ -180,7 +180,14 @@ ResultFile readResultFile(GameKind game, const QString& fileName, const QByteArr
                 return;
             }
         }
-        const LineKind kind = csv ? readCsvRow(line, read) : readOperatorLine(line, read);
+        LineKind kind = csv ? readCsvRow(line, read) : readOperatorLine(line, read, numbersPerDrawing);
+        // A CSV row with no header ("2026,1,1,4,10,16,27,29,34"): no draw reaches a year's number.
+        if (!csv && kind == LineKind::Drawings && read.Draw > HighestDrawNo) {
+            LineDrawings row;
+            if (readCsvRow(line, row) == LineKind::Drawings && row.Year >= FirstArchiveYear &&
+                row.Year <= lastArchiveYear() && int(row.Numbers.size()) == numbersPerDrawing)
+                read = std::move(row);
+        }
         if (kind == LineKind::Heading)
             return;
         if (kind == LineKind::Unreadable) {
@@ -195,27 +202,33 @@ ResultFile readResultFile(GameKind game, const QString& fileName, const QByteArr
             }
             year = *fileYear;
         }
-        // A line is taken whole or not at all.
-        const std::size_t firstNew = result.Drawings.size();
+        // Each drawing of a line is taken or refused on its own, so one faulty drawing costs no other.
+        QStringList refused; // "теглене 2: числото 5 се повтаря"
+        QString lastWhy;
         int begin = 0;
         for (int group = 0; group < read.groupCount(); ++group) {
             const int end = read.GroupEnds[group];
             const std::span<const int> numbers(read.Numbers.data() + begin, std::size_t(end - begin));
+            begin = end;
             const int drawing = read.FirstDrawing + group;
-            QString why = checkDrawing(game, year, read.Draw, drawing, numbers,
-                                       csv ? RepeatedNumbers::Allowed : RepeatedNumbers::Refused);
+            const QString why = checkDrawing(game, year, read.Draw, drawing, numbers,
+                                             csv ? RepeatedNumbers::Allowed : RepeatedNumbers::Refused);
             if (!why.isEmpty()) {
-                if (read.groupCount() > 1)
-                    why = QStringLiteral("теглене %1: ").arg(drawing) + why;
-                result.Drawings.resize(firstNew);
-                result.reject(lineNumber, why);
-                return;
+                refused << (read.groupCount() > 1 ? QStringLiteral("теглене %1: ").arg(drawing) + why : why);
+                lastWhy = why;
+                continue;
             }
             DrawRecord record{quint16(year), quint16(read.Draw), quint16(drawing), {}};
             std::copy(numbers.begin(), numbers.end(), record.Numbers.begin());
             result.Drawings.push_back({lineNumber, record});
-            begin = end;
         }
+        // A fault of the whole line (its year or draw) is told once.
+        if (refused.size() > 1 && refused.size() == read.groupCount() &&
+            std::all_of(refused.begin(), refused.end(),
+                        [&](const QString& one) { return one.endsWith(lastWhy); }))
+            refused = QStringList{lastWhy};
+        if (!refused.isEmpty())
+            result.reject(lineNumber, refused.join(QStringLiteral("; ")));
     });
 
     if (result.Refusal.isEmpty() && yearMissing) {

@@ -49,8 +49,6 @@ enum class RepeatedNumbers { Refused, Allowed };
 // The years the editor accepts, and no others.
 inline constexpr int FirstArchiveYear = FirstEditableYear;
 int lastArchiveYear(); // this calendar year, and never less than 2020
-inline constexpr int HighestDrawNo = 999;
-inline constexpr int HighestDrawingNo = 4;
 
 // A file larger than this is no year's results.
 inline constexpr qint64 LargestResultFile = 64 * 1024 * 1024;

@@ -64,13 +64,21 @@ void clear(LineDrawings& read) {
 void endGroup(LineDrawings& read) { read.GroupEnds.push_back(int(read.Numbers.size())); }
 
 // Groups of numbers: within a group the numbers are joined by commas (blanks around a comma are only
-// padding, "4, 8,17"); blanks between two numbers with no comma start the next drawing. A trailing
-// comma is harmless.
-bool readGroups(Cursor& cursor, LineDrawings& read) {
+// padding, "4, 8,17", " 5,  6,  8"); blanks between two numbers with no comma start the next drawing, and
+// so does a wide gap (a tab, or more blanks than padding takes) after a group that holds `perDrawing`
+// numbers already, comma or not ("19,     1,11"). A seventh number after single blanks stays in its
+// group, which its count refuses. A trailing comma is harmless.
+bool readGroups(Cursor& cursor, LineDrawings& read, int perDrawing) {
     bool afterComma = true;
     bool groupOpen = false;
+    const auto groupSize = [&] {
+        return int(read.Numbers.size()) - (read.GroupEnds.empty() ? 0 : read.GroupEnds.back());
+    };
     for (;;) {
+        const qsizetype gapStart = cursor.at;
         const bool gap = cursor.skipBlanks();
+        const QStringView blanks = cursor.text.sliced(gapStart, cursor.at - gapStart);
+        const bool wide = blanks.size() >= 3 || blanks.contains(u'\t');
         if (cursor.atEnd())
             break;
         if (cursor.take(u',')) {
@@ -80,7 +88,7 @@ bool readGroups(Cursor& cursor, LineDrawings& read) {
         int number = 0;
         if (!cursor.readNumber(number))
             return false;
-        if (groupOpen && gap && !afterComma)
+        if (groupOpen && gap && (!afterComma || (wide && perDrawing > 0 && groupSize() == perDrawing)))
             endGroup(read);
         read.Numbers.push_back(number);
         groupOpen = true;
@@ -90,20 +98,22 @@ bool readGroups(Cursor& cursor, LineDrawings& read) {
     return true;
 }
 
-// The draw number, then ',' or '-' or blanks, then the groups.
-bool readDrawAndGroups(QStringView line, LineDrawings& read) {
+// The draw number ("НГ" for the New Year draw), then ',' or '-' or blanks, then the groups.
+bool readDrawAndGroups(QStringView line, LineDrawings& read, int perDrawing) {
     Cursor cursor{line};
     cursor.skipBlanks();
-    if (!cursor.readNumber(read.Draw))
+    if (cursor.takeWord(u"НГ"))
+        read.Draw = NewYearDrawNo;
+    else if (!cursor.readNumber(read.Draw))
         return false;
     cursor.skipBlanks();
     if (!cursor.take(u','))
         cursor.take(u'-');
-    return readGroups(cursor, read);
+    return readGroups(cursor, read, perDrawing);
 }
 
 // "Тираж   1/2018, Теглене 1: 5 10 11 35 40 41"
-bool readDrawingLine(QStringView line, LineDrawings& read) {
+bool readDrawingLine(QStringView line, LineDrawings& read, int) {
     Cursor cursor{line};
     cursor.skipBlanks();
     if (!cursor.takeWord(u"Тираж"))
@@ -169,6 +179,15 @@ bool looksLikeDashAfterDraw(QStringView line) {
     return afterDraw(line, blanks) == u'-';
 }
 
+// "НГ-4,9,16,25,33,41 …"
+bool looksLikeNewYearDraw(QStringView line) {
+    QStringView rest = line.trimmed();
+    if (!rest.startsWith(u"НГ", Qt::CaseInsensitive))
+        return false;
+    rest = rest.sliced(2).trimmed();
+    return rest.startsWith(u'-') || rest.startsWith(u',');
+}
+
 bool looksLikeBlanksAfterDraw(QStringView line) {
     bool blanks = false;
     return isDigit(afterDraw(line, blanks)) && blanks;
@@ -176,7 +195,7 @@ bool looksLikeBlanksAfterDraw(QStringView line) {
 
 struct LineLayout {
     bool (*looksLike)(QStringView line);
-    bool (*read)(QStringView line, LineDrawings& read);
+    bool (*read)(QStringView line, LineDrawings& read, int perDrawing);
 };
 
 // Every layout the operator has published, newest first.
@@ -184,16 +203,17 @@ constexpr LineLayout OperatorLayouts[] = {
     {looksLikeDrawingLine, readDrawingLine}, // "Тираж   1/2018, Теглене 1: 5 10 11 35 40 41"
     {looksLikeBlanksAfterDraw, readDrawAndGroups}, // "  1\t\t13, 18, 21, 30, 34, 37\t\t 2, 19, …"
     {looksLikeDashAfterDraw, readDrawAndGroups},   // "  1-5, 6, 9,30,42,44\t\t2,17,20,25,32,36"
+    {looksLikeNewYearDraw, readDrawAndGroups},     // "НГ-4,9,16,25,33,41\t\t…"
     {looksLikeCommaAfterDraw, readDrawAndGroups},  // "1,13,18,22,25,28,33     4,9,37,39,45,49"
 };
 
 } // namespace
 
-LineKind readOperatorLine(QStringView line, LineDrawings& read) {
+LineKind readOperatorLine(QStringView line, LineDrawings& read, int numbersPerDrawing) {
     clear(read);
     for (const LineLayout& layout : OperatorLayouts) {
         if (layout.looksLike(line))
-            return layout.read(line, read) ? LineKind::Drawings : LineKind::Unreadable;
+            return layout.read(line, read, numbersPerDrawing) ? LineKind::Drawings : LineKind::Unreadable;
     }
     return LineKind::Heading;
 }

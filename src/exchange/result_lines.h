@@ -30,8 +30,14 @@ enum class LineKind {
     Unreadable, // looks like a result line, but is not one
 };
 
-// A line of the operator's files, in any of the layouts they have used over the years.
-LineKind readOperatorLine(QStringView line, LineDrawings& read);
+// The draw that the operator's files of 6/42 and 5/35 print as "НГ" (New Year), as the 6/49 file of the
+// same year numbers that evening.
+inline constexpr int NewYearDrawNo = 601;
+
+// A line of the operator's files, in any of the layouts they have used over the years. With the game's
+// count of numbers a drawing, a group that holds them all ends at a wide gap even after a comma
+// ("19,     1,11,…"); without it, only a blank with no comma before it ends a group.
+LineKind readOperatorLine(QStringView line, LineDrawings& read, int numbersPerDrawing = 0);
 
 // A data row of this program's CSV: year,draw,drawing,n1,...
 LineKind readCsvRow(QStringView line, LineDrawings& read);

@@ -82,17 +82,20 @@ std::vector<AlignedPair> alignYear(GameKind game, std::span<const DrawRecord> he
             score[h * width + r] = best;
         }
     }
+    // Among pairings of equal worth, each held drawing takes its earliest partner: a drawing the source
+    // repeats then pairs with the first listing, and the repeat after it is new and goes after it, so
+    // that the next alignment finds the same pairs.
     std::vector<AlignedPair> middle;
     for (std::size_t h = rows, r = columns; h > 0 && r > 0;) {
         const int here = score[h * width + r];
-        if (const int w = worth(h - 1, r - 1); w > 0 && here == score[(h - 1) * width + r - 1] + w) {
+        if (here == score[h * width + r - 1]) {
+            --r;
+        } else if (const int w = worth(h - 1, r - 1); w > 0 && here == score[(h - 1) * width + r - 1] + w) {
             middle.push_back({int(start + h - 1), int(start + r - 1)});
             --h;
             --r;
-        } else if (here == score[(h - 1) * width + r]) {
-            --h;
         } else {
-            --r;
+            --h;
         }
     }
     pairs.insert(pairs.end(), middle.rbegin(), middle.rend());

@@ -4,6 +4,8 @@
 
 #include "archive/archive_files.h"
 
+#include <QDate>
+
 namespace kavro {
 
 QString StatusText(GameKind game, quint16 recordCount) {
@@ -26,6 +28,30 @@ void LoadAllArchives(RunState& state, const QDir& folder) {
     for (GameKind game : AllGames)
         LoadArchive(state.archive(game), game, folder);
     RecountArchives(state);
+    const int year = QDate::currentDate().year();
+    for (GameKind game : AllGames)
+        state.ForeignRecords[gameIndex(game)] = countForeignRecords(state.archive(game), game, year);
+}
+
+QStringList ForeignRecordNotices(const RunState& state, const QDir& folder) {
+    QStringList lines;
+    for (GameKind game : AllGames) {
+        const int count = state.ForeignRecords[gameIndex(game)];
+        if (count == 0)
+            continue;
+        const QString records =
+            count == 1 ? QStringLiteral("1 запис в него не е теглене")
+                       : QString::number(count) + QStringLiteral(" записа в него не са тегления");
+        lines << QStringLiteral("Файлът „") + QDir::toNativeSeparators(archiveFilePath(game, folder)) +
+                     QStringLiteral("“ е повреден: ") + records + QStringLiteral(" на ") + gameLabel(game) +
+                     u'.';
+    }
+    // Short lines, each whole in the window's width; what the count means is said once under them.
+    if (!lines.isEmpty())
+        lines << QStringLiteral(
+            "Година, тираж, теглене или число в тях е извън допустимото; справките ги четат "
+            "такива, каквито са.");
+    return lines;
 }
 
 } // namespace kavro

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QString>
+#include <QStringList>
 
 namespace kavro {
 
@@ -16,8 +17,12 @@ QString StatusText(GameKind game, quint16 recordCount);
 // slot as its remembered slot, and rewrites the three status texts.
 void RecountArchives(RunState& state);
 
-// Loads the three files of `folder` afresh, in game order, then recounts: what the files hold now,
-// whatever the state held before.
+// Loads the three files of `folder` afresh, in game order, then recounts and counts the records that
+// are no drawings: what the files hold now, whatever the state held before.
 void LoadAllArchives(RunState& state, const QDir& folder);
+
+// One line for each archive of `folder` that holds records that are no drawings of its game, naming the
+// file and the count, then a line that says what that means; none for sound archives.
+QStringList ForeignRecordNotices(const RunState& state, const QDir& folder);
 
 } // namespace kavro

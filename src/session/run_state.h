@@ -22,6 +22,8 @@ struct RunState {
     GameKind SelectedGame = GameKind::Game649;
     // The slot the editor shows when a game is selected; -1 stands for an archive empty at start-up.
     std::array<qint16, GameCount> RememberedSlot{0, 0, 0};
+    // The occupied slots of each archive that are no drawing of its game, counted when the files load.
+    std::array<int, GameCount> ForeignRecords{0, 0, 0};
     // Empty until the archives are first counted.
     std::array<QString, StatusPanelCount> StatusTexts;
     Spinner YearChooser{0, 100, 0}; // UpDown1, shown in Edit7

@@ -216,14 +216,40 @@ private:
         for (const ImportSource& source : sources_)
             for (const ReadDrawing& drawing : source.Read.Drawings)
                 countDraws(had, latest->Year, std::span<const DrawRecord>(&drawing.Record, 1));
+        std::map<int, int> held; // the same, of the archive alone
+        countDraws(held, latest->Year,
+                   std::span<const DrawRecord>(held_.Slots.data(), std::size_t(held_.RecordCount)));
+        // The draws the site offers one by one: its list of them, or else the latest so many.
+        std::set<int> listed;
+        for (const auto& [year, draw] : offeredDraws(game_, QString::fromUtf8(body)))
+            if (year == latest->Year)
+                listed.insert(draw);
+        const auto offered = [&](int draw) {
+            return listed.empty() ? latest->Draw - draw < DrawsOfferedOneByOne : listed.count(draw) > 0;
+        };
+        // A held draw whose date or prizes are not known yet is fetched again while the site offers it,
+        // so that an update cut short after its archive save loses nothing for good.
+        const DrawDates dates = LoadDrawDates(folder_).Dates;
+        const PrizeBook prizes = LoadPrizeBook(folder_).Book;
+        const auto lacksFacts = [&](int draw) {
+            if (!dates.date(latest->Year, draw))
+                return true;
+            for (int drawing = 1; drawing <= drawingsOnResultsPage(game_); ++drawing)
+                if (!prizes.find(game_, latest->Year, draw, drawing))
+                    return true;
+            return false;
+        };
 
         ResultFile pages;
         std::vector<int> unavailable;
-        for (int draw = 1; draw < latest->Draw; ++draw) {
-            if (const auto found = had.find(draw);
-                found != had.end() && found->second >= drawingsOnResultsPage(game_))
+        // A year may start at draw 0; the site's list says whether it offers that one.
+        for (int draw = listed.count(0) ? 0 : 1; draw < latest->Draw; ++draw) {
+            const auto found = had.find(draw);
+            const bool have = found != had.end() && found->second >= drawingsOnResultsPage(game_);
+            const bool holds = held.count(draw) > 0;
+            if (have && !(holds && offered(draw) && lacksFacts(draw)))
                 continue;
-            if (latest->Draw - draw >= DrawsOfferedOneByOne) {
+            if (!offered(draw)) {
                 unavailable.push_back(draw);
                 continue;
             }
@@ -233,11 +259,20 @@ private:
             if (!get(address, body, &missing)) {
                 if (!missing)
                     return false;
-                unavailable.push_back(draw);
+                if (!have)
+                    unavailable.push_back(draw);
                 continue;
             }
             const std::optional<PageDraw> shown = resultsPageDraw(game_, QString::fromUtf8(body));
             facts_.read(game_, body);
+            if (have && (!shown || shown->Year != latest->Year || shown->Draw != draw)) {
+                update_.Lines << QStringLiteral("%1 не е страница с резултатите от тираж %2/%3; датата и "
+                                                "печалбите му не са взети")
+                                     .arg(address.toString())
+                                     .arg(draw)
+                                     .arg(latest->Year);
+                continue;
+            }
             if (!shown || shown->Year != latest->Year || shown->Draw != draw) {
                 stop(QStringLiteral("%1 не е страница с резултатите от тираж %2/%3 на %4")
                          .arg(address.toString())
@@ -306,8 +341,14 @@ private:
         update_.NewCount = summary.NewCount;
         if (!summary.SaveProblem.isEmpty())
             return; // "Нищо не е записано" and why said it all
-        if (!options_.DryRun)
-            facts_.keep(folder_, update_.Lines);
+        if (!options_.DryRun) {
+            GameArchive now;
+            LoadArchive(now, game_, folder_);
+            RecountRecords(now);
+            // A side file that could not be saved is said, and the update has not succeeded.
+            if (!facts_.keep(folder_, now, update_.Lines))
+                update_.AllTaken = false;
+        }
         update_.Lines << (summary.Added.empty()
                               ? QStringLiteral("%1: няма нови тегления").arg(gameLabel(game_))
                               : QStringLiteral("%1: нови тегления: %2 (%3)")

@@ -89,18 +89,21 @@ private slots:
         const GameArchive archive = analysisArchive();
         const AnalysisDrawings all = drawings();
         const NumberMask tickets[] = {maskOf({1, 2, 3, 4, 5, 6}), maskOf({10, 11, 12, 20, 21, 1, 2, 3})};
+        // Draw 2 of 2000 dated, the others not: the date is the last column, empty where not known.
+        DrawDates dates;
+        dates.set(2000, 2, QDate(2000, 1, 9));
         QTest::newRow("check: 6, 5, 3 and 6 hits; the system hits 6 and 3")
-            << TicketCheckCsv(archive, all, CheckTickets(all, tickets))
-            << QStringList{"ticket,slot,year,draw,drawing,hits",
-                           "1,0,2000,1,1,6",
-                           "1,2,2000,2,1,5",
-                           "1,3,2001,1,1,3",
-                           "1,4,2001,2,1,6",
-                           "2,0,2000,1,1,3",
-                           "2,2,2000,2,1,3",
-                           "2,3,2001,1,1,6",
-                           "2,4,2001,2,1,3",
-                           "2,5,2001,3,1,3"};
+            << TicketCheckCsv(archive, all, CheckTickets(all, tickets), &dates)
+            << QStringList{"ticket,slot,year,draw,drawing,hits,date",
+                           "1,0,2000,1,1,6,",
+                           "1,2,2000,2,1,5,2000-01-09",
+                           "1,3,2001,1,1,3,",
+                           "1,4,2001,2,1,6,",
+                           "2,0,2000,1,1,3,",
+                           "2,2,2000,2,1,3,2000-01-09",
+                           "2,3,2001,1,1,6,",
+                           "2,4,2001,2,1,3,",
+                           "2,5,2001,3,1,3,"};
         QTest::newRow("recent: the last two drawings")
             << RecentCsv(RecentNumbers(all, 2)).mid(0, 8)
             << QStringList{"number,count", "1,2", "2,1", "3,1", "4,1", "5,1", "6,1", "7,0"};
@@ -137,8 +140,10 @@ private slots:
         const GameArchive archive = analysisArchive();
         const AnalysisDrawings all = drawings();
         const NumberMask ticket[] = {maskOf({1, 2, 3, 4, 5, 7})};
-        QTest::newRow("check: counts, then the best drawings first")
-            << TicketCheckLines(archive, all, CheckTickets(all, ticket))
+        DrawDates dates;
+        dates.set(2000, 2, QDate(2000, 1, 9));
+        QTest::newRow("check: counts, then the best drawings first, each with its date where known")
+            << TicketCheckLines(archive, all, CheckTickets(all, ticket), &dates)
             << QStringList{"Проверка на фишове в 6/49 (5 тегления)",
                            "",
                            "Фиш 1: 1,2,3,4,5,7",
@@ -149,7 +154,7 @@ private slots:
                            "      6         1",
                            "",
                            "Познати  Теглене",
-                           "      6  2000 година 2 тираж 1 теглене  1,2,3,4,5,7",
+                           "      6  2000 година 2 тираж 1 теглене  1,2,3,4,5,7  09.01.2000",
                            "      5  2000 година 1 тираж 1 теглене  1,2,3,4,5,6",
                            "      5  2001 година 2 тираж 1 теглене  6,5,4,3,2,1",
                            "      3  2001 година 1 тираж 1 теглене  1,2,3,10,11,12"};

@@ -180,7 +180,7 @@ private slots:
     }
 
     // kavro-cli refuses a check whose report would be too large by these sizes: they must be the
-    // written bytes', in both forms, for plain and system tickets.
+    // written bytes', in both forms, for plain and system tickets, with and without dates.
     void ticketCheckByteCountsAreTheWrittenBytes() {
         const GameArchive archive = analysisArchive();
         const AnalysisDrawings all = drawings();
@@ -191,6 +191,15 @@ private slots:
                  qint64(TicketCheckLines(archive, all, checks).join(u'\n').toUtf8().size() + 1));
         QCOMPARE(TicketCheckCsvBytes(archive, all, checks),
                  qint64(TicketCheckCsv(archive, all, checks).join(u'\n').toUtf8().size() + 1));
+        DrawDates dates;
+        dates.set(2000, 2, QDate(2000, 1, 9));
+        dates.set(2001, 3, QDate(2001, 1, 14));
+        QCOMPARE(TicketCheckLineBytes(archive, all, checks, &dates),
+                 qint64(TicketCheckLines(archive, all, checks, &dates).join(u'\n').toUtf8().size() + 1));
+        QCOMPARE(TicketCheckCsvBytes(archive, all, checks, &dates),
+                 qint64(TicketCheckCsv(archive, all, checks, &dates).join(u'\n').toUtf8().size() + 1));
+        QVERIFY(TicketCheckCsvBytes(archive, all, checks, &dates) >
+                TicketCheckCsvBytes(archive, all, checks));
     }
 };
 

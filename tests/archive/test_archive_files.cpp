@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Archive files: the record layout, loading damaged and foreign files, and saves that never tear a file.
 #include "archive/archive_files.h"
-#include "archive/system_error.h"
+#include "platform/system_error.h"
 #include "session/archive_store.h"
 #include "support/archive_fixture.h"
 
@@ -14,6 +14,9 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+Q_DECLARE_METATYPE(kavro::GameKind)
+Q_DECLARE_METATYPE(kavro::DrawRecord)
 
 using namespace kavro;
 using namespace kavro::test;
@@ -67,25 +70,29 @@ private slots:
         QTest::addColumn<bool>("fileExists");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("recordCount");
+        QTest::addColumn<int>("foreignRecords"); // occupied slots that are no drawing of 6/49
 
         const DrawRecord drawing = record(1999, 5, 1, {4, 9, 17, 23, 38, 41});
         QByteArray longFile = imageOf({{15000, drawing}});
         longFile.append(QByteArray(300000 - longFile.size(), '\x7f'));
 
-        QTest::newRow("no file") << false << QByteArray() << 0;
-        QTest::newRow("empty file") << true << QByteArray() << 0;
-        QTest::newRow("one slot, year set") << true << recordBytes(record(1999, 0, 0, {})) << 1;
+        QTest::newRow("no file") << false << QByteArray() << 0 << 0;
+        QTest::newRow("empty file") << true << QByteArray() << 0 << 0;
+        QTest::newRow("one slot, year set") << true << recordBytes(record(1999, 0, 0, {})) << 1 << 1;
         QTest::newRow("one slot, year 0, numbers set")
-            << true << recordBytes(record(0, 5, 1, {1, 2, 3, 4, 5, 6})) << 0;
-        QTest::newRow("only slot 15000") << true << imageOf({{15000, drawing}}) << 15001;
-        QTest::newRow("slots 0 and 10") << true << imageOf({{0, drawing}, {10, drawing}}) << 11;
-        QTest::newRow("300000 bytes, tail ignored") << true << longFile << 15001;
+            << true << recordBytes(record(0, 5, 1, {1, 2, 3, 4, 5, 6})) << 0 << 0;
+        QTest::newRow("only slot 15000") << true << imageOf({{15000, drawing}}) << 15001 << 0;
+        QTest::newRow("slots 0 and 10") << true << imageOf({{0, drawing}, {10, drawing}}) << 11 << 0;
+        QTest::newRow("300000 bytes, tail ignored") << true << longFile << 15001 << 0;
+        QTest::newRow("bytes that are no drawings")
+            << true << QByteArray(ArchiveImageSize, '\x7f') << 15001 << 15001;
     }
 
     void loadTakesTheFileAsItStands() {
         QFETCH(bool, fileExists);
         QFETCH(QByteArray, bytes);
         QFETCH(int, recordCount);
+        QFETCH(int, foreignRecords);
 
         QTemporaryDir folder;
         if (fileExists)
@@ -98,6 +105,54 @@ private slots:
         QCOMPARE(state.StatusTexts[1], QStringLiteral("6/42   0 записа"));
         QCOMPARE(state.StatusTexts[2], QStringLiteral("5/35   0 записа"));
         QVERIFY(state.StatusTexts[3].isEmpty() && state.StatusTexts[4].isEmpty());
+        QCOMPARE(state.ForeignRecords, (std::array<int, GameCount>{foreignRecords, 0, 0}));
+        const QStringList notices = ForeignRecordNotices(state, folder.path());
+        QCOMPARE(notices.size(), foreignRecords > 0 ? 2 : 0);
+        if (foreignRecords > 0) {
+            const QString records =
+                foreignRecords == 1 ? QStringLiteral("1 запис в него не е теглене")
+                                    : QStringLiteral("%1 записа в него не са тегления").arg(foreignRecords);
+            QCOMPARE(notices,
+                     (QStringList{QStringLiteral("Файлът „%1/649.dat“ е повреден: %2 на 6/49.")
+                                      .arg(QDir::toNativeSeparators(folder.path()), records),
+                                  QStringLiteral("Година, тираж, теглене или число в тях е извън "
+                                                 "допустимото; справките ги четат такива, каквито са.")}));
+        }
+    }
+
+    // A record is a drawing of its game while every field is one the editor could have given it.
+    void drawingsOfAGame_data() {
+        QTest::addColumn<GameKind>("game");
+        QTest::addColumn<DrawRecord>("record");
+        QTest::addColumn<bool>("drawing");
+
+        const auto r649 = [](quint16 year, quint16 draw, quint16 drawing, quint16 last) {
+            return record(year, draw, drawing, {1, 12, 23, 34, 45, last});
+        };
+        QTest::newRow("6/49 at every lower bound")
+            << GameKind::Game649 << record(1958, 0, 1, {1, 1, 1, 1, 1, 1}) << true;
+        QTest::newRow("6/49 at every upper bound") << GameKind::Game649 << r649(2030, 999, 4, 49) << true;
+        QTest::newRow("year before the archive's") << GameKind::Game649 << r649(1957, 1, 1, 6) << false;
+        QTest::newRow("year after this one") << GameKind::Game649 << r649(2031, 1, 1, 6) << false;
+        QTest::newRow("draw 1000") << GameKind::Game649 << r649(2000, 1000, 1, 6) << false;
+        QTest::newRow("drawing 0") << GameKind::Game649 << r649(2000, 1, 0, 6) << false;
+        QTest::newRow("drawing 5") << GameKind::Game649 << r649(2000, 1, 5, 6) << false;
+        QTest::newRow("6/49 number 0") << GameKind::Game649 << r649(2000, 1, 1, 0) << false;
+        QTest::newRow("6/49 number 50") << GameKind::Game649 << r649(2000, 1, 1, 50) << false;
+        QTest::newRow("6/42 number 42")
+            << GameKind::Game642 << record(2000, 1, 1, {1, 2, 3, 4, 5, 42}) << true;
+        QTest::newRow("6/42 number 43")
+            << GameKind::Game642 << record(2000, 1, 1, {43, 2, 3, 4, 5, 6}) << false;
+        QTest::newRow("5/35, its sixth word unread")
+            << GameKind::Game535 << record(2000, 1, 1, {35, 2, 3, 4, 5, 99}) << true;
+        QTest::newRow("5/35 number 36")
+            << GameKind::Game535 << record(2000, 1, 1, {1, 2, 3, 4, 36, 0}) << false;
+    }
+
+    void drawingsOfAGame() {
+        QFETCH(GameKind, game);
+        QFETCH(DrawRecord, record);
+        QTEST(isDrawingOfGame(record, game, 2030), "drawing");
     }
 
     void shortFileFillsOnlyTheBytesItHolds() {
@@ -299,6 +354,7 @@ private slots:
         QCOMPARE(state.StatusTexts[1], QStringLiteral("6/42   5900 записа"));
         QCOMPARE(state.StatusTexts[2], QStringLiteral("5/35   7896 записа"));
         QCOMPARE(int(state.archive(GameKind::Game649).Slots[0].Year), 1958);
+        QCOMPARE(state.ForeignRecords, (std::array<int, GameCount>{0, 0, 0}));
 
         QTemporaryDir copy;
         for (GameKind game : AllGames) {

@@ -4,22 +4,27 @@
 #include "archive/archive_files.h"
 #include "session/archive_store.h"
 #include "support/archive_fixture.h"
+#ifndef Q_OS_WIN
 #include "support/other_user.h"
+#endif
 
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QTest>
 
 #include <functional>
 #include <memory>
+#ifndef Q_OS_WIN
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 using namespace kavro;
 using namespace kavro::test;
@@ -41,6 +46,18 @@ ArchiveChange heldStore(int slot, QSemaphore& inside, QSemaphore& release) {
         current.Slots[slot] = record(2021, quint16(slot), 1, {1, 2, 3, 4, 5, 6});
         return QString();
     };
+}
+
+// Starts a save of one record into slot 1 on a thread of its own that holds the file until `release`;
+// returns once the save is inside.
+std::unique_ptr<QThread> startHeldStore(const QDir& folder, QSemaphore& release, SaveResult& result) {
+    const auto inside = std::make_shared<QSemaphore>(); // the thread may still hold it as this returns
+    std::unique_ptr<QThread> thread(QThread::create([folder, inside, &release, &result] {
+        result = SaveArchiveChange(GameKind::Game649, folder, heldStore(1, *inside, release));
+    }));
+    thread->start();
+    inside->acquire();
+    return thread;
 }
 
 // Starts a plain save of one record into `slot` on a thread of its own.
@@ -75,6 +92,38 @@ class TestSaveLock : public QObject {
     Q_OBJECT
 
 private slots:
+#ifdef Q_OS_WIN
+    // On Windows, the lock file alone keeps saves apart: a second save of the file waits for the first,
+    // which replaces the file meanwhile, and neither change is lost.
+    void secondSaveWaitsForTheFirst() {
+        QTemporaryDir folder;
+        const QDir dir(folder.path());
+        writeFile(dir, QStringLiteral("649.dat"), imageOf({}));
+        QSemaphore release;
+        SaveResult first;
+        const std::unique_ptr<QThread> holder = startHeldStore(dir, release, first);
+        SaveResult second;
+        const std::unique_ptr<QThread> other = startStore(dir, 2, second);
+        checkSecondSaveWaited(*other, second, [&] { release.release(); holder->wait(); }, dir, true);
+        QVERIFY2(first, qPrintable(first.Error));
+    }
+
+    // An open file cannot be replaced on Windows: a save waits for a reader that holds the archive open
+    // for a moment, and saves when it lets go.
+    void saveWaitsOutAReader() {
+        QTemporaryDir folder;
+        const QDir dir(folder.path());
+        writeFile(dir, QStringLiteral("649.dat"), imageOf({}));
+        QFile reader(dir.filePath(QStringLiteral("649.dat")));
+        QVERIFY(reader.open(QIODevice::ReadOnly));
+        QTimer::singleShot(300, [&] { reader.close(); });
+        SaveResult result;
+        const std::unique_ptr<QThread> store = startStore(dir, 1, result);
+        QTRY_VERIFY_WITH_TIMEOUT(store->isFinished(), 20000);
+        QVERIFY2(result, qPrintable(result.Error));
+        QVERIFY(loaded(dir).Slots[1].isOccupied());
+    }
+#else
     // One file reached by two names: a save through the link and a save through the file's own name
     // take the same locks, so the second waits for the first.
     void twoNamesOfOneFileShareTheirLock() {
@@ -85,12 +134,9 @@ private slots:
         writeFile(a, QStringLiteral("649.dat"), imageOf({}));
         QVERIFY(QFile::link(QStringLiteral("../649.dat"), b.filePath(QStringLiteral("649.dat"))));
 
-        QSemaphore inside, release;
+        QSemaphore release;
         SaveResult first;
-        std::unique_ptr<QThread> holder(QThread::create(
-            [&] { first = SaveArchiveChange(GameKind::Game649, a, heldStore(1, inside, release)); }));
-        holder->start();
-        inside.acquire();
+        const std::unique_ptr<QThread> holder = startHeldStore(a, release, first);
         SaveResult second;
         const std::unique_ptr<QThread> other = startStore(b, 2, second);
         checkSecondSaveWaited(*other, second, [&] { release.release(); holder->wait(); }, a, true);
@@ -174,6 +220,7 @@ private slots:
         QVERIFY(timer.elapsed() < SaveLockWaitMs / 2);
         QCOMPARE(readFile(dir, QStringLiteral("649.dat")), archiveImage(archive));
     }
+#endif
 };
 
 QTEST_GUILESS_MAIN(TestSaveLock)

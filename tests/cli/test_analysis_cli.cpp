@@ -11,7 +11,9 @@
 #include <QTemporaryFile>
 #include <QTest>
 
+#ifndef Q_OS_WIN
 #include <sys/stat.h>
+#endif
 
 using namespace kavro;
 using namespace kavro::test;
@@ -44,11 +46,18 @@ class TestAnalysisCli : public QObject {
 private slots:
     void initTestCase() {
         writeAnalysisArchive(folder_.path());
+        // One draw of the archive dated: a check lists that draw's drawings with the date.
+        writeFile(folder_.path(), QStringLiteral("draw_dates.csv"), "year,draw,date\n2000,2,2000-01-09\n");
         tickets_ = folder_.filePath(QStringLiteral("tickets.txt"));
         writeFile(folder_.path(), QStringLiteral("tickets.txt"), "1 2 3 4 5 6\n10,11,12,20,21,1,2,3\n");
         // Ticket files that are refused: a pipe (opened, it would block), one past the size limit (holes
         // take no space) and one past the ticket limit.
+#ifdef Q_OS_WIN
+        // No pipe has a name in a folder on Windows: a folder of that name is no regular file either.
+        QVERIFY(QDir(refusedTickets_.path()).mkdir(QStringLiteral("pipe")));
+#else
         QCOMPARE(mkfifo(QFile::encodeName(refusedTickets_.filePath(QStringLiteral("pipe"))).constData(), 0600), 0);
+#endif
         QFile large(refusedTickets_.filePath(QStringLiteral("large.txt")));
         QVERIFY(large.open(QIODevice::WriteOnly) && large.write("1 2 3 4 5 6\n") > 0 &&
                 large.resize(LargestTicketFile + 1));
@@ -62,16 +71,16 @@ private slots:
     void prints_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("start"); // of standard output
-        const QString csvTickets = "ticket,slot,year,draw,drawing,hits\n1,0,2000,1,1,6\n1,2,2000,2,1,5\n"
-                                   "1,3,2001,1,1,3\n1,4,2001,2,1,6\n";
+        const QString csvTickets =
+            "ticket,slot,year,draw,drawing,hits,date\n1,0,2000,1,1,6,\n1,2,2000,2,1,5,2000-01-09\n"
+            "1,3,2001,1,1,3,\n1,4,2001,2,1,6,\n";
         QTest::newRow("check N...") << QStringList{"check", "6/49", "1", "2", "3", "4", "5", "6", "--csv"}
                                     << csvTickets;
         QTest::newRow("check, numbers in one argument")
             << QStringList{"check", "6/49", "1,2,3,4,5,6", "--csv"} << csvTickets;
-        QTest::newRow("check --tickets")
-            << QStringList{"check", "6/49", "--tickets", tickets_, "--csv"}
-            << csvTickets +
-                   "2,0,2000,1,1,3\n2,2,2000,2,1,3\n2,3,2001,1,1,6\n2,4,2001,2,1,3\n2,5,2001,3,1,3\n";
+        QTest::newRow("check --tickets") << QStringList{"check", "6/49", "--tickets", tickets_, "--csv"}
+                                         << csvTickets + "2,0,2000,1,1,3,\n2,2,2000,2,1,3,2000-01-09\n2,3,"
+                                                         "2001,1,1,6,\n2,4,2001,2,1,3,\n2,5,2001,3,1,3,\n";
         QTest::newRow("check, lines") << QStringList{"check", "6/49", "1", "2", "3", "4", "5", "6"}
                                       << "Проверка на фишове в 6/49 (5 тегления)\n\nФиш 1: 1,2,3,4,5,6\n"
                                          "Познати  Тегления\n      3         1\n";
@@ -123,6 +132,17 @@ private slots:
         QCOMPARE(result.status, 0);
         QCOMPARE(result.out.left(start.size()), start);
         QVERIFY(folderContents(folder_.path()) == before);
+    }
+
+    // A listed drawing carries its draw's date where the folder knows it, and none where not.
+    void checkNamesTheDates() {
+        const Run result = run({"check", "6/49", "1", "2", "3", "4", "5", "6"});
+        QCOMPARE(result.status, 0);
+        QVERIFY2(result.out.contains(
+                     QStringLiteral("\n      5  2000 година 2 тираж 1 теглене  1,2,3,4,5,7  09.01.2000\n")),
+                 qPrintable(result.out));
+        QVERIFY(
+            result.out.contains(QStringLiteral("\n      6  2000 година 1 тираж 1 теглене  1,2,3,4,5,6\n")));
     }
 
     void refuses_data() {

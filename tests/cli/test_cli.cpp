@@ -9,7 +9,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifndef Q_OS_WIN
 #include <unistd.h>
+#endif
 
 using namespace kavro;
 using namespace kavro::test;
@@ -29,7 +31,11 @@ private slots:
         const Run run = runCli({QStringLiteral("--dir"), folder_.path(), QStringLiteral("status")});
         QCOMPARE(run.status, 0);
         QCOMPARE(run.out, QStringLiteral("6/49   42 записа\n6/42   0 записа\n5/35   15001 записа\n"));
-        QVERIFY(run.err.isEmpty());
+        // The 5/35 record has no numbers: it is named on standard error, the counts stay as they are.
+        QCOMPARE(run.err, QStringLiteral("kavro-cli: Файлът „%1“ е повреден: 1 запис в него не е теглене на "
+                                         "5/35.\nkavro-cli: Година, тираж, теглене или число в тях е извън "
+                                         "допустимото; справките ги четат такива, каквито са.\n")
+                              .arg(QDir::toNativeSeparators(folder_.path() + QStringLiteral("/535.dat"))));
 
         const Run same = runCli({QStringLiteral("--dir=") + folder_.path(), QStringLiteral("status")});
         QCOMPARE(same.out, run.out);
@@ -128,10 +134,10 @@ private slots:
         QTest::newRow("two folders") << QStringList{"--dir", "@", "status", "--dir=@"}
                                      << "--dir е дадено повече от веднъж";
         QTest::newRow("only --dir") << QStringList{"--dir", "@"} << "не е дадена команда";
-        QTest::newRow("missing folder")
-            << QStringList{"--dir", "/no/such/folder", "status"} << "/no/such/folder: няма такава папка";
-        QTest::newRow("a file as the folder")
-            << QStringList{"--dir", "@/649.dat", "status"} << "/649.dat: не е папка";
+        QTest::newRow("missing folder") << QStringList{"--dir", "/no/such/folder", "status"}
+                                        << QDir::toNativeSeparators("/no/such/folder: няма такава папка");
+        QTest::newRow("a file as the folder") << QStringList{"--dir", "@/649.dat", "status"}
+                                              << QDir::toNativeSeparators("/649.dat: не е папка");
         QTest::newRow("a swapped letter")
             << QStringList{"--dir", "@", "statsu"} << "Няма такава команда „statsu“. Може би „status“?";
         QTest::newRow("a missing letter")
@@ -175,6 +181,8 @@ private slots:
             << QStringList{"--dir", "@", "init", "6/49"} << "init не приема аргументи";
         QTest::newRow("export to two files")
             << QStringList{"--dir", "@", "export", "6/49", "a.csv", "b.csv"} << "export ИГРА [ФАЙЛ]";
+        QTest::newRow("export to an option")
+            << QStringList{"--dir", "@", "export", "6/49", "--csv"} << "няма такава възможност „--csv“";
     }
 
     void badArgumentsAreUsageErrors() {
@@ -196,11 +204,18 @@ private slots:
 
         QTest::newRow("search") << QStringList{"--dir", "@", "search", "6/49", "6", "5", "4", "3", "2", "1"}
                                 << 0 << "Търсене 6/49" << 1 + 42 + 2;
-        QTest::newRow("search with fields missing")
-            << QStringList{"--dir", "@", "search", "6/49", "1", "2", "3"} << 1
-            << "Моля въведете правилно 6 числа от 1 до 49" << 1;
-        QTest::newRow("-h as a TEXT") << QStringList{"--dir", "@", "search", "5/35", "-h"} << 1
-                                      << "Моля въведете правилно 5 числа от 1 до 35" << 1;
+        QTest::newRow("search for three numbers")
+            << QStringList{"--dir", "@", "search", "6/49", "1", "2", "3"} << 0 << "Търсене 6/49"
+            << 1 + 42 + 2;
+        QTest::newRow("search for a repeated number")
+            << QStringList{"--dir", "@", "search", "6/49", "1", "1", "2", "3", "4", "5"} << 1
+            << "Моля въведете от 1 до 6 различни числа от 1 до 49: 1 е въведено повече от веднъж" << 1;
+        QTest::newRow("search 5/35 for six numbers")
+            << QStringList{"--dir", "@", "search", "5/35", "1", "2", "3", "4", "5", "6"} << 1
+            << "Моля въведете от 1 до 5 различни числа от 1 до 35: дадени са 6 числа" << 1;
+        QTest::newRow("-h as a TEXT")
+            << QStringList{"--dir", "@", "search", "5/35", "-h"} << 1
+            << "Моля въведете от 1 до 5 различни числа от 1 до 35: „-h“ не е цяло число" << 1;
         QTest::newRow("repeated, no records") << QStringList{"--dir", "@", "repeated", "6/42"} << 0
                                               << "Търсене на повтарящи се тегления в 6/42" << 1;
         QTest::newRow("repeated") << QStringList{"--dir", "@", "repeated", "6/49"} << 0
@@ -245,6 +260,7 @@ private slots:
                  QStringLiteral("6/49   42 записа\n6/42   0 записа\n5/35   15001 записа\n").toUtf8());
     }
 
+#ifndef Q_OS_WIN // Windows removes no folder that is a process's working directory
     // A working directory removed under the tool is named, with the reason.
     void removedWorkingDirectoryIsNamed() {
         QTemporaryDir parent;
@@ -258,8 +274,11 @@ private slots:
         QVERIFY(process.waitForFinished());
         QCOMPARE(process.exitCode(), 2);
         const QString err = QString::fromUtf8(process.readAllStandardError());
-        QVERIFY2(err.contains(QStringLiteral("работната папка: не може да се прочете")), qPrintable(err));
+        QVERIFY2(err.contains(
+                     QStringLiteral("работната папка: не може да се прочете (няма такъв файл или папка)")),
+                 qPrintable(err));
     }
+#endif
 
     void realArchives() {
         const QString sample = sampleDataFolder();

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // kavro-cli's editor commands end to end: show, store and delete one after the other, in a folder
 // named in any bytes, two stores at once or one killed midway, and what the system refuses them.
-#include "archive/system_error.h"
+#include "platform/system_error.h"
 #include "editor/editor_state.h"
 #include "support/archive_fixture.h"
 #include "support/cli_run.h"
+#ifndef Q_OS_WIN
 #include "support/other_user.h"
+#endif
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -13,15 +15,18 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifndef Q_OS_WIN
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 using namespace kavro;
 using namespace kavro::test;
 
+#ifndef Q_OS_WIN // the runs of kavro-cli as bytes, users and limits are POSIX ones
 namespace {
 
 // How kavro-cli runs as a separate process: arguments as bytes, and what the system sets for it.
@@ -81,6 +86,7 @@ RawRun runRawCli(const QByteArrayList& arguments, const RawSetting& setting = {}
 }
 
 } // namespace
+#endif
 
 class TestEditorCli : public QObject {
     Q_OBJECT
@@ -142,6 +148,53 @@ private slots:
     }
 
     // A folder whose name is no valid UTF-8, given by --dir or as the working directory.
+#ifdef Q_OS_WIN
+    // Windows names folders in Unicode: a Cyrillic name with a letter outside the ANSI code page
+    // (1251), by --dir and as the working folder.
+    void folderNameInAnyLetters_data() {
+        QTest::addColumn<bool>("asWorkingFolder");
+        QTest::newRow("--dir FOLDER") << false;
+        QTest::newRow("working directory") << true;
+    }
+
+    void folderNameInAnyLetters() {
+        QFETCH(bool, asWorkingFolder);
+        QTemporaryDir parent;
+        const QString folder = QDir(parent.path()).filePath(QStringLiteral("архив ω"));
+        QVERIFY(QDir().mkdir(folder));
+        writeFile(folder, QStringLiteral("649.dat"), imageOf({{0, record(2020, 1, 1, {1, 2, 3, 4, 5, 6})}}));
+        const auto run = [&](const QStringList& command) {
+            QProcess process;
+            if (asWorkingFolder)
+                process.setWorkingDirectory(folder);
+            process.start(QStringLiteral(KAVRO_CLI_PATH),
+                          asWorkingFolder ? command : QStringList{QStringLiteral("--dir"), folder} + command);
+            process.waitForFinished(30000);
+            return std::pair(process.exitCode(), QString::fromUtf8(process.readAll()));
+        };
+        const auto [status, out] = run({QStringLiteral("status")});
+        QCOMPARE(status, 0);
+        QVERIFY2(out.startsWith(QStringLiteral("6/49   1 записа")), qPrintable(out));
+        QCOMPARE(run({"store", "6/49", "1", "2020", "2", "1", "1", "2", "3", "4", "5", "6"}).first, 0);
+        QCOMPARE(readFile(folder, QStringLiteral("649.dat")).mid(DrawRecordSize, DrawRecordSize),
+                 recordBytes(record(2020, 2, 1, {1, 2, 3, 4, 5, 6})));
+    }
+
+    // A read-only file (its attribute) is refused and left as it was.
+    void readOnlyFileIsRefused() {
+        QTemporaryDir folder;
+        const QByteArray image = imageOf(occupiedRange(0, 9));
+        writeFile(folder.path(), QStringLiteral("649.dat"), image);
+        const QString file = QDir(folder.path()).filePath(QStringLiteral("649.dat"));
+        QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadUser));
+        const Run run = runCli({"--dir", folder.path(), "store", "6/49", "10", "2020", "7", "1", "1", "2", "3",
+                                "4", "5", "6"});
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.out.contains(QStringLiteral("само за четене")), qPrintable(run.out + run.err));
+        QCOMPARE(readFile(folder.path(), QStringLiteral("649.dat")), image);
+    }
+#else
     void folderNameInAnyBytes_data() {
         QTest::addColumn<bool>("asWorkingFolder");
         QTest::addColumn<bool>("folderLast");
@@ -185,6 +238,8 @@ private slots:
         QCOMPARE(after.mid(DrawRecordSize, DrawRecordSize),
                  recordBytes(record(2020, 2, 1, {1, 2, 3, 4, 5, 6})));
     }
+
+#endif
 
     // Two processes store at the same moment, on two slots or on the same one: every store reported
     // as done is in the file, and on one slot only one of them can be done.
@@ -258,6 +313,7 @@ private slots:
         qInfo("old file %d times, new file %d times", olds, news);
     }
 
+#ifndef Q_OS_WIN
     // What the system refuses a store shows as its reason; the file stays as it was.
     void systemRefusalsAreReported_data() {
         QTest::addColumn<bool>("asNobody"); // as root, switch to nobody: root passes every permission
@@ -332,6 +388,7 @@ private slots:
         }
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("649.dat")});
     }
+#endif
 };
 
 QTEST_GUILESS_MAIN(TestEditorCli)

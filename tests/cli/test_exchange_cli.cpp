@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // kavro-cli's init, import, export and update end to end: exit statuses, where export may write, an
 // import of many faulty lines in little memory, and the update program that kavro-cli starts.
+#include "archive/draw_dates.h"
 #include "support/archive_fixture.h"
 #include "support/cli_run.h"
 #include "support/local_http_server.h"
+#ifndef Q_OS_WIN
 #include "support/other_user.h"
+#endif
 
 #include <QEventLoop>
 #include <QProcess>
@@ -13,12 +16,20 @@
 
 #include <memory>
 
+#ifndef Q_OS_WIN
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using namespace kavro;
 using namespace kavro::test;
+
+#ifdef Q_OS_WIN
+const QString ExeSuffix = QStringLiteral(".exe");
+#else
+const QString ExeSuffix;
+#endif
 
 class TestExchangeCli : public QObject {
     Q_OBJECT
@@ -73,16 +84,22 @@ private slots:
 
         QTest::newRow("a new file") << QString() << QString();
         QTest::newRow("another folder's archive") << "archive" << QStringLiteral("файл на архив на KAVRO");
+#ifdef Q_OS_WIN // no named pipe in a folder, no owner or sticky folder of POSIX's: a folder is no file
+        QTest::newRow("a folder") << "folder" << QStringLiteral("не е обикновен файл");
+#else
         QTest::newRow("a pipe") << "fifo" << QStringLiteral("не е обикновен файл");
         QTest::newRow("another user's link in a sticky folder")
             << "otherslink" << QStringLiteral("връзка на друг потребител (65534)");
+#endif
     }
 
     void exportWritesOnlyWhereItMay() {
         QFETCH(QString, made);
         QFETCH(QString, refusal);
+#ifndef Q_OS_WIN
         if (made == QLatin1String("otherslink") && geteuid() != 0)
             QSKIP("planting another user's link takes root");
+#endif
         QTemporaryDir folder;
         const QDir dir(folder.path());
         writeFile(dir, QStringLiteral("649.dat"), imageOf(occupiedRange(0, 2)));
@@ -91,11 +108,16 @@ private slots:
         writeFile(dir.filePath(QStringLiteral("private")), QStringLiteral("secret"), secret);
         const QString target = dir.filePath(made == QLatin1String("archive") ? QStringLiteral("shared/649.dat")
                                                                              : QStringLiteral("shared/out.csv"));
-        const QByteArray targetName = QFile::encodeName(target);
         const QByteArray archiveBytes = imageOf(occupiedRange(0, 5));
         if (made == QLatin1String("archive"))
             writeFile(dir.filePath(QStringLiteral("shared")), QStringLiteral("649.dat"), archiveBytes);
-        else if (made == QLatin1String("fifo"))
+#ifdef Q_OS_WIN
+        else if (made == QLatin1String("folder"))
+            QVERIFY(QDir().mkdir(target));
+        const bool existed = QFileInfo::exists(target);
+#else
+        const QByteArray targetName = QFile::encodeName(target);
+        if (made == QLatin1String("fifo"))
             QCOMPARE(mkfifo(targetName.constData(), 0600), 0);
         else if (made == QLatin1String("otherslink")) {
             QVERIFY(QFile::link(dir.filePath(QStringLiteral("private/secret")), target));
@@ -104,6 +126,7 @@ private slots:
         }
         struct stat before {};
         const bool existed = lstat(targetName.constData(), &before) == 0;
+#endif
 
         const Run run = runCli({"--dir", folder.path(), "export", "6/49", target});
         if (refusal.isEmpty()) {
@@ -112,12 +135,17 @@ private slots:
             return;
         }
         QCOMPARE(run.status, 1);
-        QVERIFY2(run.err.contains(target) && run.err.contains(refusal), qPrintable(run.err));
+        QVERIFY2(run.err.contains(QDir::toNativeSeparators(target)) && run.err.contains(refusal),
+                 qPrintable(run.err));
+        QVERIFY(existed);
+#ifdef Q_OS_WIN
+        QCOMPARE(QFileInfo(target).isDir(), made == QLatin1String("folder"));
+#else
         struct stat after {};
         QCOMPARE(lstat(targetName.constData(), &after), 0);
-        QVERIFY(existed);
         QCOMPARE(after.st_ino, before.st_ino);
         QCOMPARE(after.st_mode, before.st_mode);
+#endif
         if (made == QLatin1String("archive"))
             QCOMPARE(readFile(dir.filePath(QStringLiteral("shared")), QStringLiteral("649.dat")), archiveBytes);
         QCOMPARE(readFile(dir.filePath(QStringLiteral("private")), QStringLiteral("secret")), secret);
@@ -127,6 +155,7 @@ private slots:
     // 1 GB address-space limit the import ends with its summary, not an abort. AddressSanitizer reserves
     // far more address space than that, so a sanitized build runs this only on a plain kavro-cli named
     // by KAVRO_PLAIN_CLI.
+#ifndef Q_OS_WIN // an address-space limit is a POSIX one
     void importOfManyFaultyLinesStaysWithinMemory() {
         QString cli = qEnvironmentVariable("KAVRO_PLAIN_CLI");
 #if !defined(__SANITIZE_ADDRESS__)
@@ -159,6 +188,7 @@ private slots:
                      out.contains(QStringLiteral("  … и още %1 реда").arg(lines - 20)),
                  qPrintable(out.left(2000)));
     }
+#endif
 
     // update against a local site: a dry run writes nothing, the update writes 6/42 alone; no site at all
     // is one line and exit status 1.
@@ -178,11 +208,13 @@ private slots:
         run = runCli({"--dir", folder.path(), "update", "--source=" + source, "6/42"});
         QCOMPARE(run.status, 0);
         QVERIFY(run.out.endsWith(QStringLiteral("Последното теглене в архива: тираж 2/2026, теглене 1\n")));
-        // Beside the archive, the date of the page read: one date serves every game of a draw.
-        QCOMPARE(QDir(folder.path()).entryList(QDir::Files),
-                 (QStringList{QStringLiteral("642.dat"), QStringLiteral("draw_dates.csv")}));
-        QCOMPARE(readFile(folder.path(), QStringLiteral("draw_dates.csv")),
-                 QByteArray("year,draw,date\n2026,2,2026-01-08\n"));
+        // The page dates a draw otherwise than the shipped dates: named, and the known date kept.
+        QVERIFY2(
+            run.out.contains(QStringLiteral("тираж 2/2026: страницата дава дата 08.01.2026, а известната е "
+                                            "11.01.2026; датата не е променена\n")),
+            qPrintable(run.out));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), (QStringList{QStringLiteral("642.dat")}));
+        QCOMPARE(LoadDrawDates(folder.path()).Dates.date(2026, 2), std::optional(QDate(2026, 1, 11)));
 
         run = runCli({"--dir", folder.path(), "update", "--source",
                       QStringLiteral("http://127.0.0.1:%1").arg(closedLocalPort())});
@@ -198,7 +230,11 @@ private slots:
     void updateRunsInItsOwnProgram() {
         QFile program(QStringLiteral(KAVRO_CLI_PATH));
         QVERIFY(program.open(QIODevice::ReadOnly));
+#ifdef Q_OS_WIN
+        QVERIFY(!program.readAll().contains("Qt6Network.dll"));
+#else
         QVERIFY(!program.readAll().contains("libQt6Network"));
+#endif
 
         LocalHttpServer server;
         serveSmallSite(server, QStringLiteral("6x42"), QStringLiteral("642_2026.txt"),
@@ -222,18 +258,36 @@ private slots:
         QCOMPARE(QString::fromUtf8(updated->readAllStandardOutput()), runCli(arguments).out);
 
         QTemporaryDir alone;
-        const QString lonely = alone.filePath(QStringLiteral("kavro-cli"));
+        const QString lonely = alone.filePath(QStringLiteral("kavro-cli") + ExeSuffix);
         QVERIFY(QFile::copy(QStringLiteral(KAVRO_CLI_PATH), lonely));
         const auto refused = run(lonely);
         QCOMPARE(refused->exitCode(), 1);
         QVERIFY(refused->readAllStandardOutput().isEmpty());
         QVERIFY(refused->readAllStandardError().startsWith(
-            QStringLiteral("kavro-cli: kavro-cli-update не може да бъде стартиран за обновяването: не е намерен")
+            (QStringLiteral("kavro-cli: kavro-cli-update") + ExeSuffix +
+             QStringLiteral(" не може да бъде стартиран за обновяването: не е намерен"))
                 .toUtf8()));
     }
 
     // The update program is started only where no other user could have put or changed it: a
     // regular file of root or this user, writable by no one else, in folders no one else may write.
+#ifdef Q_OS_WIN
+    // On Windows, the helper beside kavro-cli.exe in a folder of this user's own is started with the
+    // command line whole. (Whom its access list lets write it is not something Wine keeps.)
+    void updateHelperIsStartedWithTheCommandLine() {
+        QTemporaryDir top;
+        const QString program = QDir(top.path()).filePath(QStringLiteral("kavro-cli.exe"));
+        QVERIFY(QFile::copy(QStringLiteral(KAVRO_CLI_PATH), program));
+        QVERIFY(QFile::copy(QFileInfo(QStringLiteral(KAVRO_CLI_PATH)).path() + QStringLiteral("/kavro-cli-update.exe"),
+                            QDir(top.path()).filePath(QStringLiteral("kavro-cli-update.exe"))));
+        QProcess process;
+        process.start(program, {"update", "--no-such-option"});
+        QVERIFY(process.waitForFinished(20000));
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QCOMPARE(process.exitCode(), 2); // the helper read the command line and found the option
+        QVERIFY2(err.contains(QStringLiteral("--no-such-option")), qPrintable(err));
+    }
+#else
     void updateHelperMustBeBeyondOthersReach_data() {
         QTest::addColumn<int>("helperMode");
         QTest::addColumn<bool>("othersHelper"); // as root: the helper belongs to nobody
@@ -283,6 +337,7 @@ private slots:
                      qPrintable(err));
         }
     }
+#endif
 };
 
 QTEST_GUILESS_MAIN(TestExchangeCli)

@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Import of result files, CSV export and the shipped history: what an import refuses, the time order it
-// keeps, and the history exported and imported back unchanged.
+// keeps, and the history exported and imported back unchanged; CSV in a spreadsheet's form, and as
+// LibreOffice Calc reads it under a Bulgarian locale where it is installed.
 #include "archive/archive_files.h"
 #include "exchange/bundled_history.h"
 #include "exchange/csv_export.h"
 #include "exchange/import_results.h"
+#include "exchange/spreadsheet_csv.h"
 #include "support/archive_fixture.h"
 
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -49,7 +54,7 @@ private slots:
             << QStringList{
                    "  ред 2: тираж 1/2005, теглене 1 е в архива с други числа: 1,2,3,4,5,6 (запис 0)"};
         QTest::newRow("wrong count") << 0 << "649_2005.txt"
-                                     << QByteArray("1-1,2,3,4,5,6   7,8,9,10,11\n2,3,4,5,6,7,8\n") << 1
+                                     << QByteArray("1-1,2,3,4,5,6   7,8,9,10,11\n2,3,4,5,6,7,8\n") << 2
                                      << false << QStringList{"  ред 1: теглене 2: 5 числа вместо 6"};
         QTest::newRow("draw glued to a number")
             << 0 << "649_62.txt" << QByteArray("3,1,2,3,4,5,6\n417,18,20,24,27,33\n") << 1 << false
@@ -81,7 +86,7 @@ private slots:
                                               << false << QStringList{"@: отказан: файлът е повреден"};
         QTest::newRow("draw beyond 999")
             << 0 << "649_2005.txt" << QByteArray("1600-1,2,3,4,5,6  7,8,9,10,11,12\n") << 0 << false
-            << QStringList{"  ред 1: теглене 1: тиражът 1600 не е от 0 до 999"};
+            << QStringList{"  ред 1: тиражът 1600 не е от 0 до 999"};
         // A year written as 0 is a wrong year, not a missing one; so is one past what the editor accepts.
         QTest::newRow("year 0 and a year to come")
             << 0 << "649_2030.txt"
@@ -95,7 +100,8 @@ private slots:
         for (int i = 0; i < 1000; ++i)
             manyFaults += "1,\n";
         QTest::newRow("a thousand faulty lines: all counted, twenty listed")
-            << 0 << "649_2005.txt" << manyFaults + "1-1,2,3,4,5,6\n" << 1 << false
+            << 0 << "649_2005.txt" << manyFaults + "1-1,2,3,4,5,6\n"
+            << 1 << false
             << QStringList{"@: нови: 1, налични: 0, в конфликт: 0, отхвърлени редове: 1000; години 2005",
                            "  ред 20: 0 числа вместо 6", "  … и още 980 реда"};
         QTest::newRow("archive runs out of slots")
@@ -316,6 +322,73 @@ private slots:
         QVERIFY(saveCsvExport(GameKind::Game535, archive, folder.filePath(QStringLiteral("535.dat")))
                     .contains(QStringLiteral("файл на архив на KAVRO")));
         QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("535.dat"))));
+    }
+
+    void spreadsheetCsv_data() {
+        QTest::addColumn<QString>("csv");
+        QTest::addColumn<QString>("expected"); // after the byte-order mark
+        QTest::newRow("whole numbers stay bare") << "hits,ways\n6,13983816"
+                                                 << "hits;ways\n6;13983816";
+        QTest::newRow("a fraction takes a comma, in quotes") << "one_in,p\n13983816.00,-0.25"
+                                                             << "one_in;p\n\"13983816,00\";\"-0,25\"";
+        QTest::newRow("an exponent") << "1.5e-07,2.0E+12"
+                                     << "\"1,5e-07\";\"2,0E+12\"";
+        QTest::newRow("a text with a comma keeps its quotes") << "1,\"Иван, Мария\",3"
+                                                              << "1;\"Иван, Мария\";3";
+        QTest::newRow("a quote doubled") << "\"a \"\"b\"\"\",x"
+                                         << "\"a \"\"b\"\"\";x";
+        QTest::newRow("a semicolon in a text") << "x;y,2"
+                                               << "\"x;y\";2";
+        QTest::newRow("not numbers") << "2026-10-25,85/2026,1.2.3,.5"
+                                     << "2026-10-25;85/2026;1.2.3;.5";
+        QTest::newRow("nearly fractions") << "1.,-.5,1.5e,--1.5,1.5e+" << "1.;-.5;1.5e;--1.5;1.5e+";
+        QTest::newRow("empty fields") << ",,\n"
+                                      << ";;\n";
+    }
+    void spreadsheetCsv() {
+        QFETCH(QString, csv);
+        QFETCH(QString, expected);
+        QCOMPARE(SpreadsheetCsv(csv), QChar(0xFEFF) + expected);
+    }
+
+    // The spreadsheet form, opened by Calc as its text import does (UTF-8; semicolons, and commas too as
+    // a reader may also have them ticked) under a Bulgarian locale: numbers are numbers, texts whole.
+    void calcReadsTheSpreadsheetForm() {
+        const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+        if (soffice.isEmpty())
+            QSKIP("LibreOffice is not installed");
+        QTemporaryDir folder;
+        QFile csv(folder.filePath(QStringLiteral("t.csv")));
+        QVERIFY(csv.open(QIODevice::WriteOnly));
+        csv.write(SpreadsheetCsv(QStringLiteral("hits,one_in,p,name\n"
+                                                "6,13983816.00,-0.25,Моят фиш\n"
+                                                "5,54200.84,1.5e-07,\"Иван, Мария\""))
+                      .toUtf8());
+        csv.close();
+        QProcess calc;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"LANG", "LC_ALL", "LANGUAGE"})
+            environment.insert(QLatin1String(name), QStringLiteral("bg_BG.UTF-8"));
+        calc.setProcessEnvironment(environment);
+        calc.start(soffice, {QStringLiteral("-env:UserInstallation=") +
+                                 QUrl::fromLocalFile(folder.filePath(QStringLiteral("profile"))).toString(),
+                             QStringLiteral("--headless"), QStringLiteral("--infilter=CSV:59/44,34,76,1"),
+                             QStringLiteral("--convert-to"), QStringLiteral("fods"),
+                             QStringLiteral("--outdir"), folder.path(), csv.fileName()});
+        QVERIFY(calc.waitForFinished(60000));
+        QFile sheet(folder.filePath(QStringLiteral("t.fods")));
+        QVERIFY2(sheet.open(QIODevice::ReadOnly), calc.readAllStandardError().constData());
+        const QString xml = QString::fromUtf8(sheet.readAll());
+        static const QRegularExpression cell(
+            QStringLiteral("<table:table-cell[^>]*? office:value-type=\"(\\w+)\"(?: "
+                           "office:value=\"([^\"]*)\")?[^>]*>\\s*<text:p>([^<]*)"));
+        QStringList cells;
+        for (const QRegularExpressionMatch& match : cell.globalMatch(xml))
+            cells << match.captured(1) + u' ' +
+                         (match.captured(2).isEmpty() ? match.captured(3) : match.captured(2));
+        QCOMPARE(cells, (QStringList{"string hits", "string one_in", "string p", "string name", "float 6",
+                                     "float 13983816", "float -0.25", "string Моят фиш", "float 5",
+                                     "float 54200.84", "float 0.00000015", "string Иван, Мария"}));
     }
 
     void initLeavesExistingFilesAlone() {

@@ -14,7 +14,8 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 missing=0
 for file in bin/kavro bin/kavro-cli libexec/kavro/kavro-cli-update "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml" \
-    "share/icons/hicolor/scalable/apps/$id.svg" share/doc/kavro/copyright share/doc/kavro/COPYING; do
+    "share/icons/hicolor/scalable/apps/$id.svg" share/doc/kavro/copyright share/doc/kavro/COPYING share/doc/kavro/changelog.gz \
+    share/man/man1/kavro.1.gz share/man/man1/kavro-cli.1.gz; do
     [[ -e "$prefix/$file" ]] || { echo "not installed: $file"; missing=1; }
 done
 for size in 16 24 32 48 64 128 256; do

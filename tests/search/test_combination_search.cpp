@@ -100,36 +100,55 @@ private slots:
                  QStringLiteral("65535 година 0 тираж 9 теглене  65535,0,50,1,1,1"));
     }
 
-    // Fields are Edit1..Edit6.
+    // Fields are Edit1..Edit6; the refusal names what is wrong after the game's request.
     void badFieldGivesTheMessageAlone_data() {
         QTest::addColumn<GameKind>("game");
         QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<QString>("problem");
 
         const auto six = [](const char* first) { return QStringList{first, "2", "3", "4", "5", "6"}; };
-        QTest::newRow("6/49 empty") << GameKind::Game649 << six("");
-        QTest::newRow("6/49 letters") << GameKind::Game649 << six("ab");
-        QTest::newRow("6/49 -1") << GameKind::Game649 << six("-1");
-        QTest::newRow("6/49 0") << GameKind::Game649 << six("0");
-        QTest::newRow("6/49 50") << GameKind::Game649 << six("50");
-        QTest::newRow("6/42 43") << GameKind::Game642 << six("43");
-        QTest::newRow("5/35 36") << GameKind::Game535 << six("36");
-        QTest::newRow("ab then 99") << GameKind::Game649 << QStringList{"ab", "99", "", "", "", ""};
+        QTest::newRow("6/49 nothing typed")
+            << GameKind::Game649 << QStringList{"", " ", "", "", "", ""} << "";
+        QTest::newRow("6/49 letters") << GameKind::Game649 << six("ab") << ": „ab“ не е цяло число";
+        QTest::newRow("6/49 -1") << GameKind::Game649 << six("-1") << ": „-1“ не е от 1 до 49";
+        QTest::newRow("6/49 0") << GameKind::Game649 << six("0") << ": „0“ не е от 1 до 49";
+        QTest::newRow("6/49 50") << GameKind::Game649 << six(" 50") << ": „50“ не е от 1 до 49";
+        QTest::newRow("6/42 43") << GameKind::Game642 << six("43") << ": „43“ не е от 1 до 42";
+        QTest::newRow("5/35 36") << GameKind::Game535 << six("36") << ": „36“ не е от 1 до 35";
+        QTest::newRow("ab then 99, only the first named")
+            << GameKind::Game649 << QStringList{"ab", "99", "", "", "", ""} << ": „ab“ не е цяло число";
         QTest::newRow("6/49 bad sixth field")
-            << GameKind::Game649 << QStringList{"1", "2", "3", "4", "5", "x"};
-        QTest::newRow("5/35 bad fifth field")
-            << GameKind::Game535 << QStringList{"1", "2", "3", "4", "", "5"};
+            << GameKind::Game649 << QStringList{"1", "2", "3", "4", "5", "x"} << ": „x“ не е цяло число";
+        QTest::newRow("repeated 1") << GameKind::Game649 << QStringList{"1", "1", "2", "3", "4", "5"}
+                                    << ": 1 е въведено повече от веднъж";
+        QTest::newRow("the same number written twice otherwise")
+            << GameKind::Game642 << QStringList{"7", "", "+07", "", "", ""}
+            << ": 7 е въведено повече от веднъж";
+        QTest::newRow("5/35 repeated, sixth field unread")
+            << GameKind::Game535 << QStringList{"9", "", "", "", "9", "ab"}
+            << ": 9 е въведено повече от веднъж";
     }
 
     void badFieldGivesTheMessageAlone() {
         QFETCH(GameKind, game);
         QFETCH(QStringList, fields);
+        QFETCH(QString, problem);
         SearchFields entered;
         std::copy(fields.begin(), fields.end(), entered.begin());
         const GameInfo& info = gameInfo(game);
-        const QString message = QStringLiteral("Моля въведете правилно %1 числа от 1 до %2")
+        const QString message = QStringLiteral("Моля въведете от 1 до %1 различни числа от 1 до %2")
                                     .arg(info.NumbersPerDrawing)
-                                    .arg(info.HighestNumber);
+                                    .arg(info.HighestNumber) +
+                                problem;
         QCOMPARE(SearchCombination(fixture(), game, entered), QStringList{message});
+    }
+
+    // More numbers than the game draws can come only from a list, as on the command line.
+    void moreNumbersThanTheGameDraws() {
+        QCOMPARE(SearchCombination(fixture(), GameKind::Game535, QStringList{"1", "2", "3", "4", "5", "6"}),
+                 QStringList{"Моля въведете от 1 до 5 различни числа от 1 до 35: дадени са 6 числа"});
+        QCOMPARE(SearchCombination(fixture(), GameKind::Game649, QStringList{}),
+                 QStringList{"Моля въведете от 1 до 6 различни числа от 1 до 49"});
     }
 
     void search_data() {
@@ -142,8 +161,8 @@ private slots:
         QTest::newRow("another order, not five of six")
             << GameKind::Game649 << QStringList{"3", "1", "2", "6", "5", "4"}
             << QStringList{"Търсене 6/49", a, b, "", "намерени 2 записа"};
-        QTest::newRow("7 in all six fields: every drawing holding 7")
-            << GameKind::Game649 << QStringList{"7", "7", "7", "7", "7", "7"}
+        QTest::newRow("7 alone: every drawing holding 7")
+            << GameKind::Game649 << QStringList{"", "", "7", "", "", ""}
             << QStringList{"Търсене 6/49",
                            "1995 година 3 тираж 1 теглене  1,2,3,4,5,7",
                            "2011 година 40 тираж 3 теглене  7,8,9,10,11,12",
@@ -153,6 +172,24 @@ private slots:
         QTest::newRow("one match, blanks and sign accepted")
             << GameKind::Game642 << QStringList{"12", "11", "10", " 9", "+8", "7"}
             << QStringList{"Търсене 6/42", "2011 година 40 тираж 3 теглене  7,8,9,10,11,12", "",
+                           "намерени 1 записа"};
+        QTest::newRow("three numbers in any fields, in any order")
+            << GameKind::Game649 << QStringList{"2", "", "", "6", "", "4"}
+            << QStringList{"Търсене 6/49", a, b, "", "намерени 2 записа"};
+        QTest::newRow("five of 6/42's numbers")
+            << GameKind::Game642 << QStringList{"1", "2", "3", "4", "5", ""}
+            << QStringList{"Търсене 6/42",     a, b, "1995 година 3 тираж 1 теглене  1,2,3,4,5,7", "",
+                           "намерени 3 записа"};
+        QTest::newRow("a number no drawing holds with the others")
+            << GameKind::Game649 << QStringList{"7", "1", "", "", "", ""}
+            << QStringList{"Търсене 6/49", "1995 година 3 тираж 1 теглене  1,2,3,4,5,7", "",
+                           "намерени 1 записа"};
+        QTest::newRow("5/35 leaves its sixth field unread, even alone")
+            << GameKind::Game535 << QStringList{"", "", "", "", "", "99"}
+            << QStringList{"Моля въведете от 1 до 5 различни числа от 1 до 35"};
+        QTest::newRow("5/35 one number, the sixth field unread")
+            << GameKind::Game535 << QStringList{"", "35", "", "", "", "99"}
+            << QStringList{"Търсене 5/35", "2015 година 2 тираж 1 теглене  35,20,7,14,28", "",
                            "намерени 1 записа"};
         QTest::newRow("nothing found") << GameKind::Game649 << QStringList{"49", "48", "47", "46", "45", "44"}
                                        << QStringList{"Търсене 6/49", "", "намерени 0 записа"};

@@ -2,12 +2,10 @@
 // Word documents built in the tests, their paragraphs split into runs as word processors split them.
 #pragma once
 
-#include <QBuffer>
+#include "support/zip_fixture.h"
+
 #include <QByteArray>
 #include <QStringList>
-
-#include <quazip.h>
-#include <quazipfile.h>
 
 namespace kavro::test {
 
@@ -25,18 +23,7 @@ inline QByteArray docxOf(const QStringList& paragraphs) {
     }
     body += QStringLiteral("</w:body></w:document>");
 
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    QuaZip zip(&buffer);
-    if (!zip.open(QuaZip::mdCreate))
-        return {};
-    QuaZipFile part(&zip);
-    if (!part.open(QIODevice::WriteOnly, QuaZipNewInfo(QStringLiteral("word/document.xml"))))
-        return {};
-    part.write(body.toUtf8());
-    part.close();
-    zip.close();
-    return bytes;
+    return zipOf(deflatedPart(body.toUtf8()));
 }
 
 } // namespace kavro::test

@@ -5,6 +5,7 @@
 
 #include "archive/archive_files.h"
 #include "archive/archive_save.h"
+#include "archive/draw_prizes.h"
 #include "support/archive_fixture.h"
 #include "support/docx_fixture.h"
 #include "support/local_http_server.h"
@@ -54,6 +55,20 @@ inline void serveSite(LocalHttpServer& server) {
     server.set(QStringLiteral("/results/6x49"), {200, resultsHtml(2026, LatestDraw)});
     for (int draw = 1; draw < LatestDraw; ++draw)
         server.set(QStringLiteral("/results/6x49/2026-%1").arg(draw), {200, resultsHtml(2026, draw)});
+}
+
+// The prizes of the held draws known already, so that the update asks only for the draws it lacks.
+inline void writeKnownPrizes(const QDir& folder, const std::vector<DrawRecord>& held) {
+    std::vector<DrawPrizes> known;
+    for (const DrawRecord& drawing : held)
+        known.push_back({GameKind::Game649,
+                         drawing.Year,
+                         drawing.DrawNo,
+                         drawing.DrawingNo,
+                         QStringLiteral("euro"),
+                         {{QStringLiteral("6 числа"), 0, 0, 0}},
+                         std::nullopt});
+    QVERIFY(SaveLearnedPrizes(folder, known));
 }
 
 // 6/49 holding draws 1 and 2 of 2023.

@@ -1,14 +1,44 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the operator's pages say, on pages built in the test: the yearly files a statistics page links,
-// and the draw a results page shows, on pages a browser would tolerate and on pages cut short.
+// What the operator's pages say, on the real pages and on pages built in the test: the yearly files a
+// statistics page links, the draw a results page shows (on pages a browser would tolerate and on pages
+// cut short), its date, jackpot and each drawing's prizes, and the draws the site offers.
 #include "archive/game_info.h"
+#include "support/archive_fixture.h"
 #include "support/result_pages_html.h"
 #include "update/result_pages.h"
+#include "update/result_prizes.h"
 
+#include <QFile>
 #include <QTest>
 
 using namespace kavro;
 using namespace kavro::test;
+
+namespace {
+
+QString realPage(const QString& name) {
+    QFile file(QDir(sampleDataFolder()).filePath(QStringLiteral("pages/") + name));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// "1 euro 4:64015 J228764362; 2 …", then " | " and what was refused.
+QString factsText(const PageFacts& facts) {
+    QStringList drawings;
+    for (const DrawPrizes& prizes : facts.Prizes) {
+        QString text = QString::number(prizes.Drawing) + u' ' + prizes.Currency;
+        if (const PrizeTier* four = prizes.tierOf(4))
+            text += QStringLiteral(" 4:") + QString::number(four->Amount);
+        text +=
+            prizes.Top ? QStringLiteral(" J") + QString::number(prizes.Top->Amount) : QStringLiteral(" -");
+        drawings << text;
+    }
+    QString text = drawings.join(QStringLiteral("; "));
+    if (!facts.Refused.isEmpty())
+        text += QStringLiteral(" | ") + facts.Refused.join(QStringLiteral("; "));
+    return text;
+}
+
+} // namespace
 
 class TestResultPages : public QObject {
     Q_OBJECT
@@ -133,6 +163,128 @@ private slots:
                     drawings.join(QStringLiteral("; "));
         }
         QCOMPARE(shown, expected);
+    }
+
+    // The operator's own pages: within the draw block, not the side bar's latest drawings of every game.
+    void realPages_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("offered");      // the draws of 2026 that its list offers
+        QTest::addColumn<QStringList>("expected"); // the drawing, then the prizes as the window shows them
+        QTest::newRow("50/2026") << "6x49_2026-50.html"
+                                 << "53–28"
+                                 << QStringList{"2026/50: 2,4,17,33,35,38",
+                                                "Печалби от 6/49, тираж 50/2026 (28.06.2026)",
+                                                "6 числа: печеливши 0, по 0,00 €, общо 0,00 €",
+                                                "5 числа: печеливши 12, по 2 128,70 €, общо 25 544,40 €",
+                                                "4 числа: печеливши 597, по 47,30 €, общо 28 238,10 €",
+                                                "3 числа: печеливши 11447, по 5,30 €, общо 60 669,10 €",
+                                                "Джакпот: 2 287 643,62 €, Няма"};
+        QTest::newRow("51/2026") << "6x49_2026-51.html"
+                                 << "52–28"
+                                 << QStringList{"2026/51: 8,9,12,18,33,38",
+                                                "Печалби от 6/49, тираж 51/2026 (02.07.2026)",
+                                                "6 числа: печеливши 0, по 0,00 €, общо 0,00 €",
+                                                "5 числа: печеливши 17, по 1 186,40 €, общо 20 168,80 €",
+                                                "4 числа: печеливши 835, по 26,70 €, общо 22 294,50 €",
+                                                "3 числа: печеливши 13615, по 3,50 €, общо 47 652,50 €",
+                                                "Джакпот: 2 365 137,01 €, Няма"};
+        QTest::newRow("latest, 55/2026")
+            << "6x49_latest_2026-55.html"
+            << "55–30"
+            << QStringList{"2026/55: 5,10,17,20,42,47",
+                           "Печалби от 6/49, тираж 55/2026 (16.07.2026)",
+                           "6 числа: печеливши 0, по 0,00 €, общо 0,00 €",
+                           "5 числа: печеливши 19, по 1 281,80 €, общо 24 354,20 €",
+                           "4 числа: печеливши 574, по 46,90 €, общо 26 920,60 €",
+                           "3 числа: печеливши 10791, по 5,40 €, общо 58 271,40 €",
+                           "Джакпот: 2 724 436,24 €, Няма"};
+    }
+
+    void realPages() {
+        QFETCH(QString, file);
+        QFETCH(QString, offered);
+        QFETCH(QStringList, expected);
+        const QString html = realPage(file);
+        if (html.isEmpty())
+            QSKIP("no real result pages beside the project (../shared/data/pages)");
+        const std::optional<PageDraw> draw = resultsPageDraw(GameKind::Game649, html);
+        const std::optional<PageFacts> facts = resultsPageFacts(GameKind::Game649, html);
+        QVERIFY(draw && facts && draw->Drawings.size() == 1 && facts->Prizes.size() == 1);
+        QVERIFY2(facts->Refused.isEmpty(), qPrintable(facts->Refused.join(u'\n')));
+        QStringList shown{QStringLiteral("%1/%2: ").arg(draw->Year).arg(draw->Draw) +
+                          numbersText(draw->Drawings[0].Numbers, 6, QStringLiteral(","))};
+        shown << prizeLines(facts->Prizes[0], facts->Date);
+        QCOMPARE(shown, expected);
+        // The list of the latest draws when the page was saved, not the menu's other lists.
+        QStringList listed;
+        int expectedDraw = offered.section(u'–', 0, 0).toInt();
+        for (const auto& [year, number] : offeredDraws(GameKind::Game649, html))
+            if (year == 2026 && number == expectedDraw--)
+                listed << QString::number(number);
+        QCOMPARE(listed.first() + u'–' + listed.last(), offered);
+        QCOMPARE(int(offeredDraws(GameKind::Game649, html).size()), listed.size());
+        QVERIFY(offeredDraws(GameKind::Game535, html).empty());
+    }
+
+    // Amounts as the site writes them, each with its currency, and each drawing with its own table; what
+    // is not such an amount is refused with the drawing named, never taken in another currency.
+    void pageFacts_data() {
+        QTest::addColumn<GameKind>("game");
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("expected"); // factsText
+        const QString page = QString::fromUtf8(resultsHtml(2026, 55));
+        const QString fourHits = QStringLiteral("640.15 <span class=\"small\">euro</span>");
+        const auto changed = [&](const QString& into) { return QString(page).replace(fourHits, into); };
+        const QString refusedFour = QStringLiteral(" | тираж 55/2026: печалбите не са взети: „");
+        QTest::newRow("6/49 beside a side bar")
+            << GameKind::Game649 << page << QDate(2026, 7, 16) << "1 euro 4:64015 J228764362";
+        QTest::newRow("5/35, a table for each drawing")
+            << GameKind::Game535 << QString::fromUtf8(resultsHtml(2026, 7, 2, 5)) << QDate(2026, 7, 16)
+            << "1 euro 4:64015 J228764362; 2 euro 4:64025 -";
+        QTest::newRow("leva, before 2026") << GameKind::Game649 << QString::fromUtf8(resultsHtml(2025, 7))
+                                           << QDate(2025, 7, 16) << "1 лева 4:64015 J228764362";
+        QTest::newRow("a decimal comma")
+            << GameKind::Game649 << changed("640,15 €") << QDate(2026, 7, 16) << "1 euro 4:64015 J228764362";
+        QTest::newRow("twelve digits") << GameKind::Game649 << changed("999 999 999 999.99 euro")
+                                       << QDate(2026, 7, 16) << "1 euro 4:99999999999999 J228764362";
+        QTest::newRow("thirteen digits")
+            << GameKind::Game649 << changed("1 000 000 000 000.00 euro") << QDate(2026, 7, 16)
+            << refusedFour + "1 000 000 000 000.00 euro“ има повече от 12 цифри";
+        QTest::newRow("negative") << GameKind::Game649 << changed("-640.15 euro") << QDate(2026, 7, 16)
+                                  << refusedFour + "-640.15 euro“ е отрицателна сума";
+        QTest::newRow("another currency") << GameKind::Game649 << changed("640.15 USD") << QDate(2026, 7, 16)
+                                          << refusedFour + "640.15 USD“ не е в лева или евро";
+        QTest::newRow("no currency") << GameKind::Game649 << changed("640.15") << QDate(2026, 7, 16)
+                                     << refusedFour + "640.15“ не е в лева или евро";
+        QTest::newRow("leva in a page of euro")
+            << GameKind::Game649 << changed("640.15 лв.") << QDate(2026, 7, 16)
+            << refusedFour.chopped(1) + "сумите са в две валути";
+        QTest::newRow("a jackpot in another currency")
+            << GameKind::Game649
+            << QString(page).replace(QStringLiteral("2 287 643.62 <span class=\"small\">euro"),
+                                     QStringLiteral("2 287 643.62 <span class=\"small\">$"))
+            << QDate(2026, 7, 16)
+            << " | тираж 55/2026: джакпотът не е взет: „2 287 643.62 $“ не е в лева или евро";
+        QTest::newRow("no prizes") << GameKind::Game649
+                                   << "<div class=\"tir_result\">Тираж 7 - 23.01.2026</div>"
+                                   << QDate(2026, 1, 23) << "";
+        QTest::newRow("no such day") << GameKind::Game649
+                                     << "<div class=\"tir_result\">Тираж 7 - 31.02.2026</div>" << QDate()
+                                     << "";
+    }
+
+    void pageFacts() {
+        QFETCH(GameKind, game);
+        QFETCH(QString, html);
+        QFETCH(QDate, date);
+        QFETCH(QString, expected);
+        const std::optional<PageFacts> facts = resultsPageFacts(game, html);
+        QVERIFY(facts);
+        QCOMPARE(facts->Date, date); // invalid where the day does not exist
+        QCOMPARE(factsText(*facts), expected);
+        for (const DrawPrizes& prizes : facts->Prizes)
+            QCOMPARE(prizesWriteProblem(prizes), QString());
     }
 };
 

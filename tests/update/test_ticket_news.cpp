@@ -7,9 +7,11 @@
 #include "archive/draw_prizes.h"
 #include "support/archive_fixture.h"
 #include "support/local_http_server.h"
+#include "support/result_pages_html.h"
 #include "update/result_prizes.h"
 #include "update/results_update.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -28,26 +30,29 @@ std::array<quint16, 6> numbersOf(int draw) {
 
 QDate dateOf(int draw) { return QDate(2026, 10, 26).addDays(draw - 85); }
 
-// A results page as the operator's: the draw with its date, the prize table and the jackpot.
+// A results page as the operator's: a side bar's block of another draw, then the draw block with the
+// title and its date, the numbers, the jackpot and the prize table, amounts with a decimal point.
 QByteArray pageOf(int draw) {
-    QString html = QStringLiteral("<html><body><aside class=\"side\"><div class=\"tir_result\">Тираж 1 - "
-                                  "01.01.2020</div></aside><div class=\"tir_result\"><h2>Тираж %1 - %2</h2>")
+    QString html = QStringLiteral("<html><body><div class=\"side s6x42\"><div class=\"tir_result\"><h2 "
+                                  "class=\"tir_title\">Тираж 1 - 01.01.2020</h2></div></div><div "
+                                  "class=\"tir_result\"><h2 class=\"tir_title\"> Тираж %1 - %2 </h2>")
                        .arg(draw)
                        .arg(dateOf(draw).toString(QStringLiteral("dd.MM.yyyy")));
-    html += QStringLiteral("<div class=\"tir_numbers\">");
+    html += QStringLiteral("<div class=\"tir_numbers\"><div class=\"row\">");
     for (quint16 number : numbersOf(draw))
         html += QStringLiteral("<span class=\"ball-white\">%1</span>").arg(number);
-    html += QStringLiteral("</div></div><div class=\"tir_pechalbi\"><table><tr><th>Печалба</th><th>Печеливши</th>"
-                           "<th>Сума</th><th>Общо</th></tr>");
+    html += QStringLiteral("</div></div><div class=\"tir_jackpot\"><div class=\"row\"><div>Джакпот</div><div "
+                           "class=\"sum\">2 345 678.90 <span class=\"small\">euro</span></div></div></div>"
+                           "<div class=\"tir_pechalbi\"><table><tr><th>&nbsp;числа</th><th>Брой печалби</th>"
+                           "<th>Размер на печалбата</th><th>Обща сума на печалбите</th></tr>");
     const int cents[] = {0, 0, 0, 1250, 4520, 312075, 0};
     for (int tier = 6; tier >= 3; --tier)
-        html += QStringLiteral("<tr><td>%1 числа</td><td>%2</td><td>%3,%4 €</td><td>1&nbsp;000,00 €</td></tr>")
+        html += QStringLiteral("<tr><td>%1 числа</td><td>%2</td>")
                     .arg(tier)
-                    .arg(tier == 6 ? 0 : 10 * (7 - tier))
-                    .arg(cents[tier] / 100)
-                    .arg(cents[tier] % 100, 2, 10, QLatin1Char('0'));
-    html += QStringLiteral("</table></div><div class=\"tir_jackpot\">Джакпот 6 от 49: 2 345 678,90 € "
-                           "Няма</div></body></html>");
+                    .arg(tier == 6 ? 0 : 10 * (7 - tier)) +
+                prizeCell(cents[tier], QStringLiteral("euro")) + prizeCell(100000, QStringLiteral("euro")) +
+                QStringLiteral("</tr>");
+    html += QStringLiteral("</table></div></div></body></html>");
     return html.toUtf8();
 }
 
@@ -92,6 +97,63 @@ quint64 columnsByHand(NumberMask ticket, NumberMask drawn, int tier) {
         count += std::popcount(column & drawn) == tier;
     }
     return count;
+}
+
+QString realPagesFolder() {
+    const QString data = sampleDataFolder();
+    return !data.isEmpty() && QDir(data).exists(QStringLiteral("pages/6x49_2026-50.html"))
+               ? QDir(data).filePath(QStringLiteral("pages"))
+               : QString();
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The operator's three real pages on 127.0.0.1: the latest (55/2026), 50 and 51; every other draw is
+// missing, as one the site no longer offers.
+void serveRealPages(LocalHttpServer& server, const QString& pages) {
+    server.set(QStringLiteral("/statistika/6x49"),
+               HttpAnswer(200, statisticsHtml({{2025, "/f/649_2025.txt"}})));
+    server.set(QStringLiteral("/results/6x49"),
+               HttpAnswer(200, fileBytes(pages + "/6x49_latest_2026-55.html")));
+    for (int draw : {50, 51})
+        server.set(QStringLiteral("/results/6x49/2026-%1").arg(draw),
+                   HttpAnswer(200, fileBytes(pages + QStringLiteral("/6x49_2026-%1.html").arg(draw))));
+}
+
+// The real 6/49 archive up to draw 49 of 2026, and the real drawings of 50, 51 and 55.
+GameArchive realArchiveBefore50(std::vector<DrawRecord>& served) {
+    GameArchive real;
+    LoadArchive(real, GameKind::Game649, QDir(sampleDataFolder()));
+    RecountRecords(real);
+    std::vector<DrawRecord> kept;
+    for (int slot = 0; slot < real.RecordCount; ++slot) {
+        const DrawRecord& drawing = real.Slots[size_t(slot)];
+        if (drawing.Year < 2026 || drawing.DrawNo < 50)
+            kept.push_back(drawing);
+        else if (drawing.DrawNo == 50 || drawing.DrawNo == 51 || drawing.DrawNo == 55)
+            served.push_back(drawing);
+    }
+    return archiveOf(kept);
+}
+
+UpdateOutcome update(const QUrl& source, const QDir& folder) {
+    PageFetcher fetcher;
+    UpdateOptions options;
+    options.Source = source;
+    return UpdateResults({GameKind::Game649}, folder, fetcher, options);
+}
+
+bool hasLine(const QStringList& lines, const QString& start) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const QString& line) { return line.startsWith(start); });
+}
+
+QStringList prizesOf(const PrizeBook& book, int draw) {
+    const DrawPrizes* prizes = book.find(GameKind::Game649, 2026, draw);
+    return prizes ? prizeLines(*prizes, std::nullopt) : QStringList();
 }
 
 } // namespace
@@ -193,38 +255,126 @@ private slots:
         QVERIFY(!updateLines(again).contains(expected.first()));
     }
 
-    // A page of before 2026 in leva, a won jackpot, a page without prizes, a title without a real date.
-    void pageFacts_data() {
-        QTest::addColumn<QString>("html");
-        QTest::addColumn<QDate>("date");
-        QTest::addColumn<QString>("currency");
-        QTest::addColumn<int>("tiers");
-        QTest::addColumn<int>("jackpot"); // -1 none, 0 not won, 1 won
-        QTest::newRow("leva") << "<div class=\"tir_result\">Тираж 7 - 23.01.2025</div><div class=\"tir_pechalbi\">"
-                                 "<table><tr><td>6</td><td>1</td><td>1 000 000,00 лв.</td><td>1 000 000,00 лв."
-                                 "</td></tr></table></div><div class=\"tir_jackpot\">1 000 000 лв. Спечелен</div>"
-                              << QDate(2025, 1, 23) << "лева" << 1 << 1;
-        QTest::newRow("no prizes") << "<div class=\"tir_result\">Тираж 7 - 23.01.2026</div>" << QDate(2026, 1, 23)
-                                   << "euro" << 0 << -1;
-        QTest::newRow("no such day") << "<div class=\"tir_result\">Тираж 7 - 31.02.2026</div>" << QDate() << "euro"
-                                     << 0 << -1;
+    // The operator's own pages: the update stores their drawings, and their dates, jackpots and prize
+    // tables with cents and currency; a ticket with four numbers of 50/2026 is told that draw's amount. A
+    // second update changes nothing.
+    void realPagesBringTheirPrizes() {
+        const QString pages = realPagesFolder();
+        if (pages.isEmpty())
+            QSKIP("no real archives and result pages beside the project (../shared/data)");
+        LocalHttpServer server;
+        serveRealPages(server, pages);
+        QTemporaryDir folder;
+        std::vector<DrawRecord> served;
+        QVERIFY(SaveArchive(realArchiveBefore50(served), GameKind::Game649, folder.path()));
+        QCOMPARE(served.size(), std::size_t(3));
+        QVERIFY(SaveTicketBookChange(folder.path(), [](TicketBook& book) {
+            book.Tickets.push_back(
+                {1, GameKind::Game649, maskOf({1, 2, 3, 4, 17, 33}), {}, DrawNumber{2026, 50}, {}});
+            return QString();
+        }));
+
+        const UpdateOutcome outcome = update(server.url(), folder.path());
+        const QStringList lines = updateLines(outcome);
+        QVERIFY2(outcome.succeeded(), qPrintable(lines.join(u'\n')));
+        QVERIFY2(
+            lines.contains(QStringLiteral("Фиш 1: 4 числа в тираж 50/2026 (28.06.2026); 4 числа: 47,30 €")),
+            qPrintable(lines.join(u'\n')));
+        GameArchive stored;
+        LoadArchive(stored, GameKind::Game649, folder.path());
+        RecountRecords(stored);
+        for (const DrawRecord& drawing : served)
+            QVERIFY(std::any_of(stored.Slots.begin(), stored.Slots.begin() + stored.RecordCount,
+                                [&](const DrawRecord& held) { return held == drawing; }));
+
+        const PrizeBookReading prizes = LoadPrizeBook(folder.path());
+        QVERIFY2(prizes.Refusal.isEmpty(), qPrintable(prizes.Refusal));
+        QCOMPARE(prizes.Book.all().size(), std::size_t(3));
+        QCOMPARE(
+            prizesOf(prizes.Book, 50),
+            (QStringList{"Печалби от 6/49, тираж 50/2026", "6 числа: печеливши 0, по 0,00 €, общо 0,00 €",
+                         "5 числа: печеливши 12, по 2 128,70 €, общо 25 544,40 €",
+                         "4 числа: печеливши 597, по 47,30 €, общо 28 238,10 €",
+                         "3 числа: печеливши 11447, по 5,30 €, общо 60 669,10 €",
+                         "Джакпот: 2 287 643,62 €, Няма"}));
+        QCOMPARE(prizesOf(prizes.Book, 51).at(3),
+                 QStringLiteral("4 числа: печеливши 835, по 26,70 €, общо 22 294,50 €"));
+        QCOMPARE(prizesOf(prizes.Book, 55).at(3),
+                 QStringLiteral("4 числа: печеливши 574, по 46,90 €, общо 26 920,60 €"));
+        const DrawDates dates = LoadDrawDates(folder.path()).Dates;
+        QCOMPARE(dates.date(2026, 50), std::optional(QDate(2026, 6, 28)));
+        QCOMPARE(dates.date(2026, 55), std::optional(QDate(2026, 7, 16)));
+
+        const QByteArray prizesFile = readFile(folder.path(), DrawPrizesFileName);
+        const UpdateOutcome again = update(server.url(), folder.path());
+        QVERIFY2(again.succeeded(), qPrintable(updateLines(again).join(u'\n')));
+        QCOMPARE(readFile(folder.path(), DrawPrizesFileName), prizesFile);
     }
 
-    void pageFacts() {
-        QFETCH(QString, html);
-        QFETCH(QDate, date);
-        QFETCH(QString, currency);
-        QFETCH(int, tiers);
-        QFETCH(int, jackpot);
-        const std::optional<PageFacts> facts = resultsPageFacts(GameKind::Game649, html);
-        QVERIFY(facts);
-        QCOMPARE(facts->Draw, 7);
-        QCOMPARE(facts->Date, date); // invalid where the day does not exist
-        QCOMPARE(facts->Prizes.Currency, currency);
-        QCOMPARE(int(facts->Prizes.Tiers.size()), tiers);
-        QCOMPARE(facts->Prizes.Top.has_value(), jackpot >= 0);
-        if (jackpot >= 0)
-            QCOMPARE(facts->Prizes.Top->Won, jackpot == 1);
+    // A held draw whose prizes are not known (an update cut short after its archive save) gets them at
+    // the next update, while the site offers its page; a page that conflicts with the archive gives
+    // neither date nor prizes; a date other than the known one is named and kept out; a side file that
+    // cannot be saved fails the update.
+    void realPagesAgainstTheFolder_data() {
+        QTest::addColumn<QByteArray>("heldDates");  // draw_dates.csv, or empty
+        QTest::addColumn<QByteArray>("heldPrizes"); // prizes.csv, or empty
+        QTest::addColumn<bool>("conflict");         // 51/2026 held with other numbers
+        QTest::addColumn<bool>("succeeds");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QList<int>>("priced"); // the draws whose prizes the folder then holds
+        QTest::newRow("held draws without prizes") << QByteArray() << QByteArray() << false << true
+                                                   << "6/49: няма нови тегления" << QList<int>{50, 51, 55};
+        QTest::newRow("a conflicting page")
+            << QByteArray() << QByteArray() << true << false << "" << QList<int>{50, 55};
+        QTest::newRow("another date")
+            << QByteArray("year,draw,date\n2026,51,2026-07-03\n") << QByteArray() << false << true
+            << "тираж 51/2026: страницата дава дата 02.07.2026, а известната е 03.07.2026; датата не е "
+               "променена"
+            << QList<int>{50, 51, 55};
+        QTest::newRow("a damaged prizes file") << QByteArray() << QByteArray("game,year\n") << false << false
+                                               << "Печалбите не са записани: " << QList<int>{};
+    }
+
+    void realPagesAgainstTheFolder() {
+        QFETCH(QByteArray, heldDates);
+        QFETCH(QByteArray, heldPrizes);
+        QFETCH(bool, conflict);
+        QFETCH(bool, succeeds);
+        QFETCH(QString, line);
+        QFETCH(QList<int>, priced);
+        const QString pages = realPagesFolder();
+        if (pages.isEmpty())
+            QSKIP("no real archives and result pages beside the project (../shared/data)");
+        LocalHttpServer server;
+        serveRealPages(server, pages);
+        QTemporaryDir folder;
+        std::vector<DrawRecord> served;
+        GameArchive held = realArchiveBefore50(served);
+        for (DrawRecord drawing : served) {
+            if (conflict && drawing.DrawNo == 51)
+                drawing.Numbers = {1, 2, 3, 4, 5, 6};
+            held.Slots[size_t(held.RecordCount++)] = drawing;
+        }
+        QVERIFY(SaveArchive(held, GameKind::Game649, folder.path()));
+        if (!heldDates.isEmpty())
+            writeFile(folder.path(), DrawDatesFileName, heldDates);
+        if (!heldPrizes.isEmpty())
+            writeFile(folder.path(), DrawPrizesFileName, heldPrizes);
+
+        const UpdateOutcome outcome = update(server.url(), folder.path());
+        const QStringList lines = updateLines(outcome);
+        QVERIFY2(outcome.succeeded() == succeeds, qPrintable(lines.join(u'\n')));
+        QVERIFY2(line.isEmpty() || hasLine(lines, line), qPrintable(lines.join(u'\n')));
+        QList<int> found;
+        const PrizeBookReading kept = LoadPrizeBook(folder.path());
+        for (const auto& [key, prizes] : kept.Book.all())
+            found << prizes.Draw;
+        QCOMPARE(found, priced);
+        if (conflict)
+            QCOMPARE(LoadDrawDates(folder.path()).Dates.date(2026, 51),
+                     std::optional(QDate(2026, 7, 2))); // shipped
+        if (!heldDates.isEmpty())
+            QCOMPARE(LoadDrawDates(folder.path()).Dates.date(2026, 51), std::optional(QDate(2026, 7, 3)));
     }
 };
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The update from the operator's site, against pages and files served by a local server on 127.0.0.1:
-// what it fetches and what it stores, past holes, renumbered years and another program's stores.
+// what it fetches and what it stores, past holes, years of an earlier edition and another program's stores.
 #include "support/operator_files.h"
 #include "support/update_site.h"
 
@@ -109,22 +109,20 @@ private slots:
         QCOMPARE(readFile(folder.path(), QStringLiteral("649.dat")), updated);
     }
 
-    // An archive made before the operator's numbers were known: the 5/35 update renumbers 2022 from its
-    // yearly file, appends 2023, 2024 and the pages of 2026, and a second run changes nothing. The same
-    // bytes whatever the order of the links.
-    void fiveThirtyFiveUpdateRenumbersAndAppends() {
-        QSKIP("the shipped 5/35 now runs past the served draws; the test moves to the new numbering");
+    // A folder of the previous edition, 2022 one draw too high: the 5/35 update leaves every held record
+    // as it is, names the drawings of 2022's yearly file that it holds under other draws and the way to
+    // the operator's numbers, and appends 2023, 2024 and the pages of 2026; a second run changes nothing.
+    // The same bytes whatever the order of the links.
+    void fiveThirtyFiveUpdateAppendsAndNeverRenumbers() {
         const QString real = sampleDataFolder();
         if (real.isEmpty())
             QSKIP("no real archives beside the project (../shared/data)");
         GameArchive published;
         LoadArchive(published, GameKind::Game535, QDir(real));
         RecountRecords(published);
-        // The old numbering but for 2022, then the new drawings.
-        const GameArchive old = oldNumbered(published);
-        std::vector<DrawRecord> expected;
-        for (int slot = 0; slot < published.RecordCount; ++slot)
-            expected.push_back(published.Slots[slot].Year == 2022 ? published.Slots[slot] : old.Slots[slot]);
+        const std::vector<DrawRecord> held = previousEdition(GameKind::Game535, published, false);
+        QCOMPARE(held.back().Year, quint16(2022));
+        std::vector<DrawRecord> expected = held;
         for (int year : {2023, 2024})
             for (int draw = 1; draw <= 3; ++draw)
                 for (int drawing = 1; drawing <= 2; ++drawing)
@@ -134,23 +132,31 @@ private slots:
             for (int drawing = 1; drawing <= 2; ++drawing)
                 expected.push_back(
                     record(2026, quint16(draw), quint16(drawing), numbersOf(2026, draw, drawing)));
-        for (DrawRecord& r : expected)
-            r.Numbers[5] = 0;
+        for (std::size_t i = held.size(); i < expected.size(); ++i)
+            expected[i].Numbers[5] = 0;
 
         QByteArray first;
         for (bool reversed : {false, true}) {
             LocalHttpServer server;
             serveFiveThirtyFive(server, published, reversed);
             QTemporaryDir folder;
-            QVERIFY(SaveArchive(old, GameKind::Game535, folder.path()));
+            QVERIFY(SaveArchive(archiveOf(held), GameKind::Game535, folder.path()));
             UpdateOutcome outcome = update(server.url(), folder.path(), false, {}, GameKind::Game535);
             QStringList lines = updateLines(outcome);
-            QVERIFY2(outcome.succeeded(), qPrintable(lines.join(u'\n')));
-            QVERIFY2(hasLine(lines, QStringLiteral("Преномерирани 207 записа в 535.dat")),
+            QVERIFY2(!outcome.succeeded(), qPrintable(lines.join(u'\n')));
+            QVERIFY2(hasLine(lines, QStringLiteral(
+                                        "  ред 1: тираж 0/2022, теглене 1 вече е в архива като тираж 1/2022, "
+                                        "теглене 1")),
                      qPrintable(lines.join(u'\n')));
-            QVERIFY(
+            QVERIFY2(
+                hasLine(lines, QStringLiteral("  годината 2022 в архива е номерирана от по-старо издание на "
+                                              "програмата: kavro-cli init")),
+                qPrintable(lines.join(u'\n')));
+            QVERIFY(!lines.join(u'\n').contains(QStringLiteral("реномер")));
+            QVERIFY2(
                 lines.contains(QStringLiteral("5/35: нови тегления: 22 (2023: тиражи 1–3; 2024: тиражи 1–3; "
-                                              "2026: тиражи 1–5)")));
+                                              "2026: тиражи 1–5)")),
+                qPrintable(lines.join(u'\n')));
             GameArchive archive;
             LoadArchive(archive, GameKind::Game535, folder.path());
             RecountRecords(archive);
@@ -169,7 +175,7 @@ private slots:
             const QByteArray updated = readFile(folder.path(), QStringLiteral("535.dat"));
             outcome = update(server.url(), folder.path(), false, {}, GameKind::Game535);
             lines = updateLines(outcome);
-            QVERIFY2(outcome.succeeded(), qPrintable(lines.join(u'\n')));
+            QVERIFY2(outcome.succeeded(), qPrintable(lines.join(u'\n'))); // from 2026 on, all present
             QVERIFY(lines.contains(QStringLiteral("5/35: няма нови тегления")));
             QCOMPARE(readFile(folder.path(), QStringLiteral("535.dat")), updated);
             if (first.isEmpty())
@@ -193,6 +199,7 @@ private slots:
         held.push_back(record(2026, LatestDraw, 1, {1, 2, 3, 4, 5, 6}));
         held.push_back(record(2026, 300, 1, {7, 8, 9, 10, 11, 12}));
         QVERIFY(SaveArchive(archiveOf(held), GameKind::Game649, folder.path()));
+        writeKnownPrizes(folder.path(), held);
 
         const UpdateOutcome outcome = update(server.url(), folder.path());
         const QStringList lines = updateLines(outcome);
@@ -214,6 +221,47 @@ private slots:
         QCOMPARE(thirty->Numbers, (std::array<quint16, 6>{1, 2, 3, 4, 5, 6}));
     }
 
+    // A results page "Тираж 1" with the numbers of a held later draw: named, nothing stored or renamed,
+    // and the update has not succeeded.
+    void aPageNeverRenamesAHeldDrawing() {
+        LocalHttpServer server;
+        serveSite(server);
+        server.set(QStringLiteral("/results/6x49"),
+                   {200, resultsPage(2026, 1, {ballsOf(numbersOf(2026, LatestDraw - 1, 1))})});
+        QTemporaryDir folder;
+        std::vector<DrawRecord> held;
+        for (int draw = 5; draw < LatestDraw; ++draw)
+            held.push_back(record(2026, quint16(draw), 1, numbersOf(2026, draw, 1)));
+        QVERIFY(SaveArchive(archiveOf(held), GameKind::Game649, folder.path()));
+        const QByteArray before = readFile(folder.path(), QStringLiteral("649.dat"));
+
+        const UpdateOutcome outcome = update(server.url(), folder.path());
+        const QStringList lines = updateLines(outcome);
+        QVERIFY(!outcome.succeeded());
+        QVERIFY2(hasLine(lines,
+                         QStringLiteral("  ред 1: тираж 1/2026, теглене 1 вече е в архива като тираж %1/2026")
+                             .arg(LatestDraw - 1)),
+                 qPrintable(lines.join(u'\n')));
+        QCOMPARE(readFile(folder.path(), QStringLiteral("649.dat")), before);
+    }
+
+    // A year that starts at draw 0: the site lists it among its latest draws, and the update asks for it.
+    void drawZeroWhereTheSiteListsIt() {
+        LocalHttpServer server;
+        serveSite(server);
+        server.set(QStringLiteral("/results/6x49"), {200, resultsHtml(2026, 3)});
+        server.set(QStringLiteral("/results/6x49/2026-0"), {200, resultsHtml(2026, 0)});
+        QTemporaryDir folder;
+        const std::vector<DrawRecord> held = {record(2026, 1, 1, numbersOf(2026, 1, 1)),
+                                              record(2026, 2, 1, numbersOf(2026, 2, 1))};
+        QVERIFY(SaveArchive(archiveOf(held), GameKind::Game649, folder.path()));
+        const UpdateOutcome outcome = update(server.url(), folder.path());
+        const QStringList lines = updateLines(outcome);
+        QVERIFY2(outcome.succeeded(), qPrintable(lines.join(u'\n')));
+        QVERIFY2(lines.contains(QStringLiteral("6/49: нови тегления: 2 (2026: тиражи 0, 3)")), qPrintable(lines.join(u'\n')));
+        QVERIFY(server.requested().contains(QStringLiteral("/results/6x49/2026-0")));
+    }
+
     // Another program stores draw 25 with other numbers while the update fetches: the update keeps the
     // other program's record, stores the rest, and says that it kept fewer drawings than it read.
     void aStoreDuringTheUpdate() {
@@ -224,6 +272,7 @@ private slots:
         for (int draw = 5; draw <= 23; ++draw)
             held.push_back(record(2026, quint16(draw), 1, numbersOf(2026, draw, 1)));
         QVERIFY(SaveArchive(archiveOf(held), GameKind::Game649, folder.path()));
+        writeKnownPrizes(folder.path(), held);
         bool stored = false;
         const UpdateOutcome outcome =
             update(server.url(), folder.path(), false, {}, GameKind::Game649, [&](const QString& what) {

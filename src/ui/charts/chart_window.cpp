@@ -12,6 +12,7 @@
 #include "ui/dialogs/error_report.h"
 #include "ui/dialogs/file_dialog.h"
 #include "ui/dialogs/message_box.h"
+#include "ui/dialogs/screen_room.h"
 
 #include <QBarSeries>
 #include <QBarSet>
@@ -21,7 +22,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
+#include <QGraphicsScene>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineSeries>
@@ -53,7 +56,7 @@ int highestYear(const GameArchive& archive) {
 // The views' words in the names of their saved files, in the order of View.
 const char* const ViewFileWords[] = {
     "честота", "честота-година", "честота-последни", "изоставане", "честност",
-    "нечетни", "малки", "съседни", "сума", "стратегия",
+    "нечетни", "малки",          "съседни",          "сума",       "стратегия",
 };
 
 } // namespace
@@ -61,7 +64,7 @@ const char* const ViewFileWords[] = {
 ChartWindow::ChartWindow(const RunState& state, QWidget* parent)
     : QWidget(parent, Qt::Window), state_(state) {
     setObjectName(QStringLiteral("ChartWindow"));
-    resize(760, 460);
+    resize(fittedToScreen(QSize(760, 460), parent));
 
     viewChooser_ = new QComboBox(this);
     viewChooser_->setObjectName(QStringLiteral("ChartView"));
@@ -186,7 +189,8 @@ void ChartWindow::refresh() {
     case View::AllDrawings: {
         values = RecentNumbers(drawings, std::max(drawings.size(), 1)).allTime;
         data.Expected = drawings.size() * share;
-        data.Title = QStringLiteral("Честота на числата от %1 (%2)").arg(gameLabel(game), drawingCount(drawings.size()));
+        data.Title = QStringLiteral("Честота на числата от %1 (%2)")
+                         .arg(gameLabel(game), drawingCount(drawings.size()));
         break;
     }
     case View::OneYear: {
@@ -205,10 +209,11 @@ void ChartWindow::refresh() {
         const RecentFrequencies recent = RecentNumbers(drawings, lastDrawings_);
         values = recent.recent;
         data.Expected = recent.window * share;
-        data.Title = recent.window == 1
-                         ? QStringLiteral("Честота на числата от %1 в последното теглене").arg(gameLabel(game))
-                         : QStringLiteral("Честота на числата от %1 в последните %2")
-                               .arg(gameLabel(game), drawingCount(recent.window));
+        data.Title =
+            recent.window == 1
+                ? QStringLiteral("Честота на числата от %1 в последното теглене").arg(gameLabel(game))
+                : QStringLiteral("Честота на числата от %1 в последните %2")
+                      .arg(gameLabel(game), drawingCount(recent.window));
         break;
     }
     case View::Overdue: {
@@ -303,11 +308,21 @@ void ChartWindow::savePng() {
                                               QStringLiteral("PNG (*.png)"));
     if (path.isEmpty())
         return;
-    // Made in memory first, then written by the save routine of every file the user names.
+    // Painted as printed, the caution with it, at the screen's pixel ratio; made in memory first, then
+    // written by the save routine of every file the user names.
+    const QSize whole = fittedSize();
+    const qreal ratio = chartView_->devicePixelRatioF();
+    QImage picture(whole * ratio, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(palette().color(QPalette::Window));
+    {
+        QPainter painter(&picture);
+        paintFitted(painter, QRect(QPoint(), whole));
+    }
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    const QString problem = chartView_->grab().save(&buffer, "PNG")
+    const QString problem = picture.save(&buffer, "PNG")
                                 ? SaveUserFile(path, png).Reason
                                 : QStringLiteral("картината не можа да бъде направена");
     if (!problem.isEmpty()) {
@@ -318,7 +333,8 @@ void ChartWindow::savePng() {
 }
 
 void ChartWindow::print() {
-    QPrinter printer;
+    // The page in the printer's own dots: the chart is painted, not copied from the screen.
+    QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
     if (!setUpPrinter_(printer, this))
         return;
@@ -326,17 +342,47 @@ void ChartWindow::print() {
     paintFitted(painter, painter.viewport());
 }
 
+QString ChartWindow::caution() const { return note_->isHidden() ? QString() : note_->text(); }
+
+int ChartWindow::cautionHeight() const {
+    const QString note = caution();
+    if (note.isEmpty())
+        return 0;
+    const QFontMetrics metrics(note_->font());
+    const QRect wrapped =
+        metrics.boundingRect(QRect(0, 0, chartView_->width(), 1 << 20), Qt::TextWordWrap, note);
+    return wrapped.height() + metrics.lineSpacing() / 2;
+}
+
+QSize ChartWindow::fittedSize() const { return chartView_->size() + QSize(0, cautionHeight()); }
+
 void ChartWindow::paintFitted(QPainter& painter, const QRect& page) {
     const QSize shown = chartView_->size();
     if (shown.isEmpty())
         return;
-    const qreal scale = std::min(qreal(page.width()) / shown.width(), qreal(page.height()) / shown.height());
+    // Laid out in the window's pixels: the caution above the chart, wrapped to its width, then the chart.
+    const int noteHeight = cautionHeight();
+    const QSize whole = fittedSize();
+    const qreal scale = std::min(qreal(page.width()) / whole.width(), qreal(page.height()) / whole.height());
     painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(page.topLeft());
     painter.scale(scale, scale);
-    // The widget as a whole, title and legend with it: the view's own render draws only the part of the
-    // scene in its viewport, mapped onto the page at the printer's resolution.
-    chartView_->QWidget::render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    if (noteHeight > 0) {
+        // A font in points is sized for the device it is drawn on; in pixels it follows the scale, as
+        // the chart's own text does.
+        QFont font = note_->font();
+        font.setPixelSize(std::max(1, QFontInfo(note_->font()).pixelSize()));
+        painter.setFont(font);
+        painter.setPen(note_->palette().color(QPalette::WindowText));
+        painter.drawText(QRectF(0, 0, shown.width(), noteHeight), Qt::TextWordWrap | Qt::AlignLeft,
+                         caution());
+    }
+    // The scene itself, title and legend with it, painted as lines and text on the device, so that a
+    // printer draws them at its own resolution.
+    chartView_->scene()->render(&painter, QRectF(0, noteHeight, shown.width(), shown.height()),
+                                chartView_->mapToScene(chartView_->viewport()->rect()).boundingRect(),
+                                Qt::IgnoreAspectRatio);
     painter.restore();
 }
 
@@ -354,7 +400,8 @@ void ChartWindow::placeBeside(const QWidget* mainWindow) {
     const int besideWidth = std::min(width(), right ? rightRoom : leftRoom);
     if (besideWidth >= NarrowestBeside)
         resize(besideWidth, height());
-    const int top = std::clamp(main.top(), room.top(), std::max(room.top(), room.bottom() - frameGeometry().height()));
+    const int top =
+        std::clamp(main.top(), room.top(), std::max(room.top(), room.bottom() - frameGeometry().height()));
     const int wide = frameGeometry().width();
     if (besideWidth >= NarrowestBeside)
         move(right ? main.right() + 1 : main.left() - wide, top);

@@ -60,8 +60,13 @@ public:
     // What a save suggests: the view and the game in the name, kavro-честност-6-49.png, so that the
     // saves of several views do not replace one another.
     QString suggestedFileName() const;
-    // The chart with its title and legend, as large as fits into `page`, its proportions kept.
+    // The caution over the chart where its scale does not start at 0, else an empty text.
+    QString caution() const;
+    // The caution and the chart with its title and legend, as large as fits into `page`, their
+    // proportions kept; painted, not copied as a picture, so that a printer draws them at its resolution.
     void paintFitted(QPainter& painter, const QRect& page);
+    // The size paintFitted lays out, in the window's pixels: the chart's, and the caution's lines above.
+    QSize fittedSize() const;
 
     // Opens beside `mainWindow` where the screen has room, so the two can be read together.
     void placeBeside(const QWidget* mainWindow);
@@ -92,6 +97,7 @@ private:
     QChart* chart_ = nullptr;
     QChartView* chartView_ = nullptr;
     QLabel* note_ = nullptr;
+    int cautionHeight() const;
     PrinterSetup setUpPrinter_;
     QStringList tips_; // per bar
     QBarSet* bars_ = nullptr;

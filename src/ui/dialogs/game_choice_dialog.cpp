@@ -17,9 +17,10 @@ namespace kavro::ui {
 GameChoiceDialog::Answerer GameChoiceDialog::answerer_;
 
 std::optional<std::vector<GameKind>> GameChoiceDialog::ask(QWidget* parent, const QString& title,
-                                                           const QString& text, GameKind selected) {
+                                                           const QString& text,
+                                                           const std::vector<GameKind>& ticked) {
     if (answerer_)
-        return answerer_(selected);
+        return answerer_(ticked);
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("GameChoiceDialog"));
     dialog.setWindowTitle(title);
@@ -39,12 +40,13 @@ std::optional<std::vector<GameKind>> GameChoiceDialog::ask(QWidget* parent, cons
         caption.insert(caption.size() - 1, u'&');
         auto* box = new QCheckBox(caption, &dialog);
         box->setObjectName(QStringLiteral("GameChoice%1").arg(gameIndex(game)));
-        box->setChecked(game == selected);
+        box->setChecked(std::find(ticked.begin(), ticked.end(), game) != ticked.end());
         column->addWidget(box);
         boxes[gameIndex(game)] = box;
     }
     for (QCheckBox* box : boxes)
         QObject::connect(box, &QCheckBox::toggled, ok, [ok, anyTicked] { ok->setEnabled(anyTicked()); });
+    ok->setEnabled(anyTicked());
     column->addWidget(buttons);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);

@@ -2,6 +2,8 @@
 // The manual is a resource compiled into the program, so it is there wherever the program runs.
 #include "ui/dialogs/help_window.h"
 
+#include "ui/dialogs/screen_room.h"
+
 #include <QFile>
 #include <QKeyEvent>
 #include <QTextBrowser>
@@ -20,7 +22,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(text_);
     const int line = fontMetrics().height();
-    resize(48 * line, 36 * line);
+    resize(fittedToScreen(QSize(48 * line, 36 * line), parent));
 }
 
 QString HelpWindow::manualHtml() {

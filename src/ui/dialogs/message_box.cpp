@@ -5,6 +5,7 @@
 namespace kavro::ui {
 
 MessageBox::Answerer MessageBox::answerer_;
+QMessageBox::StandardButton MessageBox::lastDefault_ = QMessageBox::NoButton;
 
 QMessageBox::StandardButton MessageBox::critical(QWidget* parent, const QString& title, const QString& text) {
     if (answerer_)
@@ -20,16 +21,16 @@ QMessageBox::StandardButton MessageBox::information(QWidget* parent, const QStri
 }
 
 QMessageBox::StandardButton MessageBox::question(QWidget* parent, const QString& title, const QString& text) {
-    if (answerer_)
-        return answerer_(QMessageBox::Question, title, text);
-    return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    return ask(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
 }
 
 QMessageBox::StandardButton MessageBox::ask(QWidget* parent, const QString& title, const QString& text,
                                             QMessageBox::StandardButtons buttons,
                                             QMessageBox::StandardButton defaultButton) {
-    if (answerer_)
+    if (answerer_) {
+        lastDefault_ = defaultButton;
         return answerer_(QMessageBox::Question, title, text);
+    }
     return QMessageBox::question(parent, title, text, buttons, defaultButton);
 }
 

@@ -33,9 +33,12 @@ public:
 
     // While set, boxes are not shown: the answerer is told what would have been shown and answers.
     static void setAnswerer(Answerer answerer);
+    // The default button of the last question put to the answerer: what Enter would have chosen.
+    static QMessageBox::StandardButton lastDefault() { return lastDefault_; }
 
 private:
     static Answerer answerer_;
+    static QMessageBox::StandardButton lastDefault_;
 };
 
 } // namespace kavro::ui

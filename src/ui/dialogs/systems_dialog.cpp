@@ -5,6 +5,7 @@
 
 #include "archive/counted_words.h"
 #include "ui/dialogs/background_job.h"
+#include "ui/dialogs/screen_room.h"
 
 #include <QBoxLayout>
 #include <QFontDatabase>
@@ -15,6 +16,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QToolButton>
 
@@ -42,9 +45,21 @@ QPushButton* button(const char* name, const QString& caption) {
     return made;
 }
 
+// A scroll area that asks for room for all of its content, where QScrollArea asks for at most a fixed
+// share of the screen; given less, it scrolls.
+class WholeScrollArea : public QScrollArea {
+public:
+    QSize sizeHint() const override {
+        if (!widget())
+            return QScrollArea::sizeHint();
+        const int frame = 2 * frameWidth();
+        return widget()->sizeHint() + QSize(frame + verticalScrollBar()->sizeHint().width(), frame);
+    }
+};
+
 } // namespace
 
-SystemsDialog::SystemsDialog(GameKind game, Output output, Tickets checkInArchive, SaveText saveText,
+SystemsDialog::SystemsDialog(GameKind game, Output output, ArchiveCheck checkInArchive, SaveText saveText,
                              QWidget* parent)
     : QDialog(parent), game_(game), output_(std::move(output)), checkInArchive_(std::move(checkInArchive)),
       saveText_(std::move(saveText)), job_(new BackgroundJob(this)) {
@@ -64,7 +79,7 @@ SystemsDialog::SystemsDialog(GameKind game, Output output, Tickets checkInArchiv
         number->setText(QString::number(n));
         number->setCheckable(true);
         number->setMinimumWidth(32);
-        connect(number, &QToolButton::toggled, this, &SystemsDialog::updateChoice);
+        connect(number, &QToolButton::toggled, this, &SystemsDialog::inputsChanged);
         grid->addWidget(number, (n - 1) / GridColumns, (n - 1) % GridColumns);
         numbers_.push_back(number);
     }
@@ -85,7 +100,11 @@ SystemsDialog::SystemsDialog(GameKind game, Output output, Tickets checkInArchiv
     seconds_ = spinBox("SecondsBox", 1, MostSeconds, DefaultSeconds);
     seconds_->setSuffix(QStringLiteral(" с"));
     // T never exceeds P.
-    connect(guarantee_, &QSpinBox::valueChanged, this, [this](int t) { drawn_->setMinimum(t); });
+    connect(guarantee_, &QSpinBox::valueChanged, this, [this](int t) {
+        drawn_->setMinimum(t);
+        inputsChanged();
+    });
+    connect(drawn_, &QSpinBox::valueChanged, this, &SystemsDialog::inputsChanged);
     drawn_->setMinimum(guarantee_->value());
     auto* promise = new QHBoxLayout;
     promise->addWidget(guarantee_);
@@ -126,7 +145,7 @@ SystemsDialog::SystemsDialog(GameKind game, Output output, Tickets checkInArchiv
     result_->setObjectName(QStringLiteral("SystemsResult"));
     result_->setReadOnly(true);
     result_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    result_->setMinimumHeight(160);
+    result_->setMinimumHeight(result_->fontMetrics().lineSpacing() * 4);
     auto* resultRow = new QHBoxLayout;
     const struct {
         const char* name;
@@ -145,10 +164,7 @@ SystemsDialog::SystemsDialog(GameKind game, Output output, Tickets checkInArchiv
         resultButtons_.push_back(made);
     }
     QPushButton* archive = button("SystemsArchiveCheck", QStringLiteral("Провери в архива"));
-    connect(archive, &QPushButton::clicked, this, [this] {
-        if (checkInArchive_)
-            checkInArchive_(wheel_.tickets);
-    });
+    connect(archive, &QPushButton::clicked, this, &SystemsDialog::checkInArchive);
     resultRow->addWidget(archive);
     resultButtons_.push_back(archive);
     bookButton_ = button("SystemsAddToBook", QStringLiteral("Добави към моите фишове"));
@@ -158,19 +174,40 @@ SystemsDialog::SystemsDialog(GameKind game, Output output, Tickets checkInArchiv
     resultButtons_.push_back(bookButton_);
     resultRow->addStretch();
 
-    auto* column = new QVBoxLayout(this);
-    column->addWidget(new QLabel(
+    // The choice scrolls, so that on a small or scaled screen the dialog still fits with its buttons
+    // and some of the result in view.
+    auto* inputs = new QWidget;
+    auto* inputColumn = new QVBoxLayout(inputs);
+    inputColumn->setContentsMargins(0, 0, 0, 0);
+    inputColumn->addWidget(new QLabel(
         QStringLiteral("Изберете от %1 до %2 числа:").arg(ticketSize + 1).arg(info.HighestNumber)));
-    column->addLayout(grid);
-    column->addLayout(picking);
-    column->addWidget(choice_);
-    column->addLayout(form);
+    inputColumn->addLayout(grid);
+    inputColumn->addLayout(picking);
+    inputColumn->addWidget(choice_);
+    inputColumn->addLayout(form);
+    inputColumn->addStretch();
+    auto* scroll = new WholeScrollArea;
+    scroll->setObjectName(QStringLiteral("SystemsInputs"));
+    scroll->setWidget(inputs);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // As tall as its content where the screen has room, and as wide always.
+    scroll->setMinimumWidth(inputs->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
+    scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(scroll);
     column->addWidget(progress_);
     column->addWidget(status_);
     column->addLayout(buttons);
     column->addWidget(result_, 1);
     column->addLayout(resultRow);
     updateChoice();
+
+    // The whole choice in view where the screen has room for it, else as much as fits; the frame of
+    // the window takes some of the screen too.
+    resize(fittedToScreen(sizeHint(), parent).expandedTo(minimumSizeHint()));
 }
 
 // The job uses the dialog's members, so it is stopped before they go.
@@ -197,9 +234,38 @@ void SystemsDialog::updateChoice() {
     for (QWidget* picker : pickers_)
         picker->setEnabled(idle);
     choice_->setText(QStringLiteral("Избрани: ") + counted(count, Noun::Number));
-    start_->setEnabled(idle && count > gameInfo(game_).NumbersPerDrawing);
+    start_->setEnabled(idle && gameSelected_ && count > gameInfo(game_).NumbersPerDrawing);
     for (QPushButton* action : resultButtons_)
-        action->setEnabled(idle && !wheel_.tickets.empty());
+        action->setEnabled(idle && gameSelected_ && !wheel_.tickets.empty());
+}
+
+void SystemsDialog::dropWheel(const QString& why) {
+    wheel_ = {};
+    result_->clear();
+    progress_->setValue(0);
+    progress_->resetFormat();
+    status_->setText(why);
+}
+
+void SystemsDialog::inputsChanged() {
+    // While a job runs its inputs are locked; what it shows is for them.
+    if (!job_->running() && !wheel_.tickets.empty())
+        dropWheel(
+            QStringLiteral("Числата или гаранцията са променени: натиснете „Изчисли“ за нова система."));
+    updateChoice();
+}
+
+void SystemsDialog::followGame(GameKind selected) {
+    gameSelected_ = selected == game_;
+    if (!gameSelected_) {
+        job_->finish(); // a search or check of the other game ends here, and its result goes too
+        dropWheel(QStringLiteral("В главния прозорец е избрана %1; тази система е за %2. Изберете отново %2, "
+                                 "за да продължите.")
+                      .arg(gameLabel(selected), gameLabel(game_)));
+    } else if (wheel_.tickets.empty() && !job_->running()) {
+        status_->clear();
+    }
+    updateChoice();
 }
 
 void SystemsDialog::clearNumbers() {

@@ -31,13 +31,15 @@ class SystemsDialog : public QDialog {
     Q_OBJECT
 public:
     using Output = std::function<void(const QStringList&)>;
-    using Tickets = std::function<void(std::span<const NumberMask>)>;
+    // The lines of the ticket check of the tickets against the archive.
+    using ArchiveCheck = std::function<QStringList(std::span<const NumberMask>)>;
     // Writes the text to the path; why it could not, or an empty text.
     using SaveText = std::function<QString(const QString& text, const QString& path)>;
 
     // The wheel's lines also go to `output` when the search ends; `checkInArchive` runs the ticket
-    // check on its tickets; `saveText` writes what is saved.
-    SystemsDialog(GameKind game, Output output, Tickets checkInArchive, SaveText saveText, QWidget* parent);
+    // check on its tickets, shown below the wheel; `saveText` writes what is saved.
+    SystemsDialog(GameKind game, Output output, ArchiveCheck checkInArchive, SaveText saveText,
+                  QWidget* parent);
     ~SystemsDialog() override;
 
     // What adding the wheel to the player's tickets did, in words for the player.
@@ -45,10 +47,16 @@ public:
         bool added = false;
         QString message;
     };
-    using AddToBook = std::function<BookAddition(std::span<const NumberMask>)>;
+    // The wheel's tickets, the numbers they are made of and its guarantee, T if P.
+    using AddToBook = std::function<BookAddition(std::span<const NumberMask> tickets, NumberMask numbers,
+                                                 int hits, int drawn)>;
 
     // Where "Добави към моите фишове" puts the wheel's tickets; the button shows only once it is set.
     void setTicketBook(AddToBook add);
+
+    // The main window's game is now `selected`. The dialog's wheel is for its own game, and its archive
+    // check reads the selected one: while they differ the wheel goes and nothing can be done.
+    void followGame(GameKind selected);
 
 public slots:
     void start();
@@ -60,10 +68,14 @@ public slots:
     void saveCsv();
     void print();
     void addToBook();
+    void checkInArchive();
 
 private:
     quint64 chosenNumbers() const;
     void updateChoice();
+    // The numbers or the guarantee have changed: the wheel shown, made for others, goes.
+    void inputsChanged();
+    void dropWheel(const QString& why);
     void showProgress(const SearchProgress& progress);
     void showWheel();
     void showPendingWheel();
@@ -76,8 +88,9 @@ private:
     void reject() override;
 
     GameKind game_;
+    bool gameSelected_ = true; // the main window shows the dialog's game
     Output output_;
-    Tickets checkInArchive_;
+    ArchiveCheck checkInArchive_;
     SaveText saveText_;
     AddToBook addToBook_;
     std::vector<QToolButton*> numbers_; // [n - 1]: number n

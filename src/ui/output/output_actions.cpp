@@ -5,6 +5,7 @@
 #include "ui/commands/command_index.h"
 
 #include "archive/archive_save.h"
+#include "exchange/spreadsheet_csv.h"
 
 #include "ui/dialogs/error_report.h"
 #include "ui/dialogs/file_dialog.h"
@@ -71,7 +72,8 @@ void OutputActions::saveCsv() {
                                               QStringLiteral("CSV (*.csv);;Всички файлове (*)"));
     if (path.isEmpty())
         return;
-    const QString error = saveText(csv_().text(), path);
+    // Saved for a spreadsheet; kavro-cli --csv gives the plain form to scripts.
+    const QString error = saveText(SpreadsheetCsv(csv_().text()), path);
     if (!error.isEmpty()) {
         MessageBox::critical(window_, QString::fromLatin1(ApplicationTitle),
                              errorReportText(QStringLiteral("Файлът %1 не можа да бъде записан: %2")

@@ -2,9 +2,10 @@
 // Small buffers come from malloc; from 2 MiB on, from aligned anonymous mappings with huge pages advised.
 #include "ui/output/page_buffer.h"
 
+#include "platform/platform.h"
+
 #include <cstdlib>
 #include <new>
-#include <sys/mman.h>
 
 namespace kavro::ui {
 
@@ -13,31 +14,11 @@ namespace {
 constexpr qsizetype SmallCapacity = 64 * 1024;
 constexpr qsizetype HugePage = 2 * 1024 * 1024;
 
-// `size` bytes at a multiple of HugePage: a larger mapping with its ends cut off.
-char* mapAligned(qsizetype size) {
-    const size_t spare = size_t(size + HugePage);
-    void* mapped = mmap(nullptr, spare, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED)
-        throw std::bad_alloc();
-    char* start = static_cast<char*>(mapped);
-    char* aligned =
-        reinterpret_cast<char*>((reinterpret_cast<quintptr>(start) + HugePage - 1) & ~quintptr(HugePage - 1));
-    if (aligned != start)
-        munmap(start, size_t(aligned - start));
-    char* end = start + spare;
-    if (end != aligned + size)
-        munmap(aligned + size, size_t(end - (aligned + size)));
-#ifdef MADV_HUGEPAGE
-    madvise(aligned, size_t(size), MADV_HUGEPAGE);
-#endif
-    return aligned;
-}
-
 } // namespace
 
 PageBuffer::~PageBuffer() {
     if (mapped_)
-        munmap(data_, size_t(capacity_));
+        platform::unmapPages(data_, capacity_);
     else
         std::free(data_);
 }
@@ -54,7 +35,7 @@ void PageBuffer::grow(qsizetype needed) {
     qsizetype capacity = std::max(HugePage, mapped_ ? 2 * capacity_ : HugePage);
     while (capacity < needed)
         capacity *= 2;
-    char* grown = mapAligned(capacity);
+    char* grown = platform::mapPages(capacity);
     if (size_ > 0)
         std::memcpy(grown, data_, size_t(size_));
     PageBuffer old(std::move(*this));

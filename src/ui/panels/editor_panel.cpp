@@ -189,7 +189,7 @@ void EditorPanel::render() {
     const GameArchive& archive = state_.archive(state_.SelectedGame);
     const DrawRecord& shown = archive.Slots[size_t(state_.Editor.Slot.position())];
     if (shown.isOccupied()) {
-        if (const std::optional<QDate> held = datesForArchive(LoadDrawDates(folder_).Dates, archive).date(shown.Year, shown.DrawNo))
+        if (const std::optional<QDate> held = LoadDrawDates(folder_).Dates.date(shown.Year, shown.DrawNo))
             date = QStringLiteral("Тираж %1/%2 от %3").arg(shown.DrawNo).arg(shown.Year).arg(dateText(*held));
     }
     drawDate_->setText(date);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The search panel: six number fields and "Търсене", which looks the combination up in the selected
-// game's drawings.
+// The search panel: six number fields and "Търсене", which finds the selected game's drawings that hold
+// all the numbers typed, one to six.
 #pragma once
 
 #include "session/run_state.h"
@@ -24,7 +24,7 @@ public:
 
     // Shows the panel with the focus in the first number field.
     void open();
-    // Writes the drawings that hold the typed combination.
+    // Writes the drawings that hold all the typed numbers; empty fields are left out.
     void search();
     // The sixth field exists only for the six-number games.
     void render();

@@ -87,7 +87,7 @@ void TicketCheckPanel::check(std::span<const NumberMask> tickets) {
     const GameArchive& archive = state_.archive(game);
     // The whole check as CSV either way: a report too long to show can still be saved.
     CsvSource csv = [archive, drawings, checks] {
-        return OutputLines(TicketCheckCsv(archive, drawings, checks));
+        return OutputLines(TicketCheckCsv(archive, drawings, checks, nullptr));
     };
     if (lines > TicketCheckLinesWithoutAsking &&
         MessageBox::question(window(), QStringLiteral("Проверка на фишове"),
@@ -104,7 +104,7 @@ void TicketCheckPanel::check(std::span<const NumberMask> tickets) {
         output_(std::move(shown), std::move(csv));
         return;
     }
-    output_(writtenLines(WriteTicketCheckLines, archive, drawings, checks), std::move(csv));
+    output_(writtenLines(WriteTicketCheckLines, archive, drawings, checks, nullptr), std::move(csv));
 }
 
 } // namespace kavro::ui

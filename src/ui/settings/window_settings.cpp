@@ -5,18 +5,16 @@
 #include "ui/settings/window_settings.h"
 
 #include "archive/archive_save.h"
-#include "archive/bounded_read.h"
+#include "platform/bounded_read.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTemporaryFile>
+#include <QTemporaryDir>
 
-#include <cerrno>
 #include <functional>
 #include <memory>
-#include <sys/stat.h>
 
 namespace kavro::ui {
 
@@ -30,11 +28,26 @@ const QString UpdateSourceKey = QStringLiteral("update/source");
 constexpr int LeastVisibleWidth = 100;
 constexpr int LeastVisibleHeight = 50;
 
-// QSettings reads only files by name: the checked bytes go to a private temporary copy, which it
-// reads and writes instead. Null when no copy could be made.
-std::unique_ptr<QTemporaryFile> privateCopy(const QByteArray& bytes) {
-    auto copy = std::make_unique<QTemporaryFile>();
-    if (!copy->open() || copy->write(bytes) != bytes.size() || !copy->flush())
+// QSettings reads only files by name: the checked bytes go to a private copy, in a folder of its own
+// that only this user may enter, which it reads and writes instead. A file of a folder rather than a
+// temporary file, since QSettings replaces the file it writes, and an open file cannot be replaced
+// everywhere. Null when no copy could be made.
+class PrivateCopy {
+public:
+    QString fileName() const { return folder_.filePath(QStringLiteral("kavro.conf")); }
+    bool write(const QByteArray& bytes) {
+        QFile file(fileName());
+        return folder_.isValid() && file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() &&
+               file.flush();
+    }
+
+private:
+    QTemporaryDir folder_;
+};
+
+std::unique_ptr<PrivateCopy> privateCopy(const QByteArray& bytes) {
+    auto copy = std::make_unique<PrivateCopy>();
+    if (!copy->write(bytes))
         return nullptr;
     return copy;
 }
@@ -51,7 +64,7 @@ QString changeSettings(const std::function<void(QSettings&)>& change) {
     const QString path = windowSettingsFile();
     QDir().mkpath(QFileInfo(path).path());
     return SaveFileChange(path, LargestSettingsFile, [&](const QByteArray& current, QByteArray& next) {
-               const std::unique_ptr<QTemporaryFile> copy = privateCopy(current);
+               const std::unique_ptr<PrivateCopy> copy = privateCopy(current);
                if (!copy)
                    return QStringLiteral("%1: не може да се направи временно копие").arg(path);
                {
@@ -76,19 +89,26 @@ QString changeSettings(const std::function<void(QSettings&)>& change) {
 } // namespace
 
 QString windowSettingsFile() {
+#ifdef Q_OS_WIN
+    // %LOCALAPPDATA%\KAVRO, beside the archives; XDG_CONFIG_HOME, where it is set, as on Linux.
+    const QString chosen = qEnvironmentVariable("XDG_CONFIG_HOME");
+    return (chosen.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) : chosen) +
+           QStringLiteral("/KAVRO/kavro.conf");
+#else
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
            QStringLiteral("/kavro/kavro.conf");
+#endif
 }
 
 WindowSettings loadWindowSettings() {
     WindowSettings settings;
     const QString path = windowSettingsFile();
-    struct stat status {};
-    const bool missing = ::lstat(QFile::encodeName(path).constData(), &status) != 0 && errno == ENOENT;
+    const QFileInfo named(path);
+    const bool missing = !named.exists() && !named.isSymLink();
     const BoundedRead read = readRegularFile(path, LargestSettingsFile);
     if (!missing && !read.Refusal.isEmpty())
         settings.Unreadable = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), read.Refusal);
-    const std::unique_ptr<QTemporaryFile> copy = privateCopy(read.Bytes);
+    const std::unique_ptr<PrivateCopy> copy = privateCopy(read.Bytes);
     if (!copy)
         return settings;
     const QSettings file(copy->fileName(), QSettings::IniFormat);
@@ -112,7 +132,7 @@ QString saveWindowSettings(const WindowSettings& settings) {
 }
 
 QString settingsText(const QString& key, const QString& fallback) {
-    const std::unique_ptr<QTemporaryFile> copy = privateCopy(currentSettings());
+    const std::unique_ptr<PrivateCopy> copy = privateCopy(currentSettings());
     if (!copy)
         return fallback;
     return QSettings(copy->fileName(), QSettings::IniFormat).value(key, fallback).toString();

@@ -95,21 +95,15 @@ void ExchangeActions::importFiles(GameKind game, const QStringList& files, const
             options.Year = year;
             preview = ImportResultFiles(game, window_.folder, files, options);
         }
-        if (preview.NewCount > 0 || preview.RenumberedCount > 0) {
-            QString asked =
-                preview.NewCount > 0
-                    ? QStringLiteral("Да бъдат ли добавени %1 нови тегления в %2")
-                          .arg(preview.NewCount)
-                          .arg(gameLabel(game))
-                    : QStringLiteral("Да бъдат ли преномерирани записи в %1").arg(gameLabel(game));
-            if (preview.RenumberedCount > 0)
-                asked += (preview.RenumberedCount == 1
-                              ? QStringLiteral(" (1 запис взема номерата на тиража си от файла)")
-                              : QStringLiteral(" (%1 записа вземат номерата на тиражите от файла)")
-                                    .arg(preview.RenumberedCount));
+        if (preview.NewCount > 0) {
+            const QString asked = QStringLiteral("Да бъдат ли добавени %1 нови тегления в %2")
+                                      .arg(preview.NewCount)
+                                      .arg(gameLabel(game));
             const QString question = (note.isEmpty() ? QString() : note + QStringLiteral("\n\n")) + asked +
                                      QStringLiteral("?\n\n") + preview.Findings.join(u'\n');
-            if (MessageBox::question(window_.window, QStringLiteral("KAVRO"), question) != QMessageBox::Yes)
+            // The player chose the files to import: Enter takes them.
+            if (MessageBox::ask(window_.window, QStringLiteral("KAVRO"), question,
+                                QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes)
                 return;
         }
         options.DryRun = false;

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The question names each game's last shipped draw: "… тегления до 84/2026 за 6/49 …".
+// The question names each game's last shipped draw ("… тегления до 84/2026 за 6/49 …") and the records that
+// take the shipped numbers.
 #include "ui/shell/history_offer.h"
 
+#include "archive/counted_words.h"
 #include "exchange/bundled_history.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/settings/window_settings.h"
@@ -18,15 +20,29 @@ std::optional<QStringList> offerShippedHistory(QWidget* parent, const QDir& fold
     const std::vector<MissingHistory> missing = missingBundledHistory(folder);
     if (missing.empty())
         return std::nullopt;
-    QStringList lacking;
-    for (const MissingHistory& game : missing)
-        lacking << QStringLiteral("до %1/%2 за %3")
-                     .arg(game.LastShipped.DrawNo)
-                     .arg(game.LastShipped.Year)
-                     .arg(gameLabel(game.Game));
-    const QString question =
-        QStringLiteral("Програмата съдържа тегления %1, които липсват в архива. Да се добавят ли?")
-            .arg(lacking.join(QStringLiteral(", ")));
+    QStringList lacking, renumbered;
+    for (const MissingHistory& game : missing) {
+        if (game.New > 0)
+            lacking << QStringLiteral("до %1/%2 за %3")
+                           .arg(game.LastShipped.DrawNo)
+                           .arg(game.LastShipped.Year)
+                           .arg(gameLabel(game.Game));
+        if (game.Renumbered > 0)
+            renumbered << QStringLiteral("%1 на %2")
+                              .arg(counted(game.Renumbered, Noun::Record), gameLabel(game.Game));
+    }
+    QStringList parts;
+    if (!lacking.isEmpty())
+        parts << QStringLiteral("Програмата съдържа тегления %1, които липсват в архива.")
+                     .arg(lacking.join(QStringLiteral(", ")));
+    if (!renumbered.isEmpty())
+        parts << QStringLiteral(
+                     "В архива има записи с номерата на по-старо издание на програмата (%1); те ще "
+                     "получат номерата на тиражите на оператора.")
+                     .arg(renumbered.join(QStringLiteral(", ")));
+    parts << (lacking.isEmpty() ? QStringLiteral("Да се приведе ли архивът към номерата на оператора?")
+                                : QStringLiteral("Да се добавят ли?"));
+    const QString question = parts.join(u' ');
     if (MessageBox::question(parent, QStringLiteral("KAVRO"), question) != QMessageBox::Yes) {
         saveSettingsText(declinedHistoryKey(), version); // a settings file that cannot be written asks again
         return std::nullopt;

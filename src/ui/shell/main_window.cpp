@@ -3,10 +3,12 @@
 // part that owns it.
 #include "ui/shell/main_window.h"
 
+#include "analysis/ticket_results.h"
 #include "reports/frequency_reports.h"
 #include "reports/general_statistics.h"
 #include "search/random_trial.h"
 #include "search/repeated_search.h"
+#include "session/archive_store.h"
 #include "session/new_folder.h"
 #include "session/start_up.h"
 #include "session/year_range.h"
@@ -16,8 +18,10 @@
 #include "ui/shell/drop_import.h"
 #include "ui/panels/editor_panel.h"
 #include "ui/dialogs/error_report.h"
+#include "ui/dialogs/screen_room.h"
 #include "ui/shell/exchange_actions.h"
 #include "ui/dialogs/help_window.h"
+#include "ui/dialogs/ticket_notice.h"
 #include "ui/shell/history_offer.h"
 #include "ui/shell/my_tickets.h"
 #include "ui/shell/status_panels.h"
@@ -37,11 +41,16 @@
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <algorithm>
 #include <QVBoxLayout>
@@ -73,10 +82,10 @@ TForm1::TForm1(const QDir& archiveFolder, QWidget* parent)
     new ExchangeActions(commandBar_->editorMenu(),
                         {this, state_, archiveFolder_,
                          [this](const std::function<void()>& body) { command(body); }, output});
-    new UpdateAction(commandBar_->editorMenu(), commandBar_->toolBar(),
-                     {this, state_, archiveFolder_,
-                      [this](const std::function<void()>& body) { command(body); }, output,
-                      [this](const QUrl& url) { openUrl_(url); }});
+    updateAction_ = new UpdateAction(commandBar_->editorMenu(), commandBar_->toolBar(),
+                                     {this, state_, archiveFolder_,
+                                      [this](const std::function<void()>& body) { command(body); }, output,
+                                      [this](const QUrl& url) { openUrl_(url); }});
     analysisMenu_->setArchiveFolder(archiveFolder_);
     new MyTicketsAction(analysisMenu_->menu(), commandBar_->toolBar(),
                         {this, state_, archiveFolder_,
@@ -88,9 +97,11 @@ TForm1::TForm1(const QDir& archiveFolder, QWidget* parent)
     column->setSpacing(0);
     setCentralWidget(central);
     createOutputArea();
+    createLagNotice(central);
     editorPanel_ = new EditorPanel(state_, archiveFolder_, output, central);
     searchPanel_ = new SearchPanel(state_, output, central);
     yearPanel_ = new YearPanel(state_, output, central);
+    column->addWidget(lagNotice_);
     column->addWidget(outputArea_, 1);
     column->addWidget(editorPanel_);
     column->addWidget(searchPanel_);
@@ -110,8 +121,8 @@ TForm1::TForm1(const QDir& archiveFolder, QWidget* parent)
 TForm1::~TForm1() = default;
 
 QSize TForm1::initialSize() const {
-    // Room for the welcome text whole, with the line that the first start adds under it and the scroll
-    // bars' room to spare, in whatever font the desktop gives.
+    // Room for the welcome text whole, with the line that the first start adds under it, the games'
+    // coverage and the scroll bars' room to spare, in whatever font the desktop gives.
     const QFontMetrics metrics(Memo1->font());
     int widest = 0;
     const QStringList welcome = welcomeText();
@@ -124,11 +135,10 @@ QSize TForm1::initialSize() const {
     // The status bar's panels have fixed widths: all of them are seen.
     QSize size = scaledToFont(QSize(ClientWidth, ClientHeight))
                      .expandedTo(QSize(std::max(widest + frames + scrollBar, statusBar()->sizeHint().width()),
-                                       int(welcome.size() + 2) * metrics.height() + frames + scrollBar + chrome));
+                                       int(welcome.size() + 2 + AllGames.size()) * metrics.height() + frames +
+                                           scrollBar + chrome));
     // Never past the screen, the window's frame and the desktop's panels counted.
-    if (const QScreen* screen = this->screen())
-        size = size.boundedTo(screen->availableGeometry().size() - QSize(16, 48));
-    return size;
+    return fittedToScreen(size, this);
 }
 
 void TForm1::setUrlOpener(UrlOpener opener) { openUrl_ = std::move(opener); }
@@ -180,6 +190,31 @@ void TForm1::render() {
     searchPanel_->render();
     yearPanel_->render();
     editorPanel_->render();
+    showLagNotice();
+}
+
+void TForm1::createLagNotice(QWidget* parent) {
+    lagNotice_ = new QFrame(parent);
+    lagNotice_->setObjectName(QStringLiteral("LagNotice"));
+    lagNotice_->setFrameShape(QFrame::StyledPanel);
+    auto* row = new QHBoxLayout(lagNotice_);
+    row->setContentsMargins(6, 3, 6, 3);
+    lagText_ = new QLabel(lagNotice_);
+    lagText_->setObjectName(QStringLiteral("LagNoticeText"));
+    lagText_->setWordWrap(true);
+    auto* update = new QPushButton(QStringLiteral("Обнови"), lagNotice_);
+    update->setObjectName(QStringLiteral("LagNoticeUpdate"));
+    update->setToolTip(QStringLiteral("Обнови резултатите..."));
+    connect(update, &QPushButton::clicked, this, [this] { updateAction_->updateResults(); });
+    row->addWidget(lagText_, 1);
+    row->addWidget(update);
+    lagNotice_->hide();
+}
+
+void TForm1::showLagNotice() {
+    const QStringList lagging = laggingLines(state_); // none before the archives are read
+    lagText_->setText(lagging.join(u'\n'));
+    lagNotice_->setVisible(!lagging.isEmpty());
 }
 
 void TForm1::showOutput(const QStringList& lines) { showOutput(OutputLines(lines)); }
@@ -206,6 +241,7 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::FormShow() {
+    QStringList told;
     command([&] {
         // A new user's empty folder gets the shipped history first, and one line says what came in.
         const std::optional<QStringList> filled = FillNewArchiveFolder(archiveFolder_);
@@ -214,12 +250,24 @@ void TForm1::FormShow() {
             filled || !offersShippedHistory_ ? std::nullopt : offerShippedHistory(this, archiveFolder_);
         RunStartUp(state_, archiveFolder_);
         showArchiveFolder(statusPanels_, state_, archiveFolder_);
+        // Said once, here, first: the reloads after a save count again but stay silent.
+        for (const QString& line : ForeignRecordNotices(state_, archiveFolder_))
+            Memo1->appendLine(line);
         for (const QString& line : filled.value_or(QStringList()))
             Memo1->appendLine(line);
         if (merged)
             for (const QString& line : *merged)
                 Memo1->appendLine(line);
+        // How far each archive goes, under the welcome text.
+        for (const QString& line : coverageLines(state_, LoadDrawDates(archiveFolder_).Dates))
+            Memo1->appendLine(line);
+        // Wins of drawings stored while no one was told (an update cut short, say) are told now.
+        for (GameKind game : AllGames)
+            told << TicketNewsLines(game, archiveFolder_, {});
+        for (const QString& line : told)
+            Memo1->appendLine(line);
     });
+    showTicketNotice(this, told);
 }
 
 void TForm1::N9Click() {
@@ -255,9 +303,21 @@ void TForm1::N5Click() {
 
 void TForm1::N7Click() {
     command([&] {
-        showGameFreeOutput(
-            {QString::fromUtf8(settings::AuthorCreditLine), QString::fromUtf8(settings::AuthorContactLine),
-             QStringLiteral("Лиценз: GNU GPL версия 3 или по-нова")});
+        // What a player asks of "about": which version this is, who made it, what one may do with it,
+        // where its files are and where to read more.
+        showGameFreeOutput({
+            QStringLiteral("KAVRO %1: архив, статистика, проверка на фишове и системи за 6/49, 6/42 и 5/35.")
+                .arg(QString::fromLatin1(settings::ProgramVersion)),
+            QString::fromUtf8(settings::AuthorCreditLine),
+            QString::fromUtf8(settings::AuthorContactLine),
+            QStringLiteral("Лиценз: GNU GPL версия 3 или по-нова (GPL-3.0-or-later): свободна програма без "
+                           "гаранция;"),
+            QStringLiteral("може да я ползвате, споделяте и променяте при условията на лиценза."),
+            QStringLiteral("Архивите и „Моите фишове“ са в папката ") +
+                QDir::toNativeSeparators(archiveFolder_.absolutePath()) + u'.',
+            QStringLiteral("Ръководството е в „Помощ“ → „Ръководство“ (F1). Тегленията са случайни: никоя "
+                           "статистика не предсказва следващото."),
+        });
     });
 }
 
@@ -323,6 +383,13 @@ void TForm1::addConveniences() {
     menuBar()->insertMenu(commandBar_->checkMenu()->menuAction(), outputArea_->menu());
     // Nor does the output area shrink to nothing: the window's minimum size follows.
     Memo1->setMinimumHeight(OutputMinimumHeight);
+    // Ctrl+1, Ctrl+2, Ctrl+3 switch the game from the keyboard, as its buttons do, in their order.
+    for (GameKind game : AllGames) {
+        auto* key = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + gameIndex(game))), this);
+        connect(key, &QShortcut::activated, this, [this, game] {
+            findChild<QToolButton*>(QLatin1String(gameInfo(game).SelectorButton))->click();
+        });
+    }
 
     lastRun_ = loadWindowSettings();
     const QRect initial = geometry();

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "archive/draw_dates.h"
-#include "session/folder_names.h"
+#include "platform/folder_names.h"
 #include "session/run_state.h"
 #include "ui/settings/window_settings.h"
 #include "ui/shell/status_panels.h"
@@ -18,6 +18,7 @@
 #include <optional>
 
 class QFrame;
+class QLabel;
 
 namespace kavro::ui {
 
@@ -29,6 +30,7 @@ class LineView;
 class OutputArea;
 class OutputLines;
 class SearchPanel;
+class UpdateAction;
 class YearPanel;
 
 class TForm1 : public QMainWindow {
@@ -120,6 +122,9 @@ private:
     // another game.
     void updateGameNote();
     std::array<QFrame*, 3> originalPanels() const;
+    // The notice above the output area while a game's archive lags behind another's, with "Обнови".
+    void createLagNotice(QWidget* parent);
+    void showLagNotice();
 
     RunState state_;
     QDir archiveFolder_;
@@ -140,6 +145,9 @@ private:
     DrawDates dates_; // shipped and learned, as read after the last command
     AnalysisMenu* analysisMenu_ = nullptr;
     HelpWindow* helpWindow_ = nullptr;
+    UpdateAction* updateAction_ = nullptr;
+    QFrame* lagNotice_ = nullptr;
+    QLabel* lagText_ = nullptr;
 };
 
 } // namespace kavro::ui

@@ -18,7 +18,11 @@ QString userArchiveFolder() {
     const QString chosen = qEnvironmentVariable("KAVRO_DATA");
     if (!chosen.isEmpty())
         return chosen;
+#ifdef Q_OS_WIN
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/KAVRO");
+#else
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/kavro");
+#endif
 }
 
 // Whether `folder` holds an archive file of any game: only then is a bare `kavro` meant for it.

@@ -2,7 +2,7 @@
 // The program's command line: which archive folder to open.
 #pragma once
 
-#include "session/folder_names.h"
+#include "platform/folder_names.h"
 
 #include <QDir>
 #include <QString>

@@ -44,16 +44,18 @@ void showStatusTexts(const StatusPanels& panels, const RunState& state, const Dr
     for (int i = 0; i < StatusPanelCount; ++i)
         panels[i]->setText(state.StatusTexts[i]);
     const GameArchive& shown = state.archive(state.SelectedGame);
-    panels[LatestDrawPanel]->setText(latestDrawText(shown, datesForArchive(dates, shown)));
+    panels[LatestDrawPanel]->setText(latestDrawText(shown, dates));
 }
 
 void showArchiveFolder(const StatusPanels& panels, RunState& state, const QDir& archiveFolder) {
     QLabel* panel = panels[ArchiveFolderPanel];
     const QString full = QDir::toNativeSeparators(archiveFolder.absolutePath());
     QString shown = full;
+#ifndef Q_OS_WIN // "~" for the home folder means nothing to a Windows user
     const QString home = QDir::toNativeSeparators(QDir::homePath());
     if (shown == home || shown.startsWith(home + QDir::separator()))
         shown = u'~' + shown.mid(home.size());
+#endif
     const int room = panel->width() - 2 * panel->frameWidth() - 6;
     state.StatusTexts[ArchiveFolderPanel] = panel->fontMetrics().elidedText(shown, Qt::ElideMiddle, room);
     panel->setToolTip(full);

@@ -9,17 +9,25 @@
 #include "ui/commands/command_index.h"
 #include "ui/dialogs/game_choice_dialog.h"
 #include "ui/dialogs/message_box.h"
+#include "ui/dialogs/ticket_notice.h"
 #include "ui/settings/window_settings.h"
 #include "ui/shell/command_bar.h"
 #include "ui/shell/icons.h"
-#include "ui/dialogs/ticket_notice.h"
 #include "update/results_update.h"
 
 #include <QMenu>
 #include <QProgressDialog>
 #include <QToolBar>
 
+#include <algorithm>
+
 namespace kavro::ui {
+
+namespace {
+
+const QString UpdateGamesKey = QStringLiteral("update/games");
+
+} // namespace
 
 UpdateAction::UpdateAction(QMenu* menu, QToolBar* toolBar, UpdateWindow window)
     : QObject(menu), window_(std::move(window)) {
@@ -29,14 +37,28 @@ UpdateAction::UpdateAction(QMenu* menu, QToolBar* toolBar, UpdateWindow window)
 
 void UpdateAction::updateResults() {
     const GameKind selected = window_.state.SelectedGame;
+    // The games ticked the last time, else the selected one.
+    std::vector<GameKind> ticked;
+    for (const QString& label : settingsText(UpdateGamesKey).split(u' ', Qt::SkipEmptyParts)) {
+        const std::optional<GameKind> game = gameByLabel(label);
+        if (game && std::find(ticked.begin(), ticked.end(), *game) == ticked.end())
+            ticked.push_back(*game);
+    }
+    if (ticked.empty())
+        ticked = {selected};
     UpdateOptions options;
     options.Source = QUrl(updateSource(QString::fromLatin1(DefaultUpdateSource)));
     const std::optional<std::vector<GameKind>> chosen = GameChoiceDialog::ask(
         window_.window, QStringLiteral("Обновяване на резултатите"),
         QStringLiteral("Обновяване на резултатите от %1.\nЗа кои игри?").arg(options.Source.toString()),
-        selected);
+        ticked);
     if (!chosen)
         return;
+    QStringList labels;
+    for (GameKind game : *chosen)
+        labels << gameLabel(game);
+    // Not remembered is no reason to stop the update; the next one ticks the selected game again.
+    saveSettingsText(UpdateGamesKey, labels.join(u' '));
     const std::vector<GameKind>& games = *chosen;
 
     UpdateOutcome outcome;

@@ -5,12 +5,17 @@
 #include "ui/dialogs/message_box.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace kavro;
 using namespace kavro::test;
@@ -130,27 +135,34 @@ private slots:
         QVERIFY(saveCsv->isEnabled());
         saveCsv->trigger();
         const QList<QByteArray> rows = readFile(out.path(), QStringLiteral("проверка.csv")).split('\n');
-        QCOMPARE(rows.first(), QByteArray("ticket,slot,year,draw,drawing,hits"));
+        QCOMPARE(rows.first(), QByteArray("\xEF\xBB\xBFticket;slot;year;draw;drawing;hits;date"));
         QVERIFY(rows.size() > 8000);
     }
 
-    // An analysis with a table can be saved as CSV from the window; other output cannot.
+    // An analysis with a table can be saved as CSV from the window, for a spreadsheet: a byte-order mark,
+    // semicolons, decimal commas in quotes; other output cannot.
     void analysesAreSavedAsCsv_data() {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QByteArray>("header"); // the CSV's first line; empty: no CSV offered
-        QTest::newRow("recent") << "RecentAction" << QByteArray("number,count");
-        QTest::newRow("overdue") << "OverdueAction" << QByteArray("number,since,longest,drawn");
-        QTest::newRow("pairs") << "PairsAction" << QByteArray("a,b,count");
-        QTest::newRow("triplets") << "TripletsAction" << QByteArray("a,b,c,count");
-        QTest::newRow("odds") << "OddsAction" << QByteArray("hits,ways,one_in");
-        QTest::newRow("fairness") << "FairnessAction" << QByteArray("from,to,drawings,statistic,df,p_value");
-        QTest::newRow("patterns") << "PatternsAction" << QByteArray("pattern,value,observed,expected");
-        QTest::newRow("a report of the original menu") << "N9" << QByteArray();
+        QTest::addColumn<QByteArray>("second"); // its second line, where it does not hang on the archive
+        QTest::newRow("recent") << "RecentAction" << QByteArray("number;count") << QByteArray();
+        QTest::newRow("overdue") << "OverdueAction" << QByteArray("number;since;longest;drawn")
+                                 << QByteArray();
+        QTest::newRow("pairs") << "PairsAction" << QByteArray("a;b;count") << QByteArray();
+        QTest::newRow("triplets") << "TripletsAction" << QByteArray("a;b;c;count") << QByteArray();
+        QTest::newRow("odds") << "OddsAction" << QByteArray("hits;ways;one_in")
+                              << QByteArray("6;1;\"13983816,00\"");
+        QTest::newRow("fairness") << "FairnessAction" << QByteArray("from;to;drawings;statistic;df;p_value")
+                                  << QByteArray();
+        QTest::newRow("patterns") << "PatternsAction" << QByteArray("pattern;value;observed;expected")
+                                  << QByteArray();
+        QTest::newRow("a report of the original menu") << "N9" << QByteArray() << QByteArray();
     }
 
     void analysesAreSavedAsCsv() {
         QFETCH(QString, action);
         QFETCH(QByteArray, header);
+        QFETCH(QByteArray, second);
         click("ToolButton1");
         trigger(qPrintable(action));
         QAction* saveCsv = find<QAction>("SaveCsvItem");
@@ -161,7 +173,61 @@ private slots:
         saveAnswer_ = out.filePath(QStringLiteral("анализ.csv"));
         const auto noSave = qScopeGuard([this] { saveAnswer_.clear(); });
         saveCsv->trigger();
-        QCOMPARE(readFile(out.path(), QStringLiteral("анализ.csv")).split('\n').first(), header);
+        const QByteArray saved = readFile(out.path(), QStringLiteral("анализ.csv"));
+        const QList<QByteArray> rows = saved.split('\n');
+        QCOMPARE(rows.first(), "\xEF\xBB\xBF" + header);
+        if (!second.isEmpty())
+            QCOMPARE(rows[1], second);
+        // No number keeps its decimal point.
+        QVERIFY2(!QRegularExpression(QStringLiteral("\\d\\.\\d")).match(QString::fromUtf8(saved)).hasMatch(),
+                 saved.left(400).constData());
+    }
+
+    // Every window the menus open fits its screen when it opens, and can shrink to fit a 1000-pixel-high
+    // screen at a scale of 2 (500 pixels of the window's own, less its frame and the desktop's panels),
+    // its buttons still in reach; the status bar's panels hold their texts whole.
+    void windowsFitSmallAndScaledScreens_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("systems") << "SystemsAction"
+                                 << "SystemsDialog";
+        QTest::newRow("generator") << "GeneratorAction"
+                                   << "GeneratorDialog";
+        QTest::newRow("my tickets") << "MyTicketsAction"
+                                    << "MyTicketsDialog";
+        QTest::newRow("chart") << "ChartAction"
+                               << "ChartWindow";
+        QTest::newRow("manual") << "ManualAction"
+                                << "HelpWindow";
+    }
+    void windowsFitSmallAndScaledScreens() {
+        QFETCH(QString, action);
+        QFETCH(QString, window);
+        QTimer::singleShot(0, [&] { // a modal dialog is looked at from its own event loop
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        trigger(qPrintable(action));
+        QWidget* opened = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == window && top->isVisible())
+                opened = top;
+        if (!opened)
+            opened = window_->findChild<QWidget*>(window);
+        QVERIFY2(opened, qPrintable(window));
+        const QSize room = opened->screen()->availableGeometry().size();
+        QVERIFY2(opened->width() <= room.width() && opened->height() <= room.height(),
+                 qPrintable(QStringLiteral("%1×%2").arg(opened->width()).arg(opened->height())));
+        const QSize smallest = opened->minimumSizeHint().expandedTo(opened->minimumSize());
+        QVERIFY2(smallest.height() <= 500 - 48 && smallest.width() <= 960 - 16,
+                 qPrintable(QStringLiteral("%1×%2").arg(smallest.width()).arg(smallest.height())));
+        opened->close();
+
+        for (int panel = 0; panel < 5; ++panel) {
+            const auto* label = find<QLabel>(qPrintable(QStringLiteral("StatusPanel%1").arg(panel)));
+            QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width(),
+                     qPrintable(label->text()));
+        }
     }
 
     void sharedPanel() {

@@ -14,13 +14,82 @@
 #include <QChartView>
 #include <QImage>
 #include <QLineSeries>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace kavro;
+
+namespace {
+
+// A page that keeps what is painted on it: the texts, and how many pictures, where a chart painted as
+// lines and text has none. It tells of 1200 dots an inch, as a printer does.
+class RecordingPage : public QPaintDevice {
+public:
+    explicit RecordingPage(QSize size) : size_(size) {}
+    QStringList texts;
+    int pictures = 0;
+
+    QPaintEngine* paintEngine() const override { return &engine_; }
+    // Painted on as Qt paints on a printer.
+    int devType() const override { return QInternal::Printer; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override {
+        switch (metric) {
+        case PdmWidth:
+            return size_.width();
+        case PdmHeight:
+            return size_.height();
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 1200;
+        case PdmWidthMM:
+            return size_.width() * 254 / 12000;
+        case PdmHeightMM:
+            return size_.height() * 254 / 12000;
+        case PdmDepth:
+            return 32;
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        explicit Engine(RecordingPage* page) : QPaintEngine(AllFeatures), page_(page) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        Type type() const override { return User; }
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { ++page_->pictures; }
+        void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {
+            ++page_->pictures;
+        }
+        void drawTextItem(const QPointF&, const QTextItem& text) override { page_->texts << text.text(); }
+        void drawPath(const QPainterPath&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+
+    private:
+        RecordingPage* page_;
+    };
+    QSize size_;
+    mutable Engine engine_{this};
+};
+
+} // namespace
 using namespace kavro::test;
 using kavro::ui::ChartWindow;
 
@@ -282,6 +351,58 @@ private slots:
         chart->activateWindow();
         QTest::keyClick(chart, Qt::Key_Escape);
         QVERIFY(!chart->isVisible());
+    }
+
+    // Counts far above 0 start the scale near the lowest bar, and the caution says so in the window, on
+    // the printed page and in the saved picture; the page is painted as text and lines at the
+    // printer's resolution, not copied from the screen.
+    void cautionGoesWithThePrintAndThePicture() {
+        QTemporaryDir folder;
+        std::map<int, DrawRecord> records; // 5/35: seven drawings hold every number once
+        for (int slot = 0; slot < 1400; ++slot) {
+            const quint16 first = quint16(slot % 7 * 5);
+            records[slot] = record(quint16(2000 + slot / 100), quint16(slot % 100 + 1), 1,
+                                   {quint16(first + 1), quint16(first + 2), quint16(first + 3),
+                                    quint16(first + 4), quint16(first + 5), 0});
+        }
+        writeFile(folder.path(), QStringLiteral("535.dat"), imageOf(records));
+        ui::TForm1 window{QDir(folder.path())};
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::mouseClick(findControl<QAbstractButton>(&window, "ToolButton3"), Qt::LeftButton);
+        findControl<QAction>(&window, "ChartAction")->trigger();
+        auto* chart = window.findChild<ChartWindow*>(QStringLiteral("ChartWindow"));
+        QVERIFY(chart);
+        chart->setView(ChartWindow::View::AllDrawings);
+        chart->refresh();
+        QVERIFY2(chart->caution().startsWith(QStringLiteral("Скалата започва от ")),
+                 qPrintable(chart->caution()));
+
+        RecordingPage page(QSize(13200, 10200)); // a letter page across at 1200 dots an inch
+        {
+            QPainter painter(&page);
+            chart->paintFitted(painter, QRect(QPoint(), QSize(13200, 10200)));
+        }
+        QCOMPARE(page.pictures, 0);
+        const QString printed = page.texts.join(u' ');
+        QVERIFY2(printed.contains(QStringLiteral("Скалата започва от")), qPrintable(printed));
+        QVERIFY2(printed.contains(chart->chart()->title()), qPrintable(printed));
+
+        QTemporaryDir out;
+        saveAnswer_ = out.filePath(QStringLiteral("chart.png"));
+        const auto noSave = qScopeGuard([this] { saveAnswer_.clear(); });
+        QTest::mouseClick(findControl<QAbstractButton>(chart, "ChartSavePng"), Qt::LeftButton);
+        const QImage saved(saveAnswer_);
+        auto* area = findControl<QChartView>(chart, "ChartArea");
+        QCOMPARE(saved.size(), chart->fittedSize());
+        QVERIFY(saved.height() > area->height());
+        // The caution's band above the chart holds dark text.
+        int ink = 0;
+        for (int y = 0; y < saved.height() - area->height(); ++y)
+            for (int x = 0; x < saved.width(); ++x)
+                ink += saved.pixelColor(x, y).lightness() < 100;
+        QVERIFY2(ink > 50, qPrintable(QString::number(ink)));
+        chart->close();
     }
 
     // Bars all far above 0 start the axis near the lowest, and the chart says so; small ones start at 0.

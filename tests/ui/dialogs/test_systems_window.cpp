@@ -21,6 +21,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -192,6 +193,62 @@ private slots:
         QVERIFY(CheckCovering(memoTickets(), ((NumberMask(1) << 16) - 1) << 1, 4, 4).holds());
     }
 
+    // A wheel shown is for the numbers, the guarantee and the game it was made for: a change of any
+    // clears it and leaves nothing to save, print, check or add; the game switched back, a new search
+    // can start.
+    void aWheelNeverOutlivesItsInputs_data() {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("a number more") << "number 1";
+        QTest::newRow("a number in place of another") << "number 49, number 1";
+        QTest::newRow("the guarantee") << "guarantee 2";
+        QTest::newRow("the drawn count") << "drawn 4";
+        QTest::newRow("the game") << "game";
+    }
+    void aWheelNeverOutlivesItsInputs() {
+        QFETCH(QString, change);
+        QPointer<QDialog> dialog;
+        QDialog* opened = nullptr;
+        sevenNumberWheel(opened);
+        dialog = opened;
+        const auto closing = qScopeGuard([&] {
+            if (dialog)
+                dialog->close();
+        });
+        if (QTest::currentTestFailed())
+            return;
+        const char* actions[] = {"SystemsSaveText", "SystemsSaveCsv",      "SystemsPrint",
+                                 "SystemsCheck",    "SystemsArchiveCheck", "SystemsAddToBook"};
+        QStringList words;
+        for (const QString& step : change.split(QStringLiteral(", "))) {
+            words = step.split(u' ');
+            if (words[0] == QLatin1String("number"))
+                click(number(words[1].toInt()));
+            else if (words[0] == QLatin1String("guarantee"))
+                find<QSpinBox>("GuaranteeBox")->setValue(words[1].toInt());
+            else if (words[0] == QLatin1String("drawn"))
+                find<QSpinBox>("DrawnBox")->setValue(words[1].toInt());
+            else
+                click(find<QToolButton>("ToolButton3"));
+        }
+        QVERIFY(find<QPlainTextEdit>("SystemsResult")->toPlainText().isEmpty());
+        for (const char* action : actions)
+            QVERIFY2(!find<QPushButton>(action)->isEnabled(), action);
+        const QString status = find<QLabel>("SystemsStatus")->text();
+        if (words[0] == QLatin1String("game")) {
+            QCOMPARE(status, QStringLiteral("В главния прозорец е избрана 5/35; тази система е за 6/49. "
+                                            "Изберете отново 6/49, за да продължите."));
+            QVERIFY(!find<QPushButton>("SystemsStart")->isEnabled());
+            click(find<QToolButton>("ToolButton1"));
+        } else {
+            QVERIFY2(status.startsWith(QStringLiteral("Числата или гаранцията са променени")),
+                     qPrintable(status));
+        }
+        QVERIFY(find<QPushButton>("SystemsStart")->isEnabled());
+        click(find<QPushButton>("SystemsStart"));
+        QTRY_VERIFY(find<QPushButton>("SystemsAddToBook")->isEnabled());
+        QVERIFY(!shownTickets().empty());
+    }
+
     // The result in the dialog: the promise in words, the count and share, the numbered tickets; the
     // check of the guarantee; the saved text is a ticket file.
     void resultIsUsable() {
@@ -229,11 +286,26 @@ private slots:
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QVERIFY(
             QString::fromUtf8(saved.readAll()).contains(QStringLiteral("# Гаранция: 3 ако 4 от 10 числа")));
+        // The CSV is for a spreadsheet, as the main window's is.
+        const QString csvPath = folder_.filePath("wheel.csv");
+        ui::FileDialog::setAnswerer(
+            [&](ui::FileDialog::Kind, const QString&) { return QStringList{csvPath}; });
+        click(find<QPushButton>("SystemsSaveCsv"));
+        ui::FileDialog::setAnswerer({});
+        QFile csv(csvPath);
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QList<QByteArray> rows = csv.readAll().split('\n');
+        QCOMPARE(rows[0], QByteArray("\xEF\xBB\xBFticket;n1;n2;n3;n4;n5;n6"));
+        QCOMPARE(rows.size(), qsizetype(shownTickets().size() + 2)); // the header, the tickets, the end
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d+(;\\d+){6}$"))
+                     .match(QString::fromLatin1(rows[1]))
+                     .hasMatch(),
+                 rows[1].constData());
         dialog->close();
     }
 
-    // The wheel's tickets join the folder's book as "Система N" from the next draw; a book they would
-    // overfill, or a damaged one, is left as it was and the player is told why.
+    // The wheel joins the folder's book as one entry "Система N" from the next draw, with its numbers and
+    // guarantee; a book it would overfill, or a damaged one, is left as it was and the player is told why.
     void addedToTheBook() {
         const QString bookPath = QDir(folder_.path()).filePath(QLatin1String(TicketBookFileName));
         QFile::remove(bookPath);
@@ -251,18 +323,28 @@ private slots:
                                                .arg(QString::fromUtf8(name)));
         }
         const TicketBook book = LoadTicketBook(folder_.path()).Book;
-        QCOMPARE(book.Tickets.size(), size_t(8));
+        QCOMPARE(book.Tickets.size(), size_t(2));
         for (size_t i = 0; i < book.Tickets.size(); ++i) {
             const BookTicket& ticket = book.Tickets[i];
             QCOMPARE(ticket.Id, int(i) + 1);
-            QCOMPARE(ticket.Numbers, wheel[i % 4]);
-            QCOMPARE(ticket.Name, i < 4 ? QStringLiteral("Система 1") : QStringLiteral("Система 2"));
+            QCOMPARE(ticket.Wheel, wheel);
+            QCOMPARE(maskNumbers(ticket.Numbers), (std::vector<int>{3, 9, 14, 22, 30, 41, 49}));
+            QCOMPARE(ticket.Guarantee, std::optional(WheelGuarantee{3, 3}));
+            QCOMPARE(ticket.Name, i == 0 ? QStringLiteral("Система 1") : QStringLiteral("Система 2"));
             QCOMPARE(ticket.From, std::optional(DrawNumber{2001, 4}));
             QCOMPARE(ticket.Draws, std::optional<int>());
         }
 
+        // "Провери в архива" shows the check below the wheel, in the dialog; Memo1 is left as it was.
+        const QString memo = memoText(window_.get());
+        click(find<QPushButton>("SystemsArchiveCheck"));
+        const QString shown = find<QPlainTextEdit>("SystemsResult")->toPlainText();
+        QVERIFY2(shown.contains(QStringLiteral("\nПроверка в архива:\n")), qPrintable(shown));
+        QCOMPARE(shownTickets(), wheel);
+        QCOMPARE(memoText(window_.get()), memo);
+
         QVERIFY(SaveTicketBookChange(folder_.path(), [&](TicketBook& full) {
-            full.Tickets.resize(MostBookTickets - 3, book.Tickets[0]);
+            full.Tickets.assign(MostBookTickets - 3, BookTicket(0, GameKind::Game649, wheel[0], {}, {}, {}));
             for (size_t i = 0; i < full.Tickets.size(); ++i)
                 full.Tickets[i].Id = int(i) + 1;
             return QString();

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window's part in bringing results in and out: the first start in an empty folder, the import and
 // export items of the "Редактор" menu. Dialogs are answered by the test.
+#include "archive/archive_files.h"
 #include "exchange/bundled_history.h"
 #include "support/archive_fixture.h"
 #include "support/find_control.h"
 #include "ui/dialogs/file_dialog.h"
+#include "ui/dialogs/game_choice_dialog.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/dialogs/number_dialog.h"
 #include "ui/settings/window_settings.h"
@@ -14,6 +16,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QLabel>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -91,12 +94,29 @@ private slots:
             QCOMPARE(output(window).mid(0, welcome.size()), welcome);
             QCOMPARE(output(window).mid(welcome.size()),
                      (QStringList{"Заредена е историята на тиражите:", "6/49: 10093 тегления, 1958–2026",
-                                  "6/42: 5900 тегления, 1995–2026", "5/35: 7896 тегления, 1989–2026"}));
+                                  "6/42: 5900 тегления, 1995–2026", "5/35: 7896 тегления, 1989–2026",
+                                  "6/49: до тираж 84/2026, 25.10.2026", "6/42: до тираж 24/2026, 29.03.2026",
+                                  "5/35: до тираж 24/2026, 29.03.2026"}));
             QCOMPARE(status(window, 4), QStringLiteral("Последен тираж: 84/2026, 25.10.2026"));
+            // 6/42 and 5/35 end earlier than 6/49: the notice says so, and its "Обнови" runs the update.
+            QCOMPARE(
+                findControl<QLabel>(&window, "LagNoticeText")->text(),
+                QStringLiteral("6/42 изостава: последният тираж в архива е 24/2026, а на 6/49 е 84/2026\n"
+                               "5/35 изостава: последният тираж в архива е 24/2026, а на 6/49 е 84/2026"));
+            QVERIFY(!findControl<QFrame>(&window, "LagNotice")->isHidden());
+            bool asked = false;
+            ui::GameChoiceDialog::setAnswerer([&](const std::vector<GameKind>&) {
+                asked = true;
+                return std::optional<std::vector<GameKind>>();
+            });
+            findControl<QPushButton>(&window, "LagNoticeUpdate")->click();
+            ui::GameChoiceDialog::setAnswerer({});
+            QVERIFY(asked);
         } else {
             for (int panel = 0; panel < 3; ++panel)
                 QVERIFY(status(window, panel).endsWith(QStringLiteral("   0 записа")));
             QCOMPARE(output(window), welcome);
+            QVERIFY(findControl<QFrame>(&window, "LagNotice")->isHidden());
             QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("535.dat")});
         }
     }
@@ -139,6 +159,34 @@ private slots:
         QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("642.dat"))));
     }
 
+    // A folder whose 6/49 holds 2023 one draw too high, as an earlier edition shipped it: the question at
+    // start says that the records take the operator's numbers, and "Да" brings the shipped archive.
+    void startOffersTheOperatorsNumbers() {
+        QTemporaryDir shipped, folder;
+        QVERIFY(!WriteBundledHistory(shipped.path()).Failed);
+        GameArchive archive;
+        LoadArchive(archive, GameKind::Game649, shipped.path());
+        RecountRecords(archive);
+        int moved = 0;
+        for (int slot = 0; slot < archive.RecordCount; ++slot)
+            if (archive.Slots[slot].Year == 2023 && ++moved)
+                ++archive.Slots[slot].DrawNo;
+        QVERIFY(SaveArchive(archive, GameKind::Game649, folder.path()));
+        QFile::remove(ui::windowSettingsFile());
+        answer_ = QMessageBox::Yes;
+        TForm1 window(QDir(folder.path()));
+        window.setOffersShippedHistory(true);
+        window.FormShow();
+        QCOMPARE(questions_,
+                 QStringList{QStringLiteral("В архива има записи с номерата на по-старо издание на "
+                                            "програмата (%1 записа на 6/49); те ще получат номерата на "
+                                            "тиражите на оператора. Да се приведе ли архивът към "
+                                            "номерата на оператора?")
+                                 .arg(moved)});
+        QCOMPARE(readFile(folder.path(), QStringLiteral("649.dat")),
+                 readFile(shipped.path(), QStringLiteral("649.dat")));
+    }
+
     // The import asks first with what a dry run found; a "No" leaves the file and the window alone.
     void importAsksThenShowsTheSummary_data() {
         QTest::addColumn<QMessageBox::StandardButton>("answer");
@@ -162,6 +210,7 @@ private slots:
         QVERIFY(questions_[0].startsWith(QStringLiteral("Да бъдат ли добавени 2 нови тегления в 6/49?")));
         QVERIFY(questions_[0].contains(QStringLiteral("649_2018.txt: нови: 2, налични: 0")));
         QVERIFY(!questions_[0].contains(QStringLiteral("нищо не е записано")));
+        QCOMPARE(ui::MessageBox::lastDefault(), QMessageBox::Yes); // Enter imports
         if (answer == QMessageBox::Yes) {
             QCOMPARE(output(window).first(), QStringLiteral("Импорт на резултати в 6/49"));
             QCOMPARE(output(window).last(), QStringLiteral("Записани 2 тегления в 649.dat, записи 10–11"));
@@ -230,12 +279,12 @@ private slots:
         trigger(window, "ExportCsvItem");
         QCOMPARE(readFile(folder.path(), QStringLiteral("out.csv")),
                  QByteArray("year,draw,drawing,n1,n2,n3,n4,n5,n6\n2000,3,1,1,2,3,4,5,42\n"));
-        QCOMPARE(output(window), QStringList{QStringLiteral("Експортирани 1 теглене на 6/42 в ") + csv});
+        QCOMPARE(output(window), QStringList{QStringLiteral("Експортирани 1 теглене на 6/42 в ") + QDir::toNativeSeparators(csv)});
 
         chosenFiles_.clear(); // cancelled: nothing happens
         trigger(window, "ExportCsvItem");
         trigger(window, "ImportResultsItem");
-        QCOMPARE(output(window), QStringList{QStringLiteral("Експортирани 1 теглене на 6/42 в ") + csv});
+        QCOMPARE(output(window), QStringList{QStringLiteral("Експортирани 1 теглене на 6/42 в ") + QDir::toNativeSeparators(csv)});
     }
 
 private:

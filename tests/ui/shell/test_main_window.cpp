@@ -222,8 +222,12 @@ private slots:
         auto* help = find<QWidget>("HelpWindow");
         QVERIFY(help->isVisible());
         const QString text = findControl<QTextBrowser>(help, "HelpText")->toPlainText();
-        for (const char* word :
-             {"4 ако 5", "χ²", "σ", "Изоставащи числа", "Обнови резултатите", "Системи", "Ctrl+Q"})
+        // And what a player's week asks: the book, wins, dates and prizes, the update, files by hand, the
+        // keys and where the files are.
+        for (const char* word : {"4 ако 5", "χ²", "σ", "Изоставащи числа", "Обнови резултатите", "Системи",
+                                 "Ctrl+Q", "Моите фишове", "един запис", "Няма печалби", "Дати и печалби",
+                                 "Обновяване на резултатите", "Файлове на ръка", "Ctrl+1", "Enter",
+                                 "Къде са файловете", "tickets.csv", "Скалата започва от"})
             QVERIFY2(text.contains(QString::fromUtf8(word)), word);
         QTest::keyClick(help, Qt::Key_Escape);
         QVERIFY(!help->isVisible());
@@ -240,12 +244,22 @@ private slots:
         const QStringList expected = {QStringLiteral("6/49   100 записа"), QStringLiteral("6/42   10 записа"),
                                       QStringLiteral("5/35   0 записа"), folder,
                                       QStringLiteral("Последен тираж: 99/2000")}; // no date known for 2000
-        for (int i = 0; i < 5; ++i)
-            QCOMPARE(window_->findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(i))->text(),
-                     expected[i]);
+        for (int i = 0; i < 5; ++i) {
+            const QString shown = window_->findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(i))->text();
+            // A folder too long for its panel (Windows' temporary folders are) loses its middle.
+            if (i == 3 && shown.contains(u'…')) {
+                QVERIFY2(folder.startsWith(shown.section(u'…', 0, 0)) && folder.endsWith(shown.section(u'…', 1)),
+                         qPrintable(shown));
+                continue;
+            }
+            QCOMPARE(shown, expected[i]);
+        }
         QCOMPARE(find<QLabel>("StatusPanel3")->toolTip(), folder);
         QCOMPARE(find<QLineEdit>("Edit14")->text(), QStringLiteral("99"));
-        QCOMPARE(output(), welcome);
+        // Under the welcome text, how far each archive goes; 6/42 lags behind 6/49.
+        QCOMPARE(output(), welcome + QStringList({"6/49: до тираж 99/2000", "6/42: до тираж 9/2000"}));
+        QCOMPARE(find<QLabel>("LagNoticeText")->text(),
+                 QStringLiteral("6/42 изостава: последният тираж в архива е 9/2000, а на 6/49 е 99/2000"));
         for (const char* panel : {"Panel1", "Panel2", "Panel3"})
             QVERIFY2(!shown(panel), panel);
     }

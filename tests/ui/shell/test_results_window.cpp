@@ -86,7 +86,7 @@ private slots:
 
     void init() {
         ui::GameChoiceDialog::setAnswerer(
-            [](GameKind selected) { return std::optional(std::vector<GameKind>{selected}); });
+            [](const std::vector<GameKind>& ticked) { return std::optional(ticked); });
         answers_.clear();
         questions_.clear();
         QFile::remove(ui::windowSettingsFile());
@@ -207,14 +207,14 @@ private slots:
         TForm1 window(QDir(folder.path()));
         window.FormShow();
         findControl<QToolButton>(&window, "UpdateResultsButton");
-        std::optional<GameKind> offered;
-        ui::GameChoiceDialog::setAnswerer([&](GameKind selected) {
-            offered = selected;
-            return std::optional(std::vector<GameKind>{selected});
+        std::vector<GameKind> offered;
+        ui::GameChoiceDialog::setAnswerer([&](const std::vector<GameKind>& ticked) {
+            offered = ticked;
+            return std::optional(ticked);
         });
 
         findControl<QAction>(&window, "UpdateResultsItem")->trigger();
-        QCOMPARE(offered, std::optional(GameKind::Game649));
+        QCOMPARE(offered, std::vector<GameKind>{GameKind::Game649});
         QVERIFY(questions_.isEmpty());
         QCOMPARE(status(window, 0), QStringLiteral("6/49   2 записа"));
         QCOMPARE(status(window, 1), QStringLiteral("6/42   3 записа"));
@@ -226,7 +226,7 @@ private slots:
         QVERIFY(!server.requested().contains(QStringLiteral("/statistika/6x42")));
     }
 
-    // The games to update are check boxes, the selected game ticked; OK waits for a tick.
+    // The games to update are check boxes, the games given ticked; OK waits for a tick.
     void gamesAreChosenByCheckBoxes() {
         ui::GameChoiceDialog::setAnswerer({});
         bool checked = false;
@@ -246,10 +246,46 @@ private slots:
             checked = true;
             ok->click();
         });
-        const std::optional<std::vector<GameKind>> chosen = ui::GameChoiceDialog::ask(
-            nullptr, QStringLiteral("Обновяване"), QStringLiteral("За кои игри?"), GameKind::Game642);
+        const std::optional<std::vector<GameKind>> chosen =
+            ui::GameChoiceDialog::ask(nullptr, QStringLiteral("Обновяване"), QStringLiteral("За кои игри?"),
+                                      std::vector<GameKind>{GameKind::Game642});
         QVERIFY(checked);
         QCOMPARE(chosen, std::optional(std::vector<GameKind>{GameKind::Game649, GameKind::Game535}));
+    }
+
+    // The update ticks the games ticked the last time, in this run or an earlier one; a cancel or a
+    // setting that names no game leaves the selected game ticked.
+    void updateRemembersTheGamesTicked() {
+        LocalHttpServer server;
+        serveSite(server);
+        QSettings(ui::windowSettingsFile(), QSettings::IniFormat)
+            .setValue(QStringLiteral("update/source"), server.url().toString());
+        QTemporaryDir folder;
+        std::vector<GameKind> offered;
+        std::optional<std::vector<GameKind>> answer;
+        ui::GameChoiceDialog::setAnswerer([&](const std::vector<GameKind>& ticked) {
+            offered = ticked;
+            return answer;
+        });
+        {
+            TForm1 window(QDir(folder.path()));
+            window.FormShow();
+            findControl<QAction>(&window, "UpdateResultsItem")->trigger(); // cancelled
+            QCOMPARE(offered, std::vector<GameKind>{GameKind::Game649});
+            answer = std::vector<GameKind>{GameKind::Game642, GameKind::Game535};
+            findControl<QAction>(&window, "UpdateResultsItem")->trigger();
+            answer.reset();
+            findControl<QAction>(&window, "UpdateResultsItem")->trigger();
+            QCOMPARE(offered, (std::vector<GameKind>{GameKind::Game642, GameKind::Game535}));
+        }
+        TForm1 again(QDir(folder.path()));
+        again.FormShow();
+        findControl<QAction>(&again, "UpdateResultsItem")->trigger();
+        QCOMPARE(offered, (std::vector<GameKind>{GameKind::Game642, GameKind::Game535}));
+        QSettings(ui::windowSettingsFile(), QSettings::IniFormat)
+            .setValue(QStringLiteral("update/games"), QStringLiteral("7/77 x"));
+        findControl<QAction>(&again, "UpdateResultsItem")->trigger();
+        QCOMPARE(offered, std::vector<GameKind>{GameKind::Game649});
     }
 
     // An answer that is not results: the statistics page is offered in the browser.
@@ -285,8 +321,9 @@ private slots:
         TForm1 window(QDir(folder.path()));
         window.FormShow();
         const QByteArray before = readFile(folder.path(), QStringLiteral("649.dat"));
-        ui::GameChoiceDialog::setAnswerer(
-            [](GameKind) { return std::optional(std::vector<GameKind>(AllGames.begin(), AllGames.end())); });
+        ui::GameChoiceDialog::setAnswerer([](const std::vector<GameKind>&) {
+            return std::optional(std::vector<GameKind>(AllGames.begin(), AllGames.end()));
+        });
         // Runs once the update waits for the site, in its event loop.
         QTimer::singleShot(0, &window, [&] {
             findControl<QProgressDialog>(&window, "UpdateProgress")->findChild<QPushButton*>()->click();

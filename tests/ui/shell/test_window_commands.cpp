@@ -4,6 +4,7 @@
 #include "support/main_window_fixture.h"
 #include "ui/dialogs/error_report.h"
 #include "ui/panels/spinner_box.h"
+#include "ui/shell/build_settings.h"
 #include "ui/shell/kavro_application.h"
 #include "ui/shell/web_links.h"
 
@@ -165,7 +166,19 @@ private slots:
 
         find<QLineEdit>("Edit1")->setText(QStringLiteral("ab"));
         click("Button2");
-        QCOMPARE(output(), QStringList{QStringLiteral("Моля въведете правилно 6 числа от 1 до 42")});
+        QCOMPARE(output(), QStringList{QStringLiteral(
+                               "Моля въведете от 1 до 6 различни числа от 1 до 42: „ab“ не е цяло число")});
+        // Fields left empty are left out: three numbers find the same ten drawings.
+        for (const char* field : {"Edit1", "Edit2", "Edit3"})
+            find<QLineEdit>(field)->clear();
+        click("Button2");
+        QCOMPARE(output().size(), 13);
+        QCOMPARE(output().last(), QStringLiteral("намерени 10 записа"));
+        find<QLineEdit>("Edit1")->setText(QStringLiteral("2"));
+        click("Button2");
+        QCOMPARE(output(),
+                 QStringList{QStringLiteral(
+                     "Моля въведете от 1 до 6 различни числа от 1 до 42: 2 е въведено повече от веднъж")});
 
         // Ten equal drawings: nine groups, of 10, 9, .. 2 drawings.
         trigger("N13");
@@ -197,10 +210,14 @@ private slots:
         trigger("N7");
         trigger("N7");
         const QStringList note = output();
-        QCOMPARE(note.size(), 3);
-        QVERIFY(note[0].contains(QStringLiteral("авторите на KAVRO")));
-        QVERIFY(!note[1].isEmpty());
-        QCOMPARE(note[2], QStringLiteral("Лиценз: GNU GPL версия 3 или по-нова"));
+        QCOMPARE(note.size(), 7);
+        QVERIFY2(
+            note[0].startsWith(QStringLiteral("KAVRO %1: ").arg(QLatin1String(settings::ProgramVersion))),
+            qPrintable(note[0]));
+        QCOMPARE(note[1], QString::fromUtf8(settings::AuthorCreditLine)); // a build setting
+        QCOMPARE(note[2], QString::fromUtf8(settings::AuthorContactLine));
+        QVERIFY(note[3].startsWith(QStringLiteral("Лиценз: GNU GPL версия 3 или по-нова (GPL-3.0-or-later):")));
+        QVERIFY2(note[5].contains(QDir::toNativeSeparators(folder_.path())), qPrintable(note[5]));
     }
 
     void webLinksLeaveEverythingAlone_data() {
@@ -256,7 +273,7 @@ private slots:
         QCOMPARE(ui::errorReportText(QStringLiteral("Вече има точка.")), QStringLiteral("Вече има точка."));
 
         trigger("N7");
-        QCOMPARE(output().size(), 3);
+        QVERIFY(output().first().startsWith(QStringLiteral("KAVRO ")));
     }
 };
 

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 #include <QStyleOptionSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 using namespace kavro;
 using namespace kavro::test;
@@ -102,6 +104,28 @@ private slots:
         QTEST(box->value(), "expected");
         if (spinner == QLatin1String("UpDown2")) // the record spinner shows the slot it went to
             QCOMPARE(field("Edit16")->text(), QString::number(box->value()));
+    }
+
+    // Ctrl+1, Ctrl+2 and Ctrl+3 switch the game as its buttons do, with the focus in a panel's field.
+    void gameSwitchesFromTheKeyboard_data() {
+        QTest::addColumn<int>("digit");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<GameKind>("game");
+        QTest::newRow("6/42") << 2 << "ToolButton2" << GameKind::Game642;
+        QTest::newRow("5/35") << 3 << "ToolButton3" << GameKind::Game535;
+    }
+    void gameSwitchesFromTheKeyboard() {
+        QFETCH(int, digit);
+        QFETCH(QString, button);
+        QFETCH(GameKind, game);
+        trigger("N5");
+        QVERIFY(QApplication::focusWidget());
+        press(Qt::Key(Qt::Key_0 + digit), Qt::ControlModifier);
+        QTRY_VERIFY(find<QToolButton>(qPrintable(button))->isChecked()); // a shortcut's click takes a moment
+        QCOMPARE(window_->state().SelectedGame, game);
+        press(Qt::Key_1, Qt::ControlModifier);
+        QTRY_VERIFY(find<QToolButton>("ToolButton1")->isChecked());
+        QCOMPARE(window_->state().SelectedGame, GameKind::Game649);
     }
 
     // Slots 0..99 hold draws 0..99 of 2000: the next is slot 100, draw 100 of 2000, typed over at once.
@@ -287,6 +311,29 @@ private slots:
         QCOMPARE(output(), note);
     }
 
+    // A file of bytes that are no drawings is named once, at start, with its count; a record stored
+    // afterwards reloads the files without saying it again.
+    void damagedArchiveIsNamedOnceAtStart() {
+        writeFile(folder_->path(), QStringLiteral("642.dat"), QByteArray(ArchiveImageSize, '\x7f'));
+        reopenWindow();
+        const auto notices = [this] { return output().filter(QStringLiteral("е повреден")); };
+        QCOMPARE(notices(),
+                 QStringList{QStringLiteral("Файлът „%1“ е повреден: 15001 записа в него не са тегления "
+                                            "на 6/42.")
+                                 .arg(QDir::toNativeSeparators(
+                                     QDir(folder_->path()).filePath(QStringLiteral("642.dat"))))});
+        QCOMPARE(output().filter(QStringLiteral("извън допустимото")).size(), 1);
+        QCOMPARE(find<QLabel>("StatusPanel1")->text(), QStringLiteral("6/42   15001 записа"));
+        trigger("N5");
+        click("NextRecordButton");
+        const char* fields[] = {"Edit8", "Edit9", "Edit10", "Edit11", "Edit12", "Edit13"};
+        for (int i = 0; i < 6; ++i)
+            field(fields[i])->setText(QString::number(i + 1));
+        click("Button7");
+        QCOMPARE(find<QLabel>("StatusPanel0")->text(), QStringLiteral("6/49   101 записа"));
+        QCOMPARE(output(), QStringList{QStringLiteral("Записът беше добавен")});
+    }
+
     void outputIsCopiedSavedAndPrinted() {
         trigger("N9");
         auto* memo = find<ui::LineView>("Memo1");
@@ -315,7 +362,8 @@ private slots:
             [&](ui::FileDialog::Kind, const QString&) { return QStringList{unwritable}; });
         trigger("SaveTextItem");
         QCOMPARE(errors_.size(), 1);
-        QVERIFY2(errors_[0].startsWith(QStringLiteral("Файлът %1 не можа да бъде записан: ").arg(unwritable)),
+        QVERIFY2(errors_[0].startsWith(QStringLiteral("Файлът %1 не можа да бъде записан: ")
+                                           .arg(QDir::toNativeSeparators(unwritable))),
                  qPrintable(errors_[0]));
         // Nor is a text saved over an archive, of any folder.
         const QString archive = target.filePath(QStringLiteral("642.dat"));
@@ -324,8 +372,8 @@ private slots:
         trigger("SaveTextItem");
         QCOMPARE(errors_.size(), 2);
         QVERIFY2(
-            errors_[1].startsWith(
-                QStringLiteral("Файлът %1 не можа да бъде записан: файл на архив на KAVRO").arg(archive)),
+            errors_[1].startsWith(QStringLiteral("Файлът %1 не можа да бъде записан: файл на архив на KAVRO")
+                                      .arg(QDir::toNativeSeparators(archive))),
             qPrintable(errors_[1]));
         QVERIFY(!QFileInfo::exists(archive));
 

@@ -3,9 +3,9 @@
 // file opened and locked against other saves, checked that it may be written, and read.
 #pragma once
 
-#include "archive/archive_save.h"
-#include "archive/save_lock.h"
-#include "archive/system_error.h"
+#include "platform/platform.h"
+#include "platform/posix/save_lock.h"
+#include "platform/system_error.h"
 
 #include <QByteArray>
 #include <QDeadlineTimer>
@@ -15,6 +15,8 @@
 #include <unistd.h>
 
 namespace kavro::saving {
+
+using platform::SaveResult;
 
 // Said of a file that a refused save did not touch.
 inline const QString LeftAsItIs = QStringLiteral("; не е променен");

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The save locks: open or create the lock file, lock it, and make sure that the file locked is still
 // the one under the name, since a save that ends removes the name.
-#include "archive/save_lock.h"
+#include "platform/posix/save_lock.h"
 
 #include <QThread>
 
@@ -46,7 +46,8 @@ SaveLock::~SaveLock() {
 
 SaveLock::Outcome SaveLock::lock(QDeadlineTimer deadline) {
     for (;;) {
-        const int fd = ::open(name_.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, mode_);
+        const int fd =
+            ::open(name_.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, mode_);
         if (fd < 0) {
             error_ = errno;
             return error_ == EACCES || error_ == EROFS || error_ == EPERM ? Outcome::NoLockFile
@@ -59,8 +60,8 @@ SaveLock::Outcome SaveLock::lock(QDeadlineTimer deadline) {
         }
         struct stat held {};
         struct stat named {};
-        if (::fstat(fd, &held) == 0 && ::lstat(name_.constData(), &named) == 0 && held.st_dev == named.st_dev &&
-            held.st_ino == named.st_ino) {
+        if (::fstat(fd, &held) == 0 && ::lstat(name_.constData(), &named) == 0 &&
+            held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
             fd_ = fd;
             return Outcome::Locked;
         }

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Folder names taken as bytes.
-#include "session/folder_names.h"
+#include "platform/folder_names.h"
+
+#include "platform/system_error.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <cerrno>
 #include <climits>
-#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,12 +37,11 @@ QString workingFolderPath() {
 }
 
 QString folderProblem(const QString& path) {
-    const QString named = path.isEmpty() || path == QLatin1String(".")
-                              ? QStringLiteral("работната папка")
-                              : QDir::toNativeSeparators(path);
+    const QString named = path.isEmpty() || path == QLatin1String(".") ? QStringLiteral("работната папка")
+                                                                       : QDir::toNativeSeparators(path);
     const QByteArray bytes = QFile::encodeName(path.isEmpty() ? QStringLiteral(".") : path);
     const auto unreadable = [&](int error) {
-        return QStringLiteral("%1: не може да се прочете (%2)").arg(named, QString::fromLocal8Bit(std::strerror(error)));
+        return QStringLiteral("%1: не може да се прочете (%2)").arg(named, systemErrorText(error));
     };
     struct stat status {};
     if (::stat(bytes.constData(), &status) != 0)

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A bounded read: the file is looked at before it is opened, opened without waiting, and looked at
+// A bounded read on POSIX: the file is looked at before it is opened, opened without waiting, and looked at
 // again through the descriptor, so that a name swapped in between changes nothing.
-#include "archive/bounded_read.h"
+#include "platform/bounded_read.h"
 
-#include "archive/system_error.h"
+#include "platform/system_error.h"
 
 #include <QFile>
 
@@ -23,14 +23,6 @@ QString systemReason(int error) {
 }
 
 } // namespace
-
-QString sizeText(qint64 bytes) {
-    if (bytes >= 1024 * 1024 && bytes % (1024 * 1024) == 0)
-        return QStringLiteral("%1 MB").arg(bytes / (1024 * 1024));
-    if (bytes >= 1024 && bytes % 1024 == 0)
-        return QStringLiteral("%1 KB").arg(bytes / 1024);
-    return QStringLiteral("%1 байта").arg(bytes);
-}
 
 BoundedRead readRegularFile(const QString& path, qint64 limit) {
     BoundedRead read;

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The temporary file of a save, its sync and rename over the old file, and the change in place, each
 // step checked at the level of the system's calls.
-#include "archive/save_replace.h"
+#include "platform/posix/save_replace.h"
 
-#include "archive/archive_files.h"
-#include "archive/descriptor_write.h"
+#include "platform/descriptor_write.h"
 
 #include <QRandomGenerator>
 
@@ -15,25 +14,6 @@
 
 namespace kavro {
 
-namespace {
-
-const QByteArray TemporaryInfix = QByteArrayLiteral(".kavro-");
-constexpr int TemporarySuffixLength = 6;
-
-} // namespace
-
-bool isSaveTemporaryName(const QByteArray& fileName, const QByteArray& archiveName) {
-    const QByteArray prefix = archiveName + TemporaryInfix;
-    if (fileName.size() != prefix.size() + TemporarySuffixLength || !fileName.startsWith(prefix))
-        return false;
-    for (qsizetype i = prefix.size(); i < fileName.size(); ++i) {
-        const char c = fileName[i];
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
-            return false;
-    }
-    return true;
-}
-
 namespace saving {
 
 namespace {
@@ -42,8 +22,8 @@ namespace {
 int createTemporary(const QByteArray& target, mode_t mode, QByteArray& path) {
     static const char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        path = target + TemporaryInfix;
-        for (int i = 0; i < TemporarySuffixLength; ++i)
+        path = target + platform::SaveTemporaryInfix;
+        for (int i = 0; i < platform::SaveTemporarySuffixLength; ++i)
             path += Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))];
         const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST)
@@ -52,9 +32,9 @@ int createTemporary(const QByteArray& target, mode_t mode, QByteArray& path) {
     return -1;
 }
 
-// Copies what the old file holds beyond the image to the end of `to`, piece by piece.
-bool copyTail(int from, int to) {
-    if (::lseek(from, ArchiveImageSize, SEEK_SET) < 0)
+// Copies what the old file holds from `tailFrom` on to the end of `to`, piece by piece.
+bool copyTail(int from, int to, qint64 tailFrom) {
+    if (::lseek(from, tailFrom, SEEK_SET) < 0)
         return false;
     char buffer[64 * 1024];
     for (;;) {
@@ -86,7 +66,7 @@ void removeLeftovers(const QByteArray& target) {
         return;
     while (const dirent* entry = ::readdir(dir)) {
         const QByteArray entryName(entry->d_name);
-        if (!isSaveTemporaryName(entryName, name))
+        if (!platform::isSaveTemporaryName(entryName, name))
             continue;
         const QByteArray path = folder + '/' + entryName;
         struct stat status {};
@@ -96,8 +76,8 @@ void removeLeftovers(const QByteArray& target) {
     ::closedir(dir);
 }
 
-SaveResult replaceWhole(const QString& path, const CurrentFile& file, const QByteArray& image, bool keepTail,
-                        bool& noNewFile) {
+SaveResult replaceWhole(const QString& path, const CurrentFile& file, const QByteArray& image,
+                        qint64 tailFrom, bool& noNewFile) {
     const mode_t mode = file.exists ? (file.status.st_mode & 07777) : 0666;
     QByteArray temporary;
     Descriptor out(createTemporary(file.target, file.exists ? 0600 : mode, temporary));
@@ -114,8 +94,8 @@ SaveResult replaceWhole(const QString& path, const CurrentFile& file, const QByt
     };
     if (!WriteAll(out.get(), image.constData(), image.size()))
         return giveUp(errno);
-    if (keepTail && file.exists && file.status.st_size > ArchiveImageSize &&
-        !copyTail(file.fd.get(), out.get()))
+    if (tailFrom >= 0 && file.exists && file.status.st_size > tailFrom &&
+        !copyTail(file.fd.get(), out.get(), tailFrom))
         return giveUp(errno);
     if (file.exists) {
         // The owner first: changing it may clear the set-id bits of the mode.
@@ -156,17 +136,7 @@ SaveResult changeInPlace(const QString& path, const CurrentFile& file, const QBy
                                     LeftAsItIs);
     }
     // The bytes the save read are known; past them a file read whole is zeros, once its space is taken.
-    const QByteArray& old = file.leading;
-    const qint64 known = file.status.st_size <= old.size() ? size : old.size();
-    const auto oldAt = [&](qint64 i) { return i < old.size() ? old[i] : '\0'; };
-    qint64 first = 0;
-    while (first < std::min(known, size) && image[first] == oldAt(first))
-        ++first;
-    qint64 last = size;
-    if (known >= size) {
-        while (last > first && image[last - 1] == oldAt(last - 1))
-            --last;
-    }
+    const auto [first, last] = platform::changedBytes(image, file.leading, file.status.st_size);
     if (!WriteAll(fd, image.constData() + first, last - first, first) ||
         (whole && ::ftruncate(fd, size) != 0) || ::fdatasync(fd) != 0)
         return failed(path, systemError(errno));

@@ -2,7 +2,7 @@
 // A touch of a fresh 4 KB page costs the kernel a fault each; a 2 MB page is one fault for 512 of them.
 // The heap's reserve is only address space until touched, and the system falls back to small pages
 // wherever it has no large one to give.
-#include "session/large_page_heap.h"
+#include "platform/large_page_heap.h"
 
 #include <cstdint>
 #include <cstdlib>

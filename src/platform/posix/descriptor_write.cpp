@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "archive/descriptor_write.h"
+#include "platform/descriptor_write.h"
 
 #include <cerrno>
 #include <unistd.h>

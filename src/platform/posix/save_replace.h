@@ -3,7 +3,7 @@
 // where it cannot be replaced.
 #pragma once
 
-#include "archive/save_target.h"
+#include "platform/posix/save_target.h"
 
 #include <QByteArray>
 #include <QString>
@@ -14,11 +14,12 @@ namespace kavro::saving {
 // own naming are touched; the caller holds the lock, so none of them is being written.
 void removeLeftovers(const QByteArray& target);
 
-// Writes the new image and the old tail into a temporary file and renames it over the target. The
+// Writes the new image and the old tail (what the old file holds from `tailFrom` on; none when negative)
+// into a temporary file and renames it over the target. The
 // temporary file is made with the old file's owner, group and mode where the process may set them.
 // Sets `noNewFile` when the folder allows no new file.
-SaveResult replaceWhole(const QString& path, const CurrentFile& file, const QByteArray& image, bool keepTail,
-                        bool& noNewFile);
+SaveResult replaceWhole(const QString& path, const CurrentFile& file, const QByteArray& image,
+                        qint64 tailFrom, bool& noNewFile);
 
 // Changes the file in place, where it cannot be replaced: the folder allows no new file, or the file
 // has more than one name and a replace would leave the others on the old file. `image` becomes the

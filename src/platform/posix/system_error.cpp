@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "archive/system_error.h"
+#include "platform/system_error.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Finding, opening, locking and reading the file of a save at the level of the system's calls, where
 // every step's failure and its reason are seen.
-#include "archive/save_target.h"
+#include "platform/posix/save_target.h"
 
-#include "archive/bounded_read.h"
+#include "platform/bounded_read.h"
 
 #include <QDir>
 
