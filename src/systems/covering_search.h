@@ -87,7 +87,7 @@ struct Wheel {
     size_t overSize = 0; // as CoveringResult's
     // Set where the search's wheel failed the check that every wheel goes through before it is
     // shown: the fault, in words; then it holds no tickets.
-    QString failure;
+    QString failure = {};
 };
 
 // Why a wheel whose first valid set held `overSize` tickets is not made.
