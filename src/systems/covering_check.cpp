@@ -8,6 +8,7 @@
 
 #include "analysis/exact_chance.h"
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 
@@ -98,11 +99,15 @@ private:
                 }
                 continue;
             }
-            quint64* next = at(depth + 1, 0);
-            const quint64* now = at(depth, 0);
-            for (size_t w = 0; w < words_; ++w)
-                next[w] = now[w];
-            for (int j = 1; j <= t_; ++j) {
+            // Only the levels a ticket can still use are kept up: one that meets fewer than `need` of
+            // the numbers so far can no longer reach T, and none meets more than it has seen.
+            if (need <= 0) {
+                quint64* next = at(depth + 1, 0);
+                const quint64* now = at(depth, 0);
+                for (size_t w = 0; w < words_; ++w)
+                    next[w] = now[w];
+            }
+            for (int j = std::max(need, 1); j <= std::min(t_, depth + 1); ++j) {
                 quint64* into = at(depth + 1, j);
                 const quint64* same = at(depth, j);
                 const quint64* fewer = at(depth, j - 1);

@@ -129,26 +129,37 @@ private slots:
     // up to 16 numbers after a few moves and beyond that the first (the known wheel, else the greedy
     // cover), is a wheel of the shape's tickets that passed the checker (which is itself tried against
     // a plain count in test_systems), or a refusal for its size.
-    void everyShape() {
+    void everyShape_data() {
+        QTest::addColumn<int>("ticketSize");
+        QTest::addColumn<int>("fewest");
+        QTest::addColumn<int>("most");
         for (int k : {5, 6})
-            for (int v = k + 1; v <= 35; ++v)
-                for (int t = 2; t <= k; ++t)
-                    for (int p = t; p <= k; ++p) {
-                        const WheelShape shape{v, k, t, p};
-                        if (!wheelShapeError(shape).isEmpty())
-                            continue;
-                        const QByteArray name =
-                            QStringLiteral("%1 if %2 on %3, K = %4").arg(t).arg(p).arg(v).arg(k).toUtf8();
-                        const SearchLimits limits = v <= 16 ? SearchLimits{60, 20} : SearchLimits{0, 0};
-                        const Wheel wheel = MakeWheel(firstNumbers(v), k, t, p, limits);
-                        QVERIFY2(wheel.failure.isEmpty(), name.constData());
-                        if (wheel.overSize != 0)
-                            continue;
-                        QVERIFY2(!wheel.tickets.empty(), name.constData());
-                        for (NumberMask ticket : wheel.tickets)
-                            QVERIFY2(std::popcount(ticket) == k && (ticket & ~firstNumbers(v)) == 0,
-                                     name.constData());
-                    }
+            for (auto [fewest, most] : {std::pair{k + 1, 16}, {17, 25}, {26, 31}, {32, 35}})
+                QTest::addRow("tickets of %d on %d-%d numbers", k, fewest, most) << k << fewest << most;
+    }
+    void everyShape() {
+        QFETCH(int, ticketSize);
+        QFETCH(int, fewest);
+        QFETCH(int, most);
+        const int k = ticketSize;
+        for (int v = fewest; v <= most; ++v)
+            for (int t = 2; t <= k; ++t)
+                for (int p = t; p <= k; ++p) {
+                    const WheelShape shape{v, k, t, p};
+                    if (!wheelShapeError(shape).isEmpty())
+                        continue;
+                    const QByteArray name =
+                        QStringLiteral("%1 if %2 on %3, K = %4").arg(t).arg(p).arg(v).arg(k).toUtf8();
+                    const SearchLimits limits = v <= 16 ? SearchLimits{60, 20} : SearchLimits{0, 0};
+                    const Wheel wheel = MakeWheel(firstNumbers(v), k, t, p, limits);
+                    QVERIFY2(wheel.failure.isEmpty(), name.constData());
+                    if (wheel.overSize != 0)
+                        continue;
+                    QVERIFY2(!wheel.tickets.empty(), name.constData());
+                    for (NumberMask ticket : wheel.tickets)
+                        QVERIFY2(std::popcount(ticket) == k && (ticket & ~firstNumbers(v)) == 0,
+                                 name.constData());
+                }
     }
 
     // Searches that run their groups on many numbers, where a group's search has no wheel at first:
