@@ -5,7 +5,7 @@
 
 #include "analysis/exact_chance.h"
 #include "analysis/ticket_pattern.h"
-#include "archive/counted_words.h"
+#include "base/counted_words.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 #include "analysis/number_figures.h"
 #include "analysis/ticket_check.h"
 #include "analysis/ticket_pattern.h"
-#include "archive/decimal_text.h"
+#include "base/decimal_text.h"
 
 #include <algorithm>
 #include <bit>

@@ -5,9 +5,9 @@
 
 #include "analysis/analysis_lines.h"
 #include "analysis/exact_chance.h"
-#include "analysis/fraction_text.h"
+#include "base/fraction_text.h"
 #include "analysis/ticket_pattern.h"
-#include "archive/counted_words.h"
+#include "base/counted_words.h"
 
 #include <algorithm>
 #include <initializer_list>

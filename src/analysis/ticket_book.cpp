@@ -9,7 +9,7 @@
 #include "analysis/ticket_book.h"
 
 #include "analysis/ticket_check.h"
-#include "archive/counted_words.h"
+#include "base/counted_words.h"
 #include "archive/side_file.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // then taken from each word.
 #include "analysis/ticket_check.h"
 
-#include "archive/decimal_text.h"
+#include "base/decimal_text.h"
 #include "platform/bounded_read.h"
 
 #include <QStringTokenizer>

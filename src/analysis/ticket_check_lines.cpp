@@ -6,7 +6,7 @@
 #include "analysis/analysis_table.h"
 #include "analysis/exact_chance.h"
 #include "analysis/ticket_prizes.h"
-#include "archive/counted_words.h"
+#include "base/counted_words.h"
 
 #include <algorithm>
 #include <bit>

@@ -5,7 +5,7 @@
 
 #include "analysis/exact_chance.h"
 #include "archive/archive_files.h"
-#include "archive/counted_words.h"
+#include "base/counted_words.h"
 #include "archive/time_order.h"
 
 #include <bit>

@@ -2,7 +2,7 @@
 // How the player's tickets did in the drawings they play for: at every new draw, and over any span.
 #pragma once
 
-#include "analysis/line_writer.h"
+#include "base/line_writer.h"
 #include "analysis/number_figures.h"
 #include "analysis/ticket_book.h"
 #include "archive/draw_dates.h"

@@ -7,7 +7,7 @@
 #include "analysis/analysis_lines.h"
 #include "analysis/ticket_results.h"
 #include "analysis/chance_lines.h"
-#include "archive/decimal_text.h"
+#include "base/decimal_text.h"
 
 #include <climits>
 #include <optional>

@@ -4,8 +4,8 @@
 #include "cli/system_commands.h"
 
 #include "analysis/ticket_check.h"
-#include "archive/counted_words.h"
-#include "archive/decimal_text.h"
+#include "base/counted_words.h"
+#include "base/decimal_text.h"
 #include "systems/system_lines.h"
 
 #include <QElapsedTimer>

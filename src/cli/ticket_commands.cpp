@@ -6,7 +6,7 @@
 
 #include "analysis/ticket_check.h"
 #include "analysis/ticket_results.h"
-#include "archive/decimal_text.h"
+#include "base/decimal_text.h"
 #include "archive/time_order.h"
 
 #include <climits>

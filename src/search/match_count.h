@@ -5,7 +5,7 @@
 
 #include "archive/draw_record.h"
 #include "archive/game_info.h"
-#include "archive/utf8_text.h"
+#include "base/utf8_text.h"
 
 #include <QString>
 

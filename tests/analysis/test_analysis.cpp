@@ -4,7 +4,7 @@
 #include "analysis/analysis_csv.h"
 #include "analysis/analysis_lines.h"
 #include "analysis/shared_numbers.h"
-#include "archive/counted_words.h"
+#include "base/counted_words.h"
 #include "search/match_count.h"
 #include "search/repeated_search.h"
 #include "session/archive_store.h"

@@ -4,7 +4,7 @@
 #include "analysis/analysis_lines.h"
 #include "analysis/chance_lines.h"
 #include "analysis/exact_chance.h"
-#include "analysis/fraction_text.h"
+#include "base/fraction_text.h"
 #include "analysis/ticket_pattern.h"
 #include "analysis/ticket_prizes.h"
 #include "support/analysis_fixture.h"

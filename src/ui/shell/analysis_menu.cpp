@@ -6,7 +6,7 @@
 #include "archive/draw_prizes.h"
 #include "analysis/ticket_book.h"
 #include "analysis/ticket_results.h"
-#include "archive/counted_words.h"
+#include "base/counted_words.h"
 
 #include "analysis/analysis_csv.h"
 #include "analysis/analysis_lines.h"
