@@ -8,7 +8,7 @@
 #include "base/line_writer.h"
 #include "analysis/number_figures.h"
 #include "analysis/shared_numbers.h"
-#include "analysis/ticket_check.h"
+#include "archive/ticket_check.h"
 #include "archive/draw_dates.h"
 
 #include <QStringList>

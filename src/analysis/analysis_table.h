@@ -5,9 +5,9 @@
 
 #include "base/line_writer.h"
 #include "base/piece_cache.h"
-#include "analysis/ticket_check.h"
+#include "archive/ticket_check.h"
 #include "archive/draw_dates.h"
-#include "search/match_count.h"
+#include "archive/drawing_line.h"
 
 #include <initializer_list>
 #include <vector>

@@ -3,10 +3,10 @@
 // window and each number's last drawing as it goes, so each drawing costs a step, not a recount.
 #include "analysis/chance_figures.h"
 
-#include "analysis/exact_chance.h"
+#include "archive/exact_chance.h"
 #include "analysis/number_figures.h"
-#include "analysis/ticket_check.h"
-#include "analysis/ticket_pattern.h"
+#include "archive/ticket_check.h"
+#include "archive/ticket_pattern.h"
 #include "base/decimal_text.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 // the history.
 #pragma once
 
-#include "analysis/drawing_masks.h"
+#include "archive/drawing_masks.h"
 
 #include <QString>
 #include <QStringView>

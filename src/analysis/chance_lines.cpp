@@ -4,9 +4,9 @@
 #include "analysis/chance_lines.h"
 
 #include "analysis/analysis_lines.h"
-#include "analysis/exact_chance.h"
+#include "archive/exact_chance.h"
 #include "base/fraction_text.h"
-#include "analysis/ticket_pattern.h"
+#include "archive/ticket_pattern.h"
 #include "base/counted_words.h"
 
 #include <algorithm>

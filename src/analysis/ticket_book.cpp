@@ -8,7 +8,7 @@
 // so a book of before reads as it always did.
 #include "analysis/ticket_book.h"
 
-#include "analysis/ticket_check.h"
+#include "archive/ticket_check.h"
 #include "base/counted_words.h"
 #include "archive/side_file.h"
 

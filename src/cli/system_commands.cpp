@@ -3,7 +3,7 @@
 // flag named in a command's list takes the next argument as its value.
 #include "cli/system_commands.h"
 
-#include "analysis/ticket_check.h"
+#include "archive/ticket_check.h"
 #include "base/counted_words.h"
 #include "base/decimal_text.h"
 #include "systems/system_lines.h"

@@ -4,7 +4,7 @@
 // dialog does; a file of tickets goes in as one wheel.
 #include "cli/ticket_commands.h"
 
-#include "analysis/ticket_check.h"
+#include "archive/ticket_check.h"
 #include "analysis/ticket_results.h"
 #include "base/decimal_text.h"
 #include "archive/time_order.h"

@@ -5,7 +5,7 @@
 #include "analysis/analysis_lines.h"
 #include "analysis/shared_numbers.h"
 #include "base/counted_words.h"
-#include "search/match_count.h"
+#include "archive/drawing_line.h"
 #include "search/repeated_search.h"
 #include "session/archive_store.h"
 #include "support/analysis_fixture.h"

@@ -4,7 +4,7 @@
 #include "ui/dialogs/generator_dialog.h"
 
 #include "base/line_writer.h"
-#include "analysis/ticket_pattern.h"
+#include "archive/ticket_pattern.h"
 #include "base/counted_words.h"
 #include "base/decimal_text.h"
 #include "systems/system_lines.h"

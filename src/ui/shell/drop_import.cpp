@@ -3,7 +3,7 @@
 // file's name as text.
 #include "ui/shell/drop_import.h"
 
-#include "analysis/ticket_check.h"
+#include "archive/ticket_check.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/shell/exchange_actions.h"
 

@@ -4,7 +4,7 @@
 // typed: a new ticket, or the one chosen in the list.
 #include "ui/shell/my_tickets.h"
 
-#include "analysis/ticket_check.h"
+#include "archive/ticket_check.h"
 #include "analysis/ticket_results.h"
 #include "ui/commands/command_index.h"
 #include "ui/dialogs/message_box.h"

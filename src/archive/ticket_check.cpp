@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Tickets are read into masks and checked against the drawings of two 64-bit words at a time, the hits
 // then taken from each word.
-#include "analysis/ticket_check.h"
+#include "archive/ticket_check.h"
 
 #include "base/decimal_text.h"
 #include "platform/bounded_read.h"

@@ -2,7 +2,7 @@
 // Checking tickets against every drawing of a game: how many of each drawing's numbers a ticket holds.
 #pragma once
 
-#include "analysis/drawing_masks.h"
+#include "archive/drawing_masks.h"
 
 #include <QString>
 #include <QStringView>
