@@ -9,7 +9,7 @@
 #include "analysis/number_figures.h"
 #include "analysis/shared_numbers.h"
 #include "archive/ticket_check.h"
-#include "archive/draw_dates.h"
+#include "sidefiles/draw_dates.h"
 
 #include <QStringList>
 

@@ -6,7 +6,7 @@
 #include "base/line_writer.h"
 #include "base/piece_cache.h"
 #include "archive/ticket_check.h"
-#include "archive/draw_dates.h"
+#include "sidefiles/draw_dates.h"
 #include "archive/drawing_line.h"
 
 #include <initializer_list>

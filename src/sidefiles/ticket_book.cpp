@@ -6,11 +6,11 @@
 //   2.1,6/49,1 2 3 4 5 6,,,                                               each of its tickets in turn
 //   told,6/49,92/2026 drawing 1,,,                                         wins told up to this drawing
 // so a book of before reads as it always did.
-#include "analysis/ticket_book.h"
+#include "sidefiles/ticket_book.h"
 
 #include "archive/ticket_check.h"
 #include "base/counted_words.h"
-#include "archive/side_file.h"
+#include "sidefiles/side_file.h"
 
 #include <algorithm>
 #include <bit>
