@@ -193,7 +193,7 @@ PatternFigures Patterns(const AnalysisDrawings& drawings) {
 BacktestRuleReading ReadBacktestRule(QStringView text, GameKind game) {
     BacktestRuleReading reading;
     const auto refused = [&](const QString& error) {
-        reading.error = error;
+        reading.Refusal = error;
         return reading;
     };
     const QStringView rule = text.trimmed();
@@ -205,10 +205,10 @@ BacktestRuleReading ReadBacktestRule(QStringView text, GameKind game) {
     if (name == u"fixed" && valued) {
         const TicketReading ticket = ReadTicket(value, game);
         const int k = gameInfo(game).NumbersPerDrawing;
-        if (ticket.error.isEmpty() && std::popcount(ticket.ticket) != k)
+        if (ticket.Refusal.isEmpty() && std::popcount(ticket.ticket) != k)
             return refused(QStringLiteral("фишът трябва да има точно %1 числа").arg(k));
-        if (!ticket.error.isEmpty())
-            return refused(ticket.error);
+        if (!ticket.Refusal.isEmpty())
+            return refused(ticket.Refusal);
         reading.rule = {Kind::Fixed, ticket.ticket, 0};
     } else if ((name == u"hot" || name == u"cold") && valued) {
         const std::optional<qint32> window = TextToInteger(value);

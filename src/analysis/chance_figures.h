@@ -74,7 +74,7 @@ struct BacktestRule {
 
 struct BacktestRuleReading {
     BacktestRule rule;
-    QString error; // empty when the rule is good
+    QString Refusal; // why the text is not a rule; empty when the rule is good
 };
 
 // fixed:N1,…  hot:W  cold:W  overdue  repeat

@@ -218,8 +218,8 @@ int cover(Invocation& call) {
         return bound.status;
     const TicketFileReading file =
         ReadTicketFile(options->values.value(QStringLiteral("--tickets")), call.game);
-    if (!file.error.isEmpty())
-        return refuse(call, file.error);
+    if (!file.Refusal.isEmpty())
+        return refuse(call, file.Refusal);
     ProgressLines lines(call.err);
     const CoveringCheck check =
         CheckCovering(file.tickets, chosen, t, p, *bound.value, [&](const CheckProgress& progress) {

@@ -89,8 +89,8 @@ int add(Invocation& call) {
         ticket.From = drawAfterLastHeld(archive);
     if (file) {
         const TicketFileReading reading = ReadTicketFile(*file, *game);
-        if (!reading.error.isEmpty())
-            return refuse(call, reading.error);
+        if (!reading.Refusal.isEmpty())
+            return refuse(call, reading.Refusal);
         const SaveResult saved = SaveTicketBookChange(call.folder, [&](TicketBook& book) {
             markToldBeforeAdding(book, *game, archive);
             if (!named)
@@ -106,8 +106,8 @@ int add(Invocation& call) {
         return printSaved(call, saved, {QStringLiteral("Добавена система ") + ticketListLine(ticket)});
     }
     const TicketReading reading = ReadTicket(numbers.join(u' '), *game);
-    if (!reading.error.isEmpty())
-        return refuse(call, reading.error);
+    if (!reading.Refusal.isEmpty())
+        return refuse(call, reading.Refusal);
     ticket.Numbers = reading.ticket;
     ticket.Id = 1; // given by the book as it saves
     if (const QString problem = ticketProblem(ticket); !problem.isEmpty())

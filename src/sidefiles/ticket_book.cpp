@@ -149,7 +149,7 @@ QString headProblem(const BookTicket& ticket, bool wheel) {
     if (!wheel) {
         if (ticket.Guarantee)
             return QStringLiteral("гаранция има само система");
-        return ReadTicket(ticketNumbersText(ticket.Numbers), ticket.Game).error;
+        return ReadTicket(ticketNumbersText(ticket.Numbers), ticket.Game).Refusal;
     }
     if (const QString problem = wheelNumbersProblem(ticket.Numbers, ticket.Game); !problem.isEmpty())
         return problem;
@@ -162,7 +162,7 @@ QString headProblem(const BookTicket& ticket, bool wheel) {
 
 // Why `numbers` may not be ticket `place` (from 1) of `wheel`.
 QString wheelTicketProblem(const BookTicket& wheel, NumberMask numbers, std::size_t place) {
-    const QString error = ReadTicket(ticketNumbersText(numbers), wheel.Game).error;
+    const QString error = ReadTicket(ticketNumbersText(numbers), wheel.Game).Refusal;
     if (!error.isEmpty())
         return QStringLiteral("фиш %1 на системата: ").arg(place) + error;
     if ((numbers & ~wheel.Numbers) != 0)
@@ -305,9 +305,9 @@ TicketBookReading parseTicketBook(const QByteArray& bytes) {
             if (*game != wheel->Game)
                 return QStringLiteral("фишът е от друга игра, не от тази на системата");
             const TicketReading numbers = ReadTicket(fields[2], *game);
-            if (!numbers.error.isEmpty() || fields[2].contains(u','))
-                return numbers.error.isEmpty() ? QStringLiteral("числата са разделени със запетаи")
-                                               : numbers.error;
+            if (!numbers.Refusal.isEmpty() || fields[2].contains(u','))
+                return numbers.Refusal.isEmpty() ? QStringLiteral("числата са разделени със запетаи")
+                                               : numbers.Refusal;
             if (const QString problem = wheelTicketProblem(*wheel, numbers.ticket, size_t(*place));
                 !problem.isEmpty())
                 return problem;
@@ -329,9 +329,9 @@ TicketBookReading parseTicketBook(const QByteArray& bytes) {
                 return *problem;
         } else {
             const TicketReading numbers = ReadTicket(fields[2], *game);
-            if (!numbers.error.isEmpty() || fields[2].contains(u','))
-                return numbers.error.isEmpty() ? QStringLiteral("числата са разделени със запетаи")
-                                               : numbers.error;
+            if (!numbers.Refusal.isEmpty() || fields[2].contains(u','))
+                return numbers.Refusal.isEmpty() ? QStringLiteral("числата са разделени със запетаи")
+                                               : numbers.Refusal;
             ticket.Numbers = numbers.ticket;
             if (const QString problem = countOne(); !problem.isEmpty())
                 return problem;

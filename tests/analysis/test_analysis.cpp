@@ -265,7 +265,7 @@ private slots:
             }
             if (!group.isEmpty()) {
                 const TicketReading ticket = ReadTicket(group.first().section(u' ', -1), kind);
-                if (ticket.error.isEmpty()) {
+                if (ticket.Refusal.isEmpty()) {
                     const NumberMask tickets[] = {ticket.ticket};
                     QStringList fullHits;
                     const std::vector<TicketCheck> checks = CheckTickets(all, tickets);

@@ -73,7 +73,7 @@ void DropImport::takeDropped(const QList<QUrl>& urls) {
         const QString path = url.toLocalFile();
         // Lines of numbers alone may be tickets or results: a name that says a game means results, and
         // otherwise the user says which.
-        const bool ticketList = !gameNamedBy(path) && ReadTicketFile(path, selected).error.isEmpty();
+        const bool ticketList = !gameNamedBy(path) && ReadTicketFile(path, selected).Refusal.isEmpty();
         if (ticketList &&
             MessageBox::question(
                 import_->window(), QStringLiteral("KAVRO"),
