@@ -115,6 +115,10 @@ int main(int argc, char** argv) {
                               "6/49,2025,7,6 числа,1,999999999999.99,999999999999.99,лева\n",
         QByteArray(1, '\2') + "id,game,numbers,from,draws,name\n1,6/49,1 2 3 4 5 6,85/2026,10,Пул 5%1\n"
                               "2,5/35,1 2 3 4 5 6 7,,,\n",
+        QByteArray(1, '\2') + "id,game,numbers,from,draws,name\n"
+                              "3,6/49,wheel 1 2 3 4 5 6 7 8 guarantee 3 if 4,0/2026,5,Система 1\n"
+                              "3.1,6/49,1 2 3 4 5 6,,,\n3.2,6/49,3 4 5 6 7 8 1,,,\n"
+                              "told,6/49,84/2026 drawing 1,,,\n",
     };
     for (const QByteArray& seed : sideSeeds)
         written = written && write(side, QStringLiteral("seed-%1").arg(++number), seed);

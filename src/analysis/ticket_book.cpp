@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The book is read strictly and written whole; the name, the only free text, is the last field and is
-// quoted as CSV quotes a field where it holds a comma or a quote.
+// quoted as CSV quotes a field where it holds a comma or a quote; its lines are read as every side file's.
+// Besides the ticket rows of the first books it holds, each under the same six fields:
+//   2,6/49,wheel 1 2 3 4 5 6 7 8 9 10 guarantee 3 if 4,86/2026,,Система 1   a wheel, followed by
+//   2.1,6/49,1 2 3 4 5 6,,,                                               each of its tickets in turn
+//   told,6/49,92/2026 drawing 1,,,                                         wins told up to this drawing
+// so a book of before reads as it always did.
 #include "analysis/ticket_book.h"
 
 #include "analysis/ticket_check.h"
 #include "archive/counted_words.h"
 #include "archive/side_file.h"
-
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <bit>
@@ -61,13 +64,18 @@ std::optional<QString> unquotedName(QStringView field) {
     return name;
 }
 
+// "„x“ не е игра": the field as read, then why.
+QString quotedField(QStringView field, QStringView why) {
+    return QStringLiteral("„") + field.toString() + QStringLiteral("“ ") + why.toString();
+}
+
 } // namespace
 
 std::optional<DrawNumber> parseDrawNumber(QStringView text) {
     const qsizetype slash = text.indexOf(u'/');
     if (slash < 0)
         return std::nullopt;
-    const std::optional<int> draw = wholeNumber(text.first(slash), 1, 999);
+    const std::optional<int> draw = wholeNumber(text.first(slash), 0, 999);
     const std::optional<int> year = wholeNumber(text.sliced(slash + 1), FirstEditableYear, 9999);
     if (!draw || !year || text.sliced(slash + 1).size() != 4)
         return std::nullopt;
@@ -80,7 +88,19 @@ int TicketBook::nextId() const {
     int highest = 0;
     for (const BookTicket& ticket : Tickets)
         highest = std::max(highest, ticket.Id);
-    return highest + 1;
+    if (highest < MostTicketId)
+        return highest + 1;
+    // The book holds far fewer entries than ids, so a free one is found.
+    for (int id = 1;; ++id)
+        if (!find(id))
+            return id;
+}
+
+int TicketBook::ticketCount() const {
+    int count = 0;
+    for (const BookTicket& ticket : Tickets)
+        count += int(ticket.tickets().size());
+    return count;
 }
 
 const BookTicket* TicketBook::find(int id) const {
@@ -89,7 +109,29 @@ const BookTicket* TicketBook::find(int id) const {
     return found == Tickets.end() ? nullptr : &*found;
 }
 
-QString ticketProblem(const BookTicket& ticket) {
+namespace {
+
+NumberMask gameNumbers(GameKind game) { return (NumberMask(1) << (gameInfo(game).HighestNumber + 1)) - 2; }
+
+// Why `numbers` are not a wheel's numbers: the game's count up to all of its numbers.
+QString wheelNumbersProblem(NumberMask numbers, GameKind game) {
+    const GameInfo& info = gameInfo(game);
+    const int count = std::popcount(numbers);
+    if ((numbers & ~gameNumbers(game)) != 0)
+        return QStringLiteral("числата на системата не са от 1 до %1").arg(info.HighestNumber);
+    if (count < info.NumbersPerDrawing)
+        return QStringLiteral("системата има по-малко от %1 числа").arg(info.NumbersPerDrawing);
+    return {};
+}
+
+} // namespace
+
+namespace {
+
+// Why an entry, its wheel's tickets apart, may not be written; `wheel` where it is a wheel.
+QString headProblem(const BookTicket& ticket, bool wheel) {
+    if (ticket.Id < 1 || ticket.Id > MostTicketId)
+        return QStringLiteral("номерът на фиша трябва да е от 1 до %1").arg(MostTicketId);
     if (ticket.Name.size() > LongestTicketName)
         return QStringLiteral("името е по-дълго от %1 знака").arg(LongestTicketName);
     if (std::any_of(ticket.Name.begin(), ticket.Name.end(),
@@ -100,13 +142,121 @@ QString ticketProblem(const BookTicket& ticket) {
         return QStringLiteral("броят тиражи трябва да е от 1 до %1").arg(MostTicketDraws);
     if (ticket.Draws && !ticket.From)
         return QStringLiteral("брой тиражи без начален тираж");
+    if (ticket.From && (ticket.From->Draw < 0 || ticket.From->Draw > 999 ||
+                        ticket.From->Year < FirstEditableYear || ticket.From->Year > 9999))
+        return QStringLiteral("началният тираж не е от 0 до 999 на година от %1 до 9999")
+            .arg(FirstEditableYear);
+    if (!wheel) {
+        if (ticket.Guarantee)
+            return QStringLiteral("гаранция има само система");
+        return ReadTicket(ticketNumbersText(ticket.Numbers), ticket.Game).error;
+    }
+    if (const QString problem = wheelNumbersProblem(ticket.Numbers, ticket.Game); !problem.isEmpty())
+        return problem;
+    const int perTicket = gameInfo(ticket.Game).NumbersPerDrawing;
+    if (ticket.Guarantee && (ticket.Guarantee->Hits < 2 || ticket.Guarantee->Hits > ticket.Guarantee->Drawn ||
+                             ticket.Guarantee->Drawn > perTicket))
+        return QStringLiteral("гаранцията трябва да е T ако P, 2 ≤ T ≤ P ≤ %1").arg(perTicket);
     return {};
 }
 
+// Why `numbers` may not be ticket `place` (from 1) of `wheel`.
+QString wheelTicketProblem(const BookTicket& wheel, NumberMask numbers, std::size_t place) {
+    const QString error = ReadTicket(ticketNumbersText(numbers), wheel.Game).error;
+    if (!error.isEmpty())
+        return QStringLiteral("фиш %1 на системата: ").arg(place) + error;
+    if ((numbers & ~wheel.Numbers) != 0)
+        return QStringLiteral("фиш %1 на системата има число извън нея").arg(place);
+    return {};
+}
+
+} // namespace
+
+QString ticketProblem(const BookTicket& ticket) {
+    if (const QString problem = headProblem(ticket, ticket.isWheel()); !problem.isEmpty())
+        return problem;
+    if (int(ticket.Wheel.size()) > MostBookTickets)
+        return QStringLiteral("системата има повече от %1").arg(counted(MostBookTickets, Noun::Ticket));
+    for (std::size_t i = 0; i < ticket.Wheel.size(); ++i)
+        if (const QString problem = wheelTicketProblem(ticket, ticket.Wheel[i], i + 1); !problem.isEmpty())
+            return problem;
+    return {};
+}
+
+namespace {
+
+const QString WheelWord = QStringLiteral("wheel ");
+const QString GuaranteeWord = QStringLiteral(" guarantee ");
+const QString IfWord = QStringLiteral(" if ");
+const QString ToldWord = QStringLiteral("told");
+const QString DrawingWord = QStringLiteral(" drawing ");
+
+// "1 2 3 … 10": distinct numbers of the game, blanks between them, in any order.
+std::optional<NumberMask> wheelNumbers(QStringView text, GameKind game) {
+    NumberMask numbers = 0;
+    for (QStringView word : text.split(u' ')) {
+        const std::optional<int> number = wholeNumber(word, 1, gameInfo(game).HighestNumber);
+        if (!number || (numbers & (NumberMask(1) << *number)))
+            return std::nullopt;
+        numbers |= NumberMask(1) << *number;
+    }
+    return numbers;
+}
+
+// "wheel 1 2 … 10" with " guarantee 3 if 4" where known.
+std::optional<QString> readWheelHead(QStringView field, BookTicket& ticket) {
+    QStringView numbers = field.sliced(WheelWord.size());
+    const qsizetype promise = numbers.indexOf(GuaranteeWord);
+    if (promise >= 0) {
+        const QStringView guarantee = numbers.sliced(promise + GuaranteeWord.size());
+        numbers = numbers.first(promise);
+        const qsizetype split = guarantee.indexOf(IfWord);
+        const std::optional<int> hits = split < 0 ? std::nullopt : wholeNumber(guarantee.first(split), 0, 99);
+        const std::optional<int> drawn =
+            split < 0 ? std::nullopt : wholeNumber(guarantee.sliced(split + IfWord.size()), 0, 99);
+        if (!hits || !drawn)
+            return QStringLiteral("гаранцията не е „guarantee T if P“");
+        ticket.Guarantee = WheelGuarantee{*hits, *drawn};
+    }
+    const std::optional<NumberMask> mask = wheelNumbers(numbers, ticket.Game);
+    if (!mask)
+        return QStringLiteral("числата на системата не са различни числа на играта");
+    ticket.Numbers = *mask;
+    return std::nullopt;
+}
+
+// "92/2026 drawing 1", as any record of an archive may be numbered, so that the mark of whatever drawing
+// an archive ends with can be kept.
+std::optional<DrawingNumber> toldDrawing(QStringView field) {
+    const qsizetype slash = field.indexOf(u'/');
+    const qsizetype split = field.indexOf(DrawingWord);
+    if (slash < 0 || split < slash)
+        return std::nullopt;
+    const std::optional<int> draw = wholeNumber(field.first(slash), 0, 65535);
+    const std::optional<int> year = wholeNumber(field.sliced(slash + 1, split - slash - 1), 1, 65535);
+    const std::optional<int> drawing = wholeNumber(field.sliced(split + DrawingWord.size()), 0, 65535);
+    if (!draw || !year || !drawing)
+        return std::nullopt;
+    return DrawingNumber{*year, *draw, *drawing};
+}
+
+QString toldText(DrawingNumber told) {
+    return drawNumberText({told.Year, told.Draw}) + DrawingWord + QString::number(told.Drawing);
+}
+
+} // namespace
+
 TicketBookReading parseTicketBook(const QByteArray& bytes) {
     TicketBookReading reading;
-    const auto take = [&reading](int, const QString& line) -> QString {
-        if (line.isEmpty() || line.startsWith(u'#'))
+    TicketBook& book = reading.Book;
+    int tickets = 0;
+    // The line of the wheel whose tickets' rows may follow; 0 after any other row.
+    int wheelLine = 0;
+    const auto wheelWithout = [](int line) {
+        return QStringLiteral("системата на ред %1 няма фишове").arg(line);
+    };
+    const auto take = [&](int number, const QString& line) -> QString {
+        if (line.isEmpty())
             return {};
         // Five fields and the name, which is the rest of the line.
         QList<QStringView> fields;
@@ -118,57 +268,127 @@ TicketBookReading parseTicketBook(const QByteArray& bytes) {
             fields << QStringView(line).sliced(at, comma - at);
             at = comma + 1;
         }
-        BookTicket ticket;
-        const std::optional<int> id = wholeNumber(fields[0], 1, 999999);
-        if (!id)
-            return QStringLiteral("„%1“ не е номер на фиш").arg(fields[0]);
-        if (reading.Book.find(*id))
-            return QStringLiteral("фиш %1 е записан два пъти").arg(*id);
+        const QStringView nameField = QStringView(line).sliced(at);
         const std::optional<GameKind> game = gameByLabel(fields[1].toString());
+        const qsizetype dot = fields[0].indexOf(u'.');
+        if (dot < 0) {
+            if (wheelLine != 0 && book.Tickets.back().Wheel.empty())
+                return wheelWithout(wheelLine);
+            wheelLine = 0;
+        }
         if (!game)
-            return QStringLiteral("„%1“ не е игра").arg(fields[1]);
-        const TicketReading numbers = ReadTicket(fields[2], *game);
-        if (!numbers.error.isEmpty() || fields[2].contains(u','))
-            return numbers.error.isEmpty() ? QStringLiteral("числата са разделени със запетаи") : numbers.error;
+            return quotedField(fields[1], u"не е игра");
+        const bool toldRow = fields[0] == ToldWord;
+        if ((toldRow || dot >= 0) && (!fields[3].isEmpty() || !fields[4].isEmpty() || !nameField.isEmpty()))
+            return QStringLiteral("след числата полетата трябва да са празни");
+        if (toldRow) {
+            const std::optional<DrawingNumber> told = toldDrawing(fields[2]);
+            if (!told)
+                return quotedField(fields[2], u"не е „85/2026 drawing 1“");
+            std::optional<DrawingNumber>& kept = book.Told[size_t(gameIndex(*game))];
+            if (kept)
+                return QStringLiteral("съобщеното за %1 е записано два пъти").arg(gameLabel(*game));
+            kept = told;
+            return {};
+        }
+        const auto countOne = [&]() -> QString {
+            if (++tickets > MostBookTickets)
+                return QStringLiteral("фишовете са повече от %1").arg(MostBookTickets);
+            return {};
+        };
+        if (dot >= 0) {
+            BookTicket* wheel = wheelLine != 0 ? &book.Tickets.back() : nullptr;
+            const std::optional<int> id = wholeNumber(fields[0].first(dot), 1, MostTicketId);
+            const std::optional<int> place = wholeNumber(fields[0].sliced(dot + 1), 1, MostBookTickets);
+            if (!wheel || id != wheel->Id || place != int(wheel->Wheel.size()) + 1)
+                return quotedField(fields[0], u"не е следващият фиш на системата над него");
+            if (*game != wheel->Game)
+                return QStringLiteral("фишът е от друга игра, не от тази на системата");
+            const TicketReading numbers = ReadTicket(fields[2], *game);
+            if (!numbers.error.isEmpty() || fields[2].contains(u','))
+                return numbers.error.isEmpty() ? QStringLiteral("числата са разделени със запетаи")
+                                               : numbers.error;
+            if (const QString problem = wheelTicketProblem(*wheel, numbers.ticket, size_t(*place));
+                !problem.isEmpty())
+                return problem;
+            if (const QString problem = countOne(); !problem.isEmpty())
+                return problem;
+            wheel->Wheel.push_back(numbers.ticket);
+            return {};
+        }
+        BookTicket ticket;
+        ticket.Game = *game;
+        const std::optional<int> id = wholeNumber(fields[0], 1, MostTicketId);
+        if (!id)
+            return quotedField(fields[0], u"не е номер на фиш");
+        if (book.find(*id))
+            return QStringLiteral("фиш %1 е записан два пъти").arg(*id);
+        const bool wheel = fields[2].startsWith(WheelWord);
+        if (wheel) {
+            if (const std::optional<QString> problem = readWheelHead(fields[2], ticket))
+                return *problem;
+        } else {
+            const TicketReading numbers = ReadTicket(fields[2], *game);
+            if (!numbers.error.isEmpty() || fields[2].contains(u','))
+                return numbers.error.isEmpty() ? QStringLiteral("числата са разделени със запетаи")
+                                               : numbers.error;
+            ticket.Numbers = numbers.ticket;
+            if (const QString problem = countOne(); !problem.isEmpty())
+                return problem;
+        }
         if (!fields[3].isEmpty()) {
             ticket.From = parseDrawNumber(fields[3]);
             if (!ticket.From)
-                return QStringLiteral("„%1“ не е тираж (85/2026)").arg(fields[3]);
+                return quotedField(fields[3], u"не е тираж (85/2026)");
         }
         if (!fields[4].isEmpty()) {
             ticket.Draws = wholeNumber(fields[4], 1, MostTicketDraws);
             if (!ticket.Draws)
-                return QStringLiteral("„%1“ не е брой тиражи").arg(fields[4]);
+                return quotedField(fields[4], u"не е брой тиражи");
         }
-        const std::optional<QString> name = unquotedName(QStringView(line).sliced(at));
+        const std::optional<QString> name = unquotedName(nameField);
         if (!name)
             return QStringLiteral("името не е заградено правилно в кавички");
         ticket.Id = *id;
-        ticket.Game = *game;
-        ticket.Numbers = numbers.ticket;
         ticket.Name = *name;
-        if (const QString problem = ticketProblem(ticket); !problem.isEmpty())
+        if (const QString problem = headProblem(ticket, wheel); !problem.isEmpty())
             return problem;
-        if (int(reading.Book.Tickets.size()) == MostBookTickets)
-            return QStringLiteral("фишовете са повече от %1").arg(MostBookTickets);
-        reading.Book.Tickets.push_back(std::move(ticket));
+        book.Tickets.push_back(std::move(ticket));
+        wheelLine = wheel ? number : 0;
         return {};
     };
     reading.Refusal = readSideFileLines(bytes, QLatin1String(BookHeader), take);
+    if (reading.Refusal.isEmpty() && wheelLine != 0 && book.Tickets.back().Wheel.empty())
+        reading.Refusal = QStringLiteral("ред %1: системата няма фишове").arg(wheelLine);
     if (!reading.Refusal.isEmpty())
-        reading.Book.Tickets.clear();
+        reading.Book = TicketBook();
     return reading;
 }
 
 QByteArray ticketBookText(const TicketBook& book) {
     QString text = QLatin1String(BookHeader) + u'\n';
+    const QChar comma = u',';
     for (const BookTicket& ticket : book.Tickets) {
-        text += QStringLiteral("%1,%2,%3,%4,%5,%6\n")
-                    .arg(ticket.Id)
-                    .arg(gameLabel(ticket.Game), ticketNumbersText(ticket.Numbers),
-                         ticket.From ? drawNumberText(*ticket.From) : QString(),
-                         ticket.Draws ? QString::number(*ticket.Draws) : QString(), quotedName(ticket.Name));
+        const QString id = QString::number(ticket.Id);
+        const QString game = gameLabel(ticket.Game);
+        QString numbers = ticketNumbersText(ticket.Numbers);
+        if (ticket.isWheel()) {
+            numbers = WheelWord + numbers;
+            if (ticket.Guarantee)
+                numbers += GuaranteeWord + QString::number(ticket.Guarantee->Hits) + IfWord +
+                           QString::number(ticket.Guarantee->Drawn);
+        }
+        text += id + comma + game + comma + numbers + comma +
+                (ticket.From ? drawNumberText(*ticket.From) : QString()) + comma +
+                (ticket.Draws ? QString::number(*ticket.Draws) : QString()) + comma +
+                quotedName(ticket.Name) + u'\n';
+        for (std::size_t i = 0; i < ticket.Wheel.size(); ++i)
+            text += id + u'.' + QString::number(i + 1) + comma + game + comma +
+                    ticketNumbersText(ticket.Wheel[i]) + QStringLiteral(",,,\n");
     }
+    for (GameKind game : AllGames)
+        if (const std::optional<DrawingNumber>& told = book.Told[size_t(gameIndex(game))])
+            text += ToldWord + comma + gameLabel(game) + comma + toldText(*told) + QStringLiteral(",,,\n");
     return text.toUtf8();
 }
 
@@ -192,43 +412,68 @@ SaveResult SaveTicketBookChange(const QDir& folder, const TicketBookChange& chan
                 .arg(QDir::toNativeSeparators(path), reading.Refusal);
         if (const QString declined = change(reading.Book); !declined.isEmpty())
             return declined;
-        if (int(reading.Book.Tickets.size()) > MostBookTickets)
+        if (reading.Book.ticketCount() > MostBookTickets)
             return QStringLiteral("фишовете могат да бъдат най-много %1").arg(MostBookTickets);
-        for (const BookTicket& ticket : reading.Book.Tickets)
+        for (const BookTicket& ticket : reading.Book.Tickets) {
             if (const QString problem = ticketProblem(ticket); !problem.isEmpty())
                 return problem;
+            if (std::count_if(reading.Book.Tickets.begin(), reading.Book.Tickets.end(),
+                              [&](const BookTicket& other) { return other.Id == ticket.Id; }) > 1)
+                return QStringLiteral("фиш %1 е записан два пъти").arg(ticket.Id);
+        }
         next = ticketBookText(reading.Book);
+        if (next.size() > LargestTicketBook)
+            return QStringLiteral("фишовете не се побират в %1 KB").arg(LargestTicketBook / 1024);
+        // The last guard: what is written is what the reader takes.
+        if (const QString refused = parseTicketBook(next).Refusal; !refused.isEmpty())
+            return QStringLiteral("фишовете не могат да бъдат записани така: ") + refused;
         return QString();
     });
 }
 
 QString nextSystemName(const TicketBook& book) {
     const QString prefix = QStringLiteral("Система ");
+    const auto used = [&book](const QString& name) {
+        return std::any_of(book.Tickets.begin(), book.Tickets.end(), [&](const BookTicket& ticket) {
+            return ticket.Name.trimmed().compare(name, Qt::CaseInsensitive) == 0;
+        });
+    };
     int highest = 0;
-    for (const BookTicket& ticket : book.Tickets)
-        if (ticket.Name.startsWith(prefix))
-            if (const std::optional<int> n =
-                    wholeNumber(QStringView(ticket.Name).sliced(prefix.size()), 1, 999999))
+    for (const BookTicket& ticket : book.Tickets) {
+        const QString name = ticket.Name.trimmed();
+        if (name.startsWith(prefix, Qt::CaseInsensitive))
+            if (const std::optional<int> n = wholeNumber(QStringView(name).sliced(prefix.size()), 1, 999999))
                 highest = std::max(highest, *n);
-    return prefix + QString::number(highest + 1);
+    }
+    for (qint64 n = highest + 1;; ++n)
+        if (const QString name = prefix + QString::number(n); !used(name))
+            return name;
 }
 
 QString appendSystem(TicketBook& book, GameKind game, std::span<const NumberMask> tickets, DrawNumber from,
-                     const QString& name) {
-    if (book.Tickets.size() + tickets.size() > size_t(MostBookTickets))
+                     const QString& name, NumberMask numbers, std::optional<WheelGuarantee> guarantee) {
+    if (book.ticketCount() + qint64(tickets.size()) > MostBookTickets)
         return QStringLiteral("в „Моите фишове“ може да има най-много %1; там вече има %2 и системата от %3 "
                               "не се побира")
-            .arg(counted(MostBookTickets, Noun::Ticket), counted(qint64(book.Tickets.size()), Noun::Ticket),
+            .arg(counted(MostBookTickets, Noun::Ticket), counted(book.ticketCount(), Noun::Ticket),
                  counted(qint64(tickets.size()), Noun::Ticket));
-    int id = book.nextId();
-    for (NumberMask numbers : tickets)
-        book.Tickets.push_back({id++, game, numbers, name, from, std::nullopt});
+    if (tickets.empty())
+        return QStringLiteral("системата няма фишове");
+    BookTicket wheel(book.nextId(), game, numbers, name, from, std::nullopt);
+    wheel.Wheel.assign(tickets.begin(), tickets.end());
+    wheel.Guarantee = guarantee;
+    if (numbers == 0)
+        for (NumberMask ticket : tickets)
+            wheel.Numbers |= ticket;
+    if (const QString problem = ticketProblem(wheel); !problem.isEmpty())
+        return problem;
+    book.Tickets.push_back(std::move(wheel));
     return {};
 }
 
 QString ticketTitle(const BookTicket& ticket) {
     return ticket.Name.isEmpty() ? QStringLiteral("Фиш %1").arg(ticket.Id)
-                                 : QStringLiteral("Фиш „%1“").arg(ticket.Name);
+                                 : QStringLiteral("Фиш „") + ticket.Name + QStringLiteral("“");
 }
 
 QString ticketNumbersText(NumberMask numbers) {
@@ -236,6 +481,10 @@ QString ticketNumbersText(NumberMask numbers) {
     for (int number : maskNumbers(numbers))
         texts << QString::number(number);
     return texts.join(u' ');
+}
+
+QString guaranteeText(WheelGuarantee guarantee) {
+    return QStringLiteral("%1 ако %2").arg(guarantee.Hits).arg(guarantee.Drawn);
 }
 
 QString ticketListLine(const BookTicket& ticket) {
@@ -249,11 +498,19 @@ QString ticketListLine(const BookTicket& ticket) {
                     .arg(drawNumberText(*ticket.From))
                     .arg(*ticket.Draws)
                     .arg(*ticket.Draws == 1 ? QStringLiteral("тираж") : QStringLiteral("тиража"));
-    QString line = QStringLiteral("%1. %2: %3; %4")
-                       .arg(ticket.Id)
-                       .arg(gameLabel(ticket.Game), ticketNumbersText(ticket.Numbers), draws);
+    QString numbers = ticketNumbersText(ticket.Numbers);
+    if (ticket.isWheel()) {
+        numbers =
+            QStringLiteral("система от %1: ").arg(counted(std::popcount(ticket.Numbers), Noun::Number)) +
+            numbers;
+        if (ticket.Guarantee)
+            numbers += QStringLiteral(", гаранция ") + guaranteeText(*ticket.Guarantee);
+        numbers += QStringLiteral(", ") + counted(qint64(ticket.Wheel.size()), Noun::Ticket);
+    }
+    QString line = QString::number(ticket.Id) + QStringLiteral(". ") + gameLabel(ticket.Game) +
+                   QStringLiteral(": ") + numbers + QStringLiteral("; ") + draws;
     if (!ticket.Name.isEmpty())
-        line += QStringLiteral("; „%1“").arg(ticket.Name);
+        line += QStringLiteral("; „") + ticket.Name + QStringLiteral("“");
     return line;
 }
 

@@ -5,6 +5,7 @@
 
 #include "analysis/exact_chance.h"
 #include "archive/archive_files.h"
+#include "archive/counted_words.h"
 #include "archive/time_order.h"
 
 #include <bit>
@@ -95,50 +96,106 @@ std::vector<int> playedSlots(const BookTicket& ticket, const GameArchive& archiv
 std::vector<TicketWin> ticketWins(const BookTicket& ticket, const GameArchive& archive,
                                   std::span<const int> played) {
     const GameInfo& info = gameInfo(ticket.Game);
-    const int numbers = std::popcount(ticket.Numbers);
+    const std::span<const NumberMask> tickets = ticket.tickets();
     std::vector<TicketWin> wins;
     for (int slot : played) {
         const DrawRecord& record = archive.Slots[size_t(slot)];
-        const int hits = std::popcount(drawingMask(record, ticket.Game) & ticket.Numbers);
-        if (hits < lowestPrizeHits(info))
-            continue;
+        const NumberMask drawn = drawingMask(record, ticket.Game);
         TicketWin win;
+        for (std::size_t i = 0; i < tickets.size(); ++i) {
+            const int hits = std::popcount(drawn & tickets[i]);
+            if (hits < lowestPrizeHits(info))
+                continue;
+            const int numbers = std::popcount(tickets[i]);
+            for (int tier = lowestPrizeHits(info); tier <= std::min(hits, info.NumbersPerDrawing); ++tier)
+                win.Columns[size_t(tier)] += systemColumns(info, numbers, hits, tier);
+            win.Hits = std::max(win.Hits, hits);
+            if (ticket.isWheel())
+                win.Winners.emplace_back(int(i) + 1, hits);
+        }
+        if (win.Hits == 0)
+            continue;
         win.Slot = slot;
         win.Record = record;
-        win.Hits = hits;
-        for (int tier = lowestPrizeHits(info); tier <= std::min(hits, info.NumbersPerDrawing); ++tier)
-            win.Columns[size_t(tier)] = systemColumns(info, numbers, hits, tier);
         const auto heldWith = [&](int other) {
             return other >= 0 && other < archive.RecordCount && sameDraw(archive.Slots[size_t(other)], record);
         };
         win.SharedDraw = heldWith(slot - 1) || heldWith(slot + 1);
-        wins.push_back(win);
+        wins.push_back(std::move(win));
     }
     return wins;
 }
 
+namespace {
+
+// "с 4 числа: фиш 12 (1 2 3 4 10 11); с 3 числа: фишове 40 (…), 77 (…)", most hits first.
+QString winnersText(const BookTicket& wheel, const std::vector<std::pair<int, int>>& winners) {
+    QStringList groups;
+    for (int hits = NumberFieldCount; hits >= 0; --hits) {
+        QStringList places;
+        for (const auto& [place, held] : winners)
+            if (held == hits)
+                places << QString::number(place) + QStringLiteral(" (") +
+                              ticketNumbersText(wheel.Wheel[size_t(place - 1)]) + u')';
+        if (!places.isEmpty())
+            groups << QStringLiteral("с %1: %2 %3")
+                          .arg(counted(hits, Noun::Number),
+                               places.size() == 1 ? QStringLiteral("фиш") : QStringLiteral("фишове"),
+                               places.join(QStringLiteral(", ")));
+    }
+    return groups.join(QStringLiteral("; "));
+}
+
+} // namespace
+
 QString ticketWinLine(const BookTicket& ticket, const TicketWin& win, const DrawDates& dates,
                       const PrizeBook& prizes) {
-    QString line = QStringLiteral("%1: %2 числа в %3").arg(ticketTitle(ticket)).arg(win.Hits).arg(drawingText(win, dates));
     const DrawPrizes* paid =
         prizes.find(ticket.Game, win.Record.Year, win.Record.DrawNo, win.Record.DrawingNo);
-    const auto amountOf = [&](int tier) -> std::optional<QString> {
+    const auto amountOf = [&](int tier) -> std::optional<qint64> {
         const PrizeTier* found = paid ? paid->tierOf(tier) : nullptr;
-        return found ? std::optional<QString>(moneyText(found->Amount, paid->Currency)) : std::nullopt;
+        return found ? std::optional<qint64>(found->Amount) : std::nullopt;
     };
-    if (std::popcount(ticket.Numbers) > gameInfo(ticket.Game).NumbersPerDrawing) {
+    const auto tiersText = [&] {
         QStringList tiers;
         for (int tier = NumberFieldCount; tier >= 0; --tier) {
             if (win.Columns[size_t(tier)] == 0)
                 continue;
             QString text = QStringLiteral("%1 числа – %2").arg(tier).arg(win.Columns[size_t(tier)]);
-            if (const std::optional<QString> amount = amountOf(tier))
-                text += QStringLiteral(" по ") + *amount;
+            if (const std::optional<qint64> amount = amountOf(tier))
+                text += QStringLiteral(" по ") + moneyText(*amount, paid->Currency);
             tiers << text;
         }
-        line += QStringLiteral("; печеливши колони: ") + tiers.join(QStringLiteral(", "));
-    } else if (const std::optional<QString> amount = amountOf(win.Hits)) {
-        line += QStringLiteral("; %1 числа: %2").arg(win.Hits).arg(*amount);
+        return tiers.join(QStringLiteral(", "));
+    };
+    if (ticket.isWheel()) {
+        QString line =
+            ticketTitle(ticket) + QStringLiteral(": ") +
+            QStringLiteral("%1 от %2 %3 в ")
+                .arg(win.Winners.size())
+                .arg(counted(qint64(ticket.Wheel.size()), Noun::Ticket),
+                     win.Winners.size() == 1 ? QStringLiteral("печели") : QStringLiteral("печелят")) +
+            drawingText(win, dates) + QStringLiteral("; печеливши колони: ") + tiersText();
+        // The sum where every tier won has its amount.
+        qint64 total = 0;
+        bool known = paid != nullptr;
+        for (int tier = 0; tier <= NumberFieldCount && known; ++tier) {
+            if (win.Columns[size_t(tier)] == 0)
+                continue;
+            const std::optional<qint64> amount = amountOf(tier);
+            known = amount.has_value();
+            total += known ? *amount * qint64(win.Columns[size_t(tier)]) : 0;
+        }
+        if (known)
+            line += QStringLiteral("; общо ") + moneyText(total, paid->Currency);
+        return line + QStringLiteral("; ") + winnersText(ticket, win.Winners);
+    }
+    QString line =
+        ticketTitle(ticket) + QStringLiteral(": %1 числа в ").arg(win.Hits) + drawingText(win, dates);
+    if (std::popcount(ticket.Numbers) > gameInfo(ticket.Game).NumbersPerDrawing) {
+        line += QStringLiteral("; печеливши колони: ") + tiersText();
+    } else if (const std::optional<qint64> amount = amountOf(win.Hits)) {
+        line += QStringLiteral("; %1 числа: ").arg(win.Hits) + moneyText(*amount, paid->Currency);
     }
     return line;
 }
@@ -169,24 +226,96 @@ QStringList newDrawingTicketLines(GameKind game, const GameArchive& archive, std
     return lines;
 }
 
+namespace {
+
+DrawingNumber drawingOf(const DrawRecord& record) { return {record.Year, record.DrawNo, record.DrawingNo}; }
+
+// The slot of the drawing `told` in `archive`: where it is held, or else after the last drawing held
+// before it in number order; -1 before every drawing.
+int toldSlot(const GameArchive& archive, DrawingNumber told) {
+    int before = -1;
+    for (int slot = archive.RecordCount - 1; slot >= 0; --slot) {
+        const DrawRecord& record = archive.Slots[size_t(slot)];
+        if (!record.isOccupied())
+            continue;
+        if (drawingOf(record) == told)
+            return slot;
+        if (before < 0 && drawingOf(record) < told)
+            before = slot;
+    }
+    return before;
+}
+
+const DrawRecord* lastHeld(const GameArchive& archive) {
+    for (int slot = archive.RecordCount - 1; slot >= 0; --slot)
+        if (archive.Slots[size_t(slot)].isOccupied())
+            return &archive.Slots[size_t(slot)];
+    return nullptr;
+}
+
+} // namespace
+
+std::vector<DrawRecord> untoldDrawings(const TicketBook& book, GameKind game, const GameArchive& archive) {
+    const std::optional<DrawingNumber>& told = book.Told[size_t(gameIndex(game))];
+    std::vector<DrawRecord> untold;
+    if (!told)
+        return untold;
+    for (int slot = toldSlot(archive, *told) + 1; slot < archive.RecordCount; ++slot)
+        if (archive.Slots[size_t(slot)].isOccupied())
+            untold.push_back(archive.Slots[size_t(slot)]);
+    return untold;
+}
+
+void markTold(TicketBook& book, GameKind game, const GameArchive& archive) {
+    const DrawRecord* last = lastHeld(archive);
+    if (!last)
+        return;
+    std::optional<DrawingNumber>& told = book.Told[size_t(gameIndex(game))];
+    // A mark that another program set on a later drawing, one this archive does not hold yet, stays.
+    const bool held = told && std::any_of(archive.Slots.begin(), archive.Slots.begin() + archive.RecordCount,
+                                          [&](const DrawRecord& record) {
+                                              return record.isOccupied() && drawingOf(record) == *told;
+                                          });
+    if (told && !held && *told > drawingOf(*last))
+        return;
+    told = drawingOf(*last);
+}
+
+void markToldBeforeAdding(TicketBook& book, GameKind game, const GameArchive& archive) {
+    if (std::any_of(book.Tickets.begin(), book.Tickets.end(),
+                    [game](const BookTicket& ticket) { return ticket.Game == game; }))
+        return;
+    book.Told[size_t(gameIndex(game))].reset();
+    markTold(book, game, archive);
+}
+
 QStringList TicketNewsLines(GameKind game, const QDir& folder, std::span<const DrawRecord> added) {
-    if (added.empty())
-        return {};
     const TicketBookReading book = LoadTicketBook(folder);
     if (!book.Refusal.isEmpty())
-        return {book.Refusal};
+        return added.empty() ? QStringList() : QStringList{book.Refusal};
     if (std::none_of(book.Book.Tickets.begin(), book.Book.Tickets.end(),
                      [game](const BookTicket& ticket) { return ticket.Game == game; }))
         return {};
     GameArchive archive;
     LoadArchive(archive, game, folder);
     RecountRecords(archive);
+    std::vector<DrawRecord> news = untoldDrawings(book.Book, game, archive);
+    news.insert(news.end(), added.begin(), added.end());
+    const DrawRecord* last = lastHeld(archive);
+    if (news.empty() && (!last || book.Book.Told[size_t(gameIndex(game))] == drawingOf(*last)))
+        return {};
     const DrawDatesReading dates = LoadDrawDates(folder);
     const PrizeBookReading prizes = LoadPrizeBook(folder);
-    QStringList lines = newDrawingTicketLines(game, archive, added, book.Book, dates.Dates, prizes.Book);
+    QStringList lines = newDrawingTicketLines(game, archive, news, book.Book, dates.Dates, prizes.Book);
     for (const QString& refusal : {dates.Refusal, prizes.Refusal})
         if (!lines.isEmpty() && !refusal.isEmpty())
             lines << refusal;
+    // Told once: the mark moves on with the lines. A book that cannot be written tells them again next
+    // time, which is better than never.
+    SaveTicketBookChange(folder, [&](TicketBook& current) {
+        markTold(current, game, archive);
+        return QString();
+    });
     return lines;
 }
 
@@ -199,12 +328,13 @@ TicketBookCheck CheckTicketBook(const TicketBook& book, const std::array<const G
     for (const BookTicket& ticket : book.Tickets) {
         const GameArchive& archive = *archives[size_t(gameIndex(ticket.Game))];
         std::vector<int> played = playedSlots(ticket, archive);
+        const bool any = !played.empty();
         if (since)
             std::erase_if(played, [&](int slot) {
                 const DrawRecord& record = archive.Slots[size_t(slot)];
                 return DrawNumber{record.Year, record.DrawNo} < *since;
             });
-        check.Results.emplace_back(&ticket, ticketWins(ticket, archive, played));
+        check.Results.push_back({&ticket, ticketWins(ticket, archive, played), any});
     }
     return check;
 }
@@ -216,44 +346,63 @@ void WriteTicketBookCheck(LineWriter& out, const TicketBookCheck& check) {
         return;
     }
     bool first = true;
-    for (const auto& [ticket, wins] : check.Results) {
+    for (const TicketCheckResult& result : check.Results) {
+        const BookTicket& ticket = *result.Ticket;
         if (!first)
             out.endLine();
         first = false;
-        out.text(ticketListLine(*ticket));
+        out.text(ticketListLine(ticket));
         out.endLine();
-        const DrawDates& dates = check.Dates[size_t(gameIndex(ticket->Game))];
-        if (wins.empty()) {
+        const DrawDates& dates = check.Dates[size_t(gameIndex(ticket.Game))];
+        if (!result.Played) {
+            out.text(ticket.From ? QStringLiteral("  Фишът още не е играл: първият му тираж е ") +
+                                       drawNumberText(*ticket.From)
+                                 : QStringLiteral("  Фишът още не е играл"));
+            out.endLine();
+        } else if (result.Wins.empty()) {
             out.text(QStringLiteral("  Няма печалби"));
             out.endLine();
         }
-        for (const TicketWin& win : wins) {
-            out.text(QStringLiteral("  ") + ticketWinLine(*ticket, win, dates, check.Prizes));
+        for (const TicketWin& win : result.Wins) {
+            out.text(QStringLiteral("  ") + ticketWinLine(ticket, win, dates, check.Prizes));
             out.endLine();
         }
     }
 }
 
 void WriteTicketBookCheckCsv(LineWriter& out, const TicketBookCheck& check) {
-    out.text(QByteArrayView("id,name,game,year,draw,drawing,hits,tier,columns,date"));
+    out.text(QByteArrayView("id,name,game,year,draw,drawing,hits,tier,columns,date,ticket"));
     out.endLine();
-    for (const auto& [ticket, wins] : check.Results) {
-        const DrawDates& dates = check.Dates[size_t(gameIndex(ticket->Game))];
-        for (const TicketWin& win : wins) {
-            for (int tier = NumberFieldCount; tier >= 0; --tier) {
-                if (win.Columns[size_t(tier)] == 0)
-                    continue;
-                out.text(QStringLiteral("%1,%2,%3,%4,%5,%6,%7,%8,%9,")
-                             .arg(ticket->Id)
-                             .arg(quotedName(ticket->Name), gameLabel(ticket->Game))
-                             .arg(win.Record.Year)
-                             .arg(win.Record.DrawNo)
-                             .arg(win.Record.DrawingNo)
-                             .arg(win.Hits)
-                             .arg(tier)
-                             .arg(win.Columns[size_t(tier)]) +
-                         dateField(win, dates));
-                out.endLine();
+    const QChar comma = u',';
+    for (const TicketCheckResult& result : check.Results) {
+        const BookTicket& ticket = *result.Ticket;
+        const GameInfo& info = gameInfo(ticket.Game);
+        const DrawDates& dates = check.Dates[size_t(gameIndex(ticket.Game))];
+        for (const TicketWin& win : result.Wins) {
+            // A row per tier of each ticket that won: the ticket itself, or each winner of a wheel.
+            std::vector<std::pair<int, int>> winners = win.Winners;
+            if (!ticket.isWheel())
+                winners = {{0, win.Hits}};
+            for (const auto& [place, hits] : winners) {
+                const NumberMask numbers = place == 0 ? ticket.Numbers : ticket.Wheel[size_t(place - 1)];
+                for (int tier = std::min(hits, info.NumbersPerDrawing); tier >= lowestPrizeHits(info);
+                     --tier) {
+                    const quint64 columns = systemColumns(info, std::popcount(numbers), hits, tier);
+                    if (columns == 0)
+                        continue;
+                    out.text(QString::number(ticket.Id) + comma + quotedName(ticket.Name) + comma +
+                             gameLabel(ticket.Game) +
+                             QStringLiteral(",%1,%2,%3,%4,%5,%6,")
+                                 .arg(win.Record.Year)
+                                 .arg(win.Record.DrawNo)
+                                 .arg(win.Record.DrawingNo)
+                                 .arg(hits)
+                                 .arg(tier)
+                                 .arg(columns) +
+                             dateField(win, dates) + comma +
+                             (place == 0 ? QString() : QString::number(place)));
+                    out.endLine();
+                }
             }
         }
     }

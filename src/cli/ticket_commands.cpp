@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// tickets add GAME N... [--from D/YYYY] [--draws K] [--name TEXT] | list | remove ID |
-// check [--since D/YYYY] [--csv]: the ticket book of the folder, changed as the window's dialog does.
+// tickets add GAME N... [--from D/YYYY] [--draws K] [--name TEXT] | add GAME --tickets FILE ... | list |
+// remove ID | check [--since D/YYYY] [--csv]: the ticket book of the folder, changed as the window's
+// dialog does; a file of tickets goes in as one wheel.
 #include "cli/ticket_commands.h"
 
 #include "analysis/ticket_check.h"
@@ -33,51 +34,86 @@ int printSaved(Invocation& call, const SaveResult& saved, const QStringList& lin
     return printLines(call, lines);
 }
 
+const QString FromProblem = QStringLiteral("--from иска тираж ТИРАЖ/ГОДИНА, например 85/2026");
+const QString SinceProblem = QStringLiteral("--since иска тираж ТИРАЖ/ГОДИНА, например 85/2026");
+
 int add(Invocation& call) {
     const QStringList& arguments = call.arguments;
     if (arguments.size() < 2)
-        return usageError(call.err, QStringLiteral("tickets add иска ИГРА ЧИСЛО... [--from ТИРАЖ/ГОДИНА] "
-                                                   "[--draws БРОЙ] [--name ИМЕ]"));
+        return usageError(call.err,
+                          QStringLiteral("tickets add иска ИГРА ЧИСЛО... или ИГРА --tickets ФАЙЛ, и "
+                                         "[--from ТИРАЖ/ГОДИНА] [--draws БРОЙ] [--name ИМЕ]"));
     const std::optional<GameKind> game = gameByLabel(arguments[1]);
     if (!game)
         return usageError(call.err, QStringLiteral("няма игра „%1“: игрите са 6/49, 6/42 и 5/35").arg(arguments[1]));
     BookTicket ticket;
     ticket.Game = *game;
     QStringList numbers;
+    std::optional<QString> file;
+    bool named = false;
     for (qsizetype i = 2; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         if (isOption(argument, QLatin1String("--from"))) {
             const std::optional<QString> value = optionValue(arguments, i, QLatin1String("--from"));
             ticket.From = value ? parseDrawNumber(*value) : std::nullopt;
             if (!ticket.From)
-                return usageError(call.err, QStringLiteral("--from needs a draw D/YYYY, such as 85/2026"));
+                return usageError(call.err, FromProblem);
         } else if (isOption(argument, QLatin1String("--draws"))) {
             const std::optional<QString> value = optionValue(arguments, i, QLatin1String("--draws"));
             const std::optional<qint32> draws = value ? TextToInteger(*value) : std::nullopt;
             if (!draws || *draws < 1 || *draws > MostTicketDraws)
                 return usageError(call.err,
-                                  QStringLiteral("--draws must be a whole number from 1 to %1").arg(MostTicketDraws));
+                                  QStringLiteral("--draws иска цяло число от 1 до %1").arg(MostTicketDraws));
             ticket.Draws = *draws;
         } else if (isOption(argument, QLatin1String("--name"))) {
             const std::optional<QString> value = optionValue(arguments, i, QLatin1String("--name"));
             if (!value)
-                return usageError(call.err, QStringLiteral("--name needs a text"));
+                return usageError(call.err, QStringLiteral("--name иска текст"));
             ticket.Name = value->trimmed();
+            named = true;
+        } else if (isOption(argument, QLatin1String("--tickets"))) {
+            file = optionValue(arguments, i, QLatin1String("--tickets"));
+            if (!file || file->isEmpty())
+                return usageError(call.err, QStringLiteral("--tickets иска файл с фишове"));
         } else if (argument.startsWith(QLatin1String("--"))) {
             return usageError(call.err, QStringLiteral("непозната възможност „%1“").arg(argument));
         } else {
             numbers << argument;
         }
     }
+    if (file && !numbers.isEmpty())
+        return usageError(call.err,
+                          QStringLiteral("tickets add приема числа или --tickets ФАЙЛ, не и двете"));
+    const GameArchive& archive = call.state.archive(*game);
+    if (!ticket.From)
+        ticket.From = drawAfterLastHeld(archive);
+    if (file) {
+        const TicketFileReading reading = ReadTicketFile(*file, *game);
+        if (!reading.error.isEmpty())
+            return refuse(call, reading.error);
+        const SaveResult saved = SaveTicketBookChange(call.folder, [&](TicketBook& book) {
+            markToldBeforeAdding(book, *game, archive);
+            if (!named)
+                ticket.Name = nextSystemName(book);
+            if (const QString declined =
+                    appendSystem(book, *game, reading.tickets, *ticket.From, ticket.Name);
+                !declined.isEmpty())
+                return declined;
+            book.Tickets.back().Draws = ticket.Draws;
+            ticket = book.Tickets.back();
+            return ticketProblem(ticket);
+        });
+        return printSaved(call, saved, {QStringLiteral("Добавена система ") + ticketListLine(ticket)});
+    }
     const TicketReading reading = ReadTicket(numbers.join(u' '), *game);
     if (!reading.error.isEmpty())
         return refuse(call, reading.error);
     ticket.Numbers = reading.ticket;
-    if (!ticket.From)
-        ticket.From = drawAfterLastHeld(call.state.archive(*game));
+    ticket.Id = 1; // given by the book as it saves
     if (const QString problem = ticketProblem(ticket); !problem.isEmpty())
         return refuse(call, problem);
     const SaveResult saved = SaveTicketBookChange(call.folder, [&](TicketBook& book) {
+        markToldBeforeAdding(book, *game, archive);
         ticket.Id = book.nextId();
         book.Tickets.push_back(ticket);
         return QString();
@@ -100,7 +136,7 @@ int list(Invocation& call) {
 int remove(Invocation& call) {
     if (call.arguments.size() != 2)
         return usageError(call.err, QStringLiteral("tickets remove иска номера на фиша"));
-    const std::optional<int> id = parseWholeNumber(call, 1, "ID");
+    const std::optional<int> id = parseWholeNumber(call, 1, "НОМЕР");
     if (!id)
         return UsageError;
     QString removed;
@@ -126,7 +162,7 @@ int check(Invocation& call) {
             const std::optional<QString> value = optionValue(arguments, i, QLatin1String("--since"));
             since = value ? parseDrawNumber(*value) : std::nullopt;
             if (!since)
-                return usageError(call.err, QStringLiteral("--since needs a draw D/YYYY, such as 85/2026"));
+                return usageError(call.err, SinceProblem);
         } else {
             return usageError(call.err, QStringLiteral("непозната възможност „%1“").arg(arguments[i]));
         }
@@ -172,7 +208,9 @@ int prizes(Invocation& call) {
         else if (!draw && !argument.startsWith(QLatin1String("--")) && (draw = parseDrawNumber(argument)))
             continue;
         else
-            return usageError(call.err, QStringLiteral("prizes takes GAME [D/YYYY] [--csv], not '%1'").arg(argument));
+            return usageError(
+                call.err,
+                QStringLiteral("prizes приема ИГРА [ТИРАЖ/ГОДИНА] [--csv], а не „%1“").arg(argument));
     }
     const PrizeBookReading book = LoadPrizeBook(call.folder);
     if (!book.Refusal.isEmpty())
@@ -196,12 +234,13 @@ int prizes(Invocation& call) {
 
 const Command Commands[] = {
     {"tickets",
-     "add ИГРА ЧИСЛО... [--from ТИРАЖ/ГОДИНА] [--draws БРОЙ] [--name ИМЕ] | list | remove НОМЕР | check "
-     "[--since ТИРАЖ/ГОДИНА] [--csv]",
+     "add ИГРА ЧИСЛО... [--from ТИРАЖ/ГОДИНА] [--draws БРОЙ] [--name ИМЕ] | add ИГРА --tickets ФАЙЛ [--name "
+     "ИМЕ] "
+     "[--from ТИРАЖ/ГОДИНА] [--draws БРОЙ] | list | remove НОМЕР | check [--since ТИРАЖ/ГОДИНА] [--csv]",
      false, 1, INT_MAX, "моите фишове: пазят се в папката и се проверяват при всеки нов тираж",
      "tickets add 6/49 3 14 22 27 38 45", tickets},
-    {"prizes", "ИГРА [ТИРАЖ/ГОДИНА] [--csv]", true, 0, 2, "печалбите от последния прочетен тираж или от даден тираж",
-     "prizes 6/49 85/2026", prizes},
+    {"prizes", "ИГРА [ТИРАЖ/ГОДИНА] [--csv]", true, 0, 2,
+     "печалбите от последния прочетен тираж или от даден тираж", "prizes 6/49 85/2026", prizes},
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 // The ticket book, the draw dates and the prizes beside the archives: what they read and write, what a
 // damaged or hostile file makes of them, two writers at once, and which drawings a ticket plays for.
 #include "analysis/ticket_results.h"
+#include "archive/archive_files.h"
 #include "archive/draw_dates.h"
 #include "archive/draw_prizes.h"
 #include "support/archive_fixture.h"
@@ -31,8 +32,18 @@ BookTicket ticket(int id, NumberMask numbers, std::optional<DrawNumber> from, st
 }
 
 bool sameTicket(const BookTicket& a, const BookTicket& b) {
-    return a.Id == b.Id && a.Game == b.Game && a.Numbers == b.Numbers && a.Name == b.Name && a.From == b.From &&
-           a.Draws == b.Draws;
+    return a.Id == b.Id && a.Game == b.Game && a.Numbers == b.Numbers && a.Name == b.Name &&
+           a.From == b.From && a.Draws == b.Draws && a.Wheel == b.Wheel && a.Guarantee == b.Guarantee;
+}
+
+BookTicket wheelOf(int id, std::vector<NumberMask> tickets, std::optional<WheelGuarantee> guarantee,
+                   const QString& name, std::optional<DrawNumber> from = DrawNumber{2026, 11}) {
+    BookTicket wheel(id, GameKind::Game649, 0, name, from, std::nullopt);
+    for (NumberMask ticket : tickets)
+        wheel.Numbers |= ticket;
+    wheel.Wheel = std::move(tickets);
+    wheel.Guarantee = guarantee;
+    return wheel;
 }
 
 // 6/49 draws 10 and 11 of 2026 with two drawings each, an extraordinary draw between, then draw 12.
@@ -56,16 +67,40 @@ private slots:
                                   "Казах \"да\""),
                            ticket(7, maskOf({1, 2, 3, 4, 5, 6}), {}, {}, " с интервал "),
                            ticket(9, maskOf({1, 2, 3, 4, 5}), DrawNumber{2022, 5}, 1, {}, GameKind::Game535)};
+        // A book of before: read as it always was, written back byte for byte.
+        const QByteArray before = ticketBookText(written);
+        QVERIFY(before.contains("1,6/49,3 7 12 25 33 41,85/2026,10,\"Семеен, нов\"\n"));
+        QVERIFY(parseTicketBook(before).Book.Told == TicketBook().Told);
+        QCOMPARE(ticketBookText(parseTicketBook(before).Book), before);
+
+        written.Tickets.push_back(wheelOf(12, {maskOf({1, 2, 3, 4, 5, 6}), maskOf({1, 2, 3, 7, 8, 9})},
+                                          WheelGuarantee{3, 4}, "Пул 5%1"));
+        written.Tickets.back().Numbers |= maskOf({20});
+        written.Tickets.push_back(wheelOf(10, {maskOf({1, 2, 3, 4, 5})}, {}, {}, std::nullopt));
+        written.Tickets.back().Game = GameKind::Game535;
+        written.Told[size_t(gameIndex(GameKind::Game649))] = DrawingNumber{2026, 0, 2};
+        // A damaged archive's last record is marked as it is numbered.
+        written.Told[size_t(gameIndex(GameKind::Game535))] = DrawingNumber{28585, 23825, 0};
         const QByteArray text = ticketBookText(written);
-        QVERIFY(text.contains("1,6/49,3 7 12 25 33 41,85/2026,10,\"Семеен, нов\"\n"));
+        QVERIFY2(text.endsWith("12,6/49,wheel 1 2 3 4 5 6 7 8 9 20 guarantee 3 if 4,11/2026,,Пул 5%1\n"
+                               "12.1,6/49,1 2 3 4 5 6,,,\n12.2,6/49,1 2 3 7 8 9,,,\n"
+                               "10,5/35,wheel 1 2 3 4 5,,,\n10.1,5/35,1 2 3 4 5,,,\n"
+                               "told,6/49,0/2026 drawing 2,,,\ntold,5/35,23825/28585 drawing 0,,,\n"),
+                 text.constData());
         const TicketBookReading read = parseTicketBook(text);
         QVERIFY2(read.Refusal.isEmpty(), qPrintable(read.Refusal));
         QCOMPARE(read.Book.Tickets.size(), written.Tickets.size());
         for (std::size_t i = 0; i < written.Tickets.size(); ++i)
             QVERIFY(sameTicket(read.Book.Tickets[i], written.Tickets[i]));
-        QCOMPARE(read.Book.nextId(), 10);
+        QVERIFY(read.Book.Told == written.Told);
+        QCOMPARE(read.Book.nextId(), 13);
+        QCOMPARE(read.Book.ticketCount(), 7);
         QCOMPARE(ticketListLine(read.Book.Tickets[0]),
                  QStringLiteral("1. 6/49: 3 7 12 25 33 41; от тираж 85/2026, 10 тиража; „Семеен, нов“"));
+        QCOMPARE(
+            ticketListLine(read.Book.Tickets[4]),
+            QStringLiteral("12. 6/49: система от 10 числа: 1 2 3 4 5 6 7 8 9 20, гаранция 3 ако 4, 2 фиша; "
+                           "от тираж 11/2026 нататък; „Пул 5%1“"));
     }
 
     // A damaged or hostile book is refused whole with the line and the reason, read or changed.
@@ -89,6 +124,33 @@ private slots:
                                    << "ред 2: името е по-дълго";
         QTest::newRow("not UTF-8") << book("1,6/49,1 2 3 4 5 6,,,\xff\xfe\n") << "ред 1: файлът не е в UTF-8";
         QTest::newRow("binary") << QByteArray("\0\0\0\0", 4) << "ред 1:";
+        QTest::newRow("note") << book("# бележка\n1,6/49,1 2 3 4 5 6,,,\n") << "ред 2: полетата не са шест";
+        QTest::newRow("note with commas") << book("#1,6/49,1 2 3 4 5 6,,,\n") << "ред 2: „#1“ не е номер";
+        QTest::newRow("id too high") << book("1000000,6/49,1 2 3 4 5 6,,,\n")
+                                     << "ред 2: „1000000“ не е номер";
+        const QByteArray wheel = "2,6/49,wheel 1 2 3 4 5 6 7,,,\n";
+        QTest::newRow("wheel without tickets")
+            << book(wheel + "3,6/49,1 2 3 4 5 6,,,\n") << "ред 3: системата на ред 2 няма фишове";
+        QTest::newRow("wheel without tickets at the end") << book(wheel) << "ред 2: системата няма фишове";
+        QTest::newRow("wheel ticket alone")
+            << book("2.1,6/49,1 2 3 4 5 6,,,\n") << "ред 2: „2.1“ не е следващият";
+        QTest::newRow("wheel ticket skipped") << book(wheel + "2.2,6/49,1 2 3 4 5 6,,,\n") << "ред 3: „2.2“";
+        QTest::newRow("wheel ticket of another")
+            << book(wheel + "3.1,6/49,1 2 3 4 5 6,,,\n") << "ред 3: „3.1“";
+        QTest::newRow("wheel ticket outside")
+            << book(wheel + "2.1,6/49,1 2 3 4 5 8,,,\n") << "ред 3: фиш 1 на системата има число извън нея";
+        QTest::newRow("wheel ticket with a name")
+            << book(wheel + "2.1,6/49,1 2 3 4 5 6,,,x\n") << "ред 3: след числата полетата";
+        QTest::newRow("wheel ticket of 5/35")
+            << book(wheel + "2.1,5/35,1 2 3 4 5,,,\n") << "ред 3: фишът е от друга";
+        QTest::newRow("wheel numbers twice")
+            << book("2,6/49,wheel 1 2 3 4 5 5,,,\n") << "ред 2: числата на системата";
+        QTest::newRow("guarantee")
+            << book("2,6/49,wheel 1 2 3 4 5 6 7 guarantee 4 if 3,,,\n2.1,6/49,1 2 3 4 5 6,,,\n")
+            << "ред 2: гаранцията";
+        QTest::newRow("told twice") << book("told,6/49,5/2026 drawing 1,,,\ntold,6/49,6/2026 drawing 1,,,\n")
+                                    << "ред 3: съобщеното за 6/49";
+        QTest::newRow("told") << book("told,6/49,5/2026,,,\n") << "ред 2: „5/2026“ не е";
     }
 
     void damagedBookRefused() {
@@ -264,27 +326,167 @@ private slots:
                                                .replace(",85,", ",85,1,"));
     }
 
-    // A wheel joins the book under a name of its own, one above the highest "Система N" there, and is
-    // refused whole where it would not fit.
+    // A wheel joins the book as one entry under a name no entry has, one above the highest "Система N"
+    // there, and is refused whole where it would not fit.
     void systemJoinsTheBook() {
         TicketBook book;
         book.Tickets = {ticket(3, maskOf({1, 2, 3, 4, 5, 6}), {}, {}, "Система 7"),
                         ticket(5, maskOf({1, 2, 3, 4, 5, 7}), {}, {}, "Система x"),
-                        ticket(6, maskOf({1, 2, 3, 4, 5, 8}), {}, {}, "Моята система 40")};
-        QCOMPARE(nextSystemName(book), QStringLiteral("Система 8"));
+                        ticket(6, maskOf({1, 2, 3, 4, 5, 8}), {}, {}, "Моята система 40"),
+                        ticket(8, maskOf({1, 2, 3, 4, 5, 9}), {}, {}, " система 8 ")};
+        QCOMPARE(nextSystemName(book), QStringLiteral("Система 9"));
         QCOMPARE(nextSystemName(TicketBook{}), QStringLiteral("Система 1"));
-        const NumberMask wheel[] = {maskOf({1, 2, 3, 4, 5, 6, 7}), maskOf({10, 11, 12, 13, 14})};
-        QCOMPARE(appendSystem(book, GameKind::Game535, wheel, {2026, 86}, "Система 8"), QString());
-        QCOMPARE(book.Tickets.size(), size_t(5));
-        QVERIFY(sameTicket(book.Tickets[3], ticket(7, wheel[0], DrawNumber{2026, 86}, {}, "Система 8",
-                                                   GameKind::Game535)));
-        QCOMPARE(book.Tickets[4].Id, 8);
+        book.Tickets[3].Name = "Система 999999";
+        book.Tickets.push_back(ticket(9, maskOf({1, 2, 3, 4, 5, 10}), {}, {}, "Система 1000000"));
+        QCOMPARE(nextSystemName(book), QStringLiteral("Система 1000001"));
+        book.Tickets.resize(3);
 
-        book.Tickets.resize(MostBookTickets - 1, book.Tickets[0]);
+        const NumberMask wheel[] = {maskOf({1, 2, 3, 4, 5}), maskOf({1, 2, 3, 6, 7})};
+        QCOMPARE(appendSystem(book, GameKind::Game535, wheel, {2026, 86}, "Система 8",
+                              maskOf({1, 2, 3, 4, 5, 6, 7, 8}), WheelGuarantee{2, 3}),
+                 QString());
+        QCOMPARE(book.Tickets.size(), size_t(4));
+        BookTicket expected =
+            wheelOf(7, {wheel[0], wheel[1]}, WheelGuarantee{2, 3}, "Система 8", DrawNumber{2026, 86});
+        expected.Game = GameKind::Game535;
+        expected.Numbers = maskOf({1, 2, 3, 4, 5, 6, 7, 8});
+        QVERIFY(sameTicket(book.Tickets[3], expected));
+        QCOMPARE(book.ticketCount(), 5);
+
+        book.Tickets.resize(MostBookTickets - 2, book.Tickets[0]); // the wheel of two among them
         QCOMPARE(appendSystem(book, GameKind::Game649, wheel, {2026, 86}, "Система 9"),
                  QStringLiteral("в „Моите фишове“ може да има най-много 1000 фиша; там вече има 999 фиша и "
                                 "системата от 2 фиша не се побира"));
-        QCOMPARE(book.Tickets.size(), size_t(MostBookTickets - 1));
+        QCOMPARE(book.Tickets.size(), size_t(MostBookTickets - 2));
+    }
+
+    // No save writes what the reader refuses: the id after 999999 is a free one, and an entry the reader
+    // would refuse leaves the file as it was.
+    void saveWritesOnlyWhatReads() {
+        QTemporaryDir folder;
+        QVERIFY(SaveTicketBookChange(folder.path(), [](TicketBook& b) {
+            b.Tickets.push_back(ticket(MostTicketId, maskOf({1, 2, 3, 4, 5, 6}), {}, {}));
+            b.Tickets.push_back(ticket(1, maskOf({1, 2, 3, 4, 5, 7}), {}, {}));
+            return QString();
+        }));
+        QCOMPARE(LoadTicketBook(folder.path()).Book.nextId(), 2);
+        const QByteArray kept = readFile(folder.path(), TicketBookFileName);
+        const std::function<void(TicketBook&)> faults[] = {
+            [](TicketBook& b) {
+                b.Tickets.push_back(ticket(MostTicketId + 1, maskOf({1, 2, 3, 4, 5, 6}), {}, {}));
+            },
+            [](TicketBook& b) {
+                b.Tickets.push_back(ticket(1, maskOf({1, 2, 3, 4, 5, 6}), {}, {}));
+            },
+            [](TicketBook& b) {
+                b.Tickets.push_back(ticket(2, maskOf({1, 2, 3, 4, 5, 6}), {}, {}, "ред\nдва"));
+            },
+            [](TicketBook& b) {
+                b.Tickets.push_back(ticket(2, maskOf({1, 2, 3, 4, 5}), {}, {}));
+            },
+            [](TicketBook& b) {
+                b.Tickets.push_back(wheelOf(2, {maskOf({1, 2, 3, 4, 5, 6})}, WheelGuarantee{5, 4}, {}));
+            },
+            [](TicketBook& b) {
+                b.Tickets.push_back(wheelOf(2, {maskOf({1, 2, 3, 4, 5, 6})}, {}, {}));
+                b.Tickets.back().Numbers = maskOf({1, 2, 3, 4, 5, 7});
+            },
+            [](TicketBook& b) {
+                b.Tickets.push_back(ticket(2, maskOf({1, 2, 3, 4, 5, 6}), DrawNumber{2026, 1000}, {}));
+            },
+        };
+        for (const auto& fault : faults) {
+            const SaveResult saved = SaveTicketBookChange(folder.path(), [&](TicketBook& b) {
+                fault(b);
+                return QString();
+            });
+            QVERIFY(!saved);
+            QVERIFY(!saved.Error.isEmpty());
+            QCOMPARE(readFile(folder.path(), TicketBookFileName), kept);
+        }
+    }
+
+    // A wheel gives one line per drawing it won: the columns per tier with their amounts, the sum where
+    // every amount is known, and which of its tickets won.
+    void wheelWinLines() {
+        const GameArchive archive = heldDraws();
+        TicketBook book;
+        book.Tickets = {wheelOf(4,
+                                {maskOf({1, 2, 3, 4, 5, 6}), maskOf({1, 2, 3, 31, 32, 40}),
+                                 maskOf({7, 8, 9, 10, 11, 12}), maskOf({1, 2, 3, 7, 40, 41, 42})},
+                                WheelGuarantee{3, 3}, "Пул 5%1", DrawNumber{2026, 11})};
+        // Drawing 2 of draw 11 with its own table, drawing 1's never used for it.
+        const PrizeBookReading read = parsePrizeBook("game,year,draw,drawing,tier,winners,amount,total,currency\n"
+                                                     "6/49,2026,12,1,5 числа,1,3120.75,3120.75,euro\n"
+                                                     "6/49,2026,12,1,3 числа,10,5.00,50.00,euro\n"
+                                                     "6/49,2026,11,1,3 числа,10,9.00,90.00,euro\n"
+                                                     "6/49,2026,11,2,3 числа,10,5.00,50.00,euro\n");
+        QVERIFY2(read.Refusal.isEmpty(), qPrintable(read.Refusal));
+        const PrizeBook& prizes = read.Book;
+        const std::vector<DrawRecord> added(archive.Slots.begin() + 3, archive.Slots.begin() + 6);
+        QCOMPARE(newDrawingTicketLines(GameKind::Game649, archive, added, book, {}, prizes),
+                 (QStringList{
+                     "Моите фишове, 6/49:",
+                     "Фиш „Пул 5%1“: 3 от 4 фиша печелят в тираж 11/2026, теглене 2; печеливши колони: "
+                     "5 числа – 1, 4 числа – 4, 3 числа – 4 по 5,00 €; с 5 числа: фиш 1 (1 2 3 4 5 6); с 4 "
+                     "числа: фишове 2 (1 2 3 31 32 40), 4 (1 2 3 7 40 41 42)",
+                     "Фиш „Пул 5%1“: 3 от 4 фиша печелят в тираж 12/2026; печеливши колони: 5 числа – 1 "
+                     "по 3 120,75 €, 3 числа – 5 по 5,00 €; общо 3 145,75 €; с 5 числа: фиш 2 (1 2 3 31 32 "
+                     "40); с 3 числа: фишове 1 (1 2 3 4 5 6), 4 (1 2 3 7 40 41 42)"}));
+        // The CSV has a row per winning ticket and tier, the name whole in its own column.
+        const std::array<const GameArchive*, GameCount> archives = {&archive, &archive, &archive};
+        LineCollector csv;
+        WriteTicketBookCheckCsv(csv, CheckTicketBook(book, archives, {}, prizes, DrawNumber{2026, 12}));
+        QCOMPARE(csv.take(),
+                 (QStringList{"id,name,game,year,draw,drawing,hits,tier,columns,date,ticket",
+                              "4,Пул 5%1,6/49,2026,12,1,3,3,1,,1", "4,Пул 5%1,6/49,2026,12,1,5,5,1,,2",
+                              "4,Пул 5%1,6/49,2026,12,1,3,3,4,,4"}));
+    }
+
+    // Wins are told once. An update cut short after its archive save leaves its drawings untold, and the
+    // next telling (a start, with nothing added) tells them; a book of before gets its mark silently.
+    void winsToldOnce() {
+        QTemporaryDir folder;
+        const GameArchive all = heldDraws();
+        const std::vector<DrawRecord> records(all.Slots.begin(), all.Slots.begin() + all.RecordCount);
+        const GameArchive before = archiveOf({records.begin(), records.begin() + 3});
+        QVERIFY(SaveArchive(before, GameKind::Game649, folder.path()));
+        QVERIFY(SaveTicketBookChange(folder.path(), [&](TicketBook& b) {
+            markToldBeforeAdding(b, GameKind::Game649, before);
+            b.Tickets.push_back(ticket(1, maskOf({1, 2, 3, 4, 5, 49}), DrawNumber{2026, 11}, {}, "Семеен"));
+            return QString();
+        }));
+        const auto told = [&] {
+            return LoadTicketBook(folder.path()).Book.Told[size_t(gameIndex(GameKind::Game649))];
+        };
+        QCOMPARE(told(), std::optional(DrawingNumber{2026, 601, 1}));
+
+        QVERIFY(SaveArchive(all, GameKind::Game649, folder.path()));
+        const QStringList lines = TicketNewsLines(GameKind::Game649, folder.path(), {});
+        QCOMPARE(lines.size(), 3);
+        QVERIFY2(lines[1].startsWith(QStringLiteral("Фиш „Семеен“: 5 числа в тираж 11/2026, теглене 2")) &&
+                     lines[2].startsWith(QStringLiteral("Фиш „Семеен“: 3 числа в тираж 12/2026")),
+                 qPrintable(lines.join(u'\n')));
+        QCOMPARE(told(), std::optional(DrawingNumber{2026, 12, 1}));
+        QVERIFY(TicketNewsLines(GameKind::Game649, folder.path(), {}).isEmpty());
+        // Told where something is added too, and the mark stays on the last drawing.
+        const DrawRecord stored[] = {records[5]};
+        QCOMPARE(TicketNewsLines(GameKind::Game649, folder.path(), stored).size(), 2);
+
+        writeFile(folder.path(), TicketBookFileName, book("1,6/49,1 2 3 4 5 49,11/2026,,\n"));
+        QVERIFY(TicketNewsLines(GameKind::Game649, folder.path(), {}).isEmpty());
+        QCOMPARE(told(), std::optional(DrawingNumber{2026, 12, 1}));
+
+        // A mark on a drawing not held: after the last one held before it in number order.
+        TicketBook marked;
+        marked.Told[size_t(gameIndex(GameKind::Game649))] = DrawingNumber{2026, 11, 3};
+        QCOMPARE(untoldDrawings(marked, GameKind::Game649, all).size(), std::size_t(1));
+        QCOMPARE(untoldDrawings(marked, GameKind::Game649, all).front().DrawNo, quint16(12));
+        // A later mark set by another program is never moved back.
+        marked.Told[size_t(gameIndex(GameKind::Game649))] = DrawingNumber{2026, 13, 1};
+        markTold(marked, GameKind::Game649, all);
+        QCOMPARE(marked.Told[size_t(gameIndex(GameKind::Game649))],
+                 std::optional(DrawingNumber{2026, 13, 1}));
     }
 };
 

@@ -52,13 +52,6 @@ QString englishIn(const QString& text, const QStringList& commands) {
     return {};
 }
 
-// The rows whose messages are known to be in English still, until the ticket book's messages are
-// translated on their own branch: each is expected to fail, and passes once they are.
-bool awaitsTheTicketMessages(const QStringList& arguments) {
-    const QString command = arguments.value(0);
-    return command == QLatin1String("tickets") || command == QLatin1String("prizes");
-}
-
 } // namespace
 
 class TestCliMessages : public QObject {
@@ -157,8 +150,6 @@ private slots:
         QVERIFY2(run.status != 0, qPrintable(run.out + run.err));
         QVERIFY2(!(run.out + run.err).trimmed().isEmpty(), "a refusal says why");
         const QString english = englishIn(run.out + u'\n' + run.err, commands);
-        if (awaitsTheTicketMessages(arguments) && !english.isEmpty())
-            QEXPECT_FAIL("", "the ticket book's messages are still in English", Continue);
         QVERIFY2(english.isEmpty(), qPrintable(english));
     }
 

@@ -49,7 +49,7 @@ private slots:
                                              "  Фиш „Семеен“: 4 числа в тираж 85/2026\n"
                                              "\n"
                                              "2. 6/49: 1 4 10 16 27 29 34; от тираж 86/2026, 2 тиража\n"
-                                             "  Няма печалби\n"));
+                                             "  Фишът още не е играл: първият му тираж е 86/2026\n"));
         // The date is the last column, empty where none is known; the amount shows where it is.
         writeFile(folder_.path(), DrawDatesFileName, "year,draw,date\n2026,85,2026-10-29\n");
         writeFile(folder_.path(), DrawPrizesFileName,
@@ -57,9 +57,10 @@ private slots:
                   "6/49,2026,85,1,4 числа,3,45.20,135.60,euro\n5/35,2026,85,1,4 числа,2,10.00,20.00,euro\n"
                   "5/35,2026,85,2,4 числа,1,30.00,30.00,euro\n");
         QCOMPARE(run({"tickets", "check", "--since", "85/2026", "--csv"}).out,
-                 QStringLiteral("id,name,game,year,draw,drawing,hits,tier,columns,date\n"
-                                "1,Семеен,6/49,2026,85,1,4,4,1,2026-10-29\n"));
-        QCOMPARE(run({"tickets", "check", "--since", "86/2026"}).out.count(QStringLiteral("Няма печалби")), 2);
+                 QStringLiteral("id,name,game,year,draw,drawing,hits,tier,columns,date,ticket\n"
+                                "1,Семеен,6/49,2026,85,1,4,4,1,2026-10-29,\n"));
+        QCOMPARE(run({"tickets", "check", "--since", "86/2026"}).out.count(QStringLiteral("Няма печалби")),
+                 1);
         // How long a number has been away gives the date of its last drawing: 85 learned, 84 shipped.
         const QString overdue = run({"overdue", "6/49"}).out;
         QCOMPARE(overdue.count(QStringLiteral("   от 29.10.2026\n")), 6);
@@ -95,15 +96,27 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("bad number") << QStringList{"tickets", "add", "6/49", "1", "2", "3", "4", "5", "50"} << 1
                                     << "50 не е от 1 до 49";
-        QTest::newRow("bad from") << QStringList{"tickets", "add", "6/49", "1", "2", "3", "4", "5", "6", "--from", "x"}
-                                  << 2 << "--from needs a draw";
-        QTest::newRow("bad draws") << QStringList{"tickets", "add", "6/49", "1", "2", "3", "4", "5", "6", "--draws", "0"}
-                                   << 2 << "--draws must be";
+        QTest::newRow("bad from") << QStringList{"tickets", "add", "6/49", "1",      "2", "3",
+                                                 "4",       "5",   "6",    "--from", "x"}
+                                  << 2 << "--from иска тираж ТИРАЖ/ГОДИНА, например 85/2026";
+        QTest::newRow("bad draws") << QStringList{"tickets", "add", "6/49", "1",       "2", "3",
+                                                  "4",       "5",   "6",    "--draws", "0"}
+                                   << 2 << "--draws иска цяло число от 1 до 9999";
         QTest::newRow("long name") << QStringList{"tickets", "add", "6/49", "1", "2", "3", "4", "5", "6", "--name",
                                                   QString(61, u'а')}
                                    << 1 << "името е по-дълго";
         QTest::newRow("unknown") << QStringList{"tickets", "drop"} << 2 << "tickets приема add, list";
-        QTest::newRow("bad since") << QStringList{"tickets", "check", "--since", "2026"} << 2 << "--since needs";
+        QTest::newRow("bad since") << QStringList{"tickets", "check", "--since", "2026"} << 2
+                                   << "--since иска тираж";
+        QTest::newRow("no name") << QStringList{"tickets", "add", "6/49", "1", "2",
+                                                "3",       "4",   "5",    "6", "--name"}
+                                 << 2 << "--name иска текст";
+        QTest::newRow("numbers and file")
+            << QStringList{"tickets", "add", "6/49", "1", "--tickets", "f.txt"} << 2 << "не и двете";
+        QTest::newRow("no file") << QStringList{"tickets", "add", "6/49", "--tickets", "/nonexistent/f.txt"}
+                                 << 1 << "/nonexistent/f.txt";
+        QTest::newRow("prizes") << QStringList{"prizes", "6/49", "x"} << 2
+                                << "prizes приема ИГРА [ТИРАЖ/ГОДИНА] [--csv], а не „x“";
     }
 
     void refusals() {
@@ -114,6 +127,35 @@ private slots:
         QCOMPARE(result.status, status);
         QVERIFY2(result.err.contains(message), qPrintable(result.err));
         QVERIFY(!QFile::exists(QDir(folder_.path()).filePath(TicketBookFileName)));
+    }
+
+    // A file of tickets goes in as one wheel: one line in the list, one block and a line per drawing in
+    // the check, a CSV row per winning ticket, removed whole; the next name is one not in use.
+    void wheelFromFile() {
+        QVERIFY(run({"tickets", "add", "6/49", "1", "2", "3", "4", "5", "7", "--name", "Система 1"}).status ==
+                0);
+        const QString file = QDir(folder_.path()).filePath("wheel.txt");
+        writeFile(folder_.path(), "wheel.txt", "1 2 3 4 5 6\n# a note\n1 2 3 40 41 42\n7 8 9 10 11 12\n");
+        const Run added =
+            run({"tickets", "add", "6/49", "--tickets", file, "--from", "85/2026", "--draws", "3"});
+        QCOMPARE(added.status, 0);
+        const QString line =
+            "2. 6/49: система от 15 числа: 1 2 3 4 5 6 7 8 9 10 11 12 40 41 42, 3 фиша; от тираж "
+            "85/2026, 3 тиража; „Система 2“";
+        QCOMPARE(added.out, "Добавена система " + line + "\n");
+        QCOMPARE(run({"tickets", "list"}).out,
+                 QStringLiteral("1. 6/49: 1 2 3 4 5 7; от тираж 86/2026 нататък; „Система 1“\n") + line +
+                     "\n");
+        QCOMPARE(
+            run({"tickets", "check"}).out.section(u'\n', 3),
+            line + "\n  Фиш „Система 2“: 2 от 3 фиша печелят в тираж 85/2026; печеливши колони: 6 числа – 1, "
+                   "3 числа – 1; с 6 числа: фиш 1 (1 2 3 4 5 6); с 3 числа: фиш 2 (1 2 3 40 41 42)\n");
+        QCOMPARE(run({"tickets", "check", "--csv"}).out,
+                 QStringLiteral("id,name,game,year,draw,drawing,hits,tier,columns,date,ticket\n"
+                                "2,Система 2,6/49,2026,85,1,6,6,1,,1\n"
+                                "2,Система 2,6/49,2026,85,1,3,3,1,,2\n"));
+        QCOMPARE(run({"tickets", "remove", "2"}).out, "Премахнат фиш " + line + "\n");
+        QCOMPARE(LoadTicketBook(folder_.path()).Book.ticketCount(), 1);
     }
 
     // A damaged book is named with its fault; it is neither read nor written over.

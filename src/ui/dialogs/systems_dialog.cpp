@@ -59,7 +59,7 @@ public:
 
 } // namespace
 
-SystemsDialog::SystemsDialog(GameKind game, Output output, Tickets checkInArchive, SaveText saveText,
+SystemsDialog::SystemsDialog(GameKind game, Output output, ArchiveCheck checkInArchive, SaveText saveText,
                              QWidget* parent)
     : QDialog(parent), game_(game), output_(std::move(output)), checkInArchive_(std::move(checkInArchive)),
       saveText_(std::move(saveText)), job_(new BackgroundJob(this)) {
@@ -164,10 +164,7 @@ SystemsDialog::SystemsDialog(GameKind game, Output output, Tickets checkInArchiv
         resultButtons_.push_back(made);
     }
     QPushButton* archive = button("SystemsArchiveCheck", QStringLiteral("Провери в архива"));
-    connect(archive, &QPushButton::clicked, this, [this] {
-        if (checkInArchive_)
-            checkInArchive_(wheel_.tickets);
-    });
+    connect(archive, &QPushButton::clicked, this, &SystemsDialog::checkInArchive);
     resultRow->addWidget(archive);
     resultButtons_.push_back(archive);
     bookButton_ = button("SystemsAddToBook", QStringLiteral("Добави към моите фишове"));

@@ -31,13 +31,15 @@ class SystemsDialog : public QDialog {
     Q_OBJECT
 public:
     using Output = std::function<void(const QStringList&)>;
-    using Tickets = std::function<void(std::span<const NumberMask>)>;
+    // The lines of the ticket check of the tickets against the archive.
+    using ArchiveCheck = std::function<QStringList(std::span<const NumberMask>)>;
     // Writes the text to the path; why it could not, or an empty text.
     using SaveText = std::function<QString(const QString& text, const QString& path)>;
 
     // The wheel's lines also go to `output` when the search ends; `checkInArchive` runs the ticket
-    // check on its tickets; `saveText` writes what is saved.
-    SystemsDialog(GameKind game, Output output, Tickets checkInArchive, SaveText saveText, QWidget* parent);
+    // check on its tickets, shown below the wheel; `saveText` writes what is saved.
+    SystemsDialog(GameKind game, Output output, ArchiveCheck checkInArchive, SaveText saveText,
+                  QWidget* parent);
     ~SystemsDialog() override;
 
     // What adding the wheel to the player's tickets did, in words for the player.
@@ -45,7 +47,9 @@ public:
         bool added = false;
         QString message;
     };
-    using AddToBook = std::function<BookAddition(std::span<const NumberMask>)>;
+    // The wheel's tickets, the numbers they are made of and its guarantee, T if P.
+    using AddToBook = std::function<BookAddition(std::span<const NumberMask> tickets, NumberMask numbers,
+                                                 int hits, int drawn)>;
 
     // Where "Добави към моите фишове" puts the wheel's tickets; the button shows only once it is set.
     void setTicketBook(AddToBook add);
@@ -64,6 +68,7 @@ public slots:
     void saveCsv();
     void print();
     void addToBook();
+    void checkInArchive();
 
 private:
     quint64 chosenNumbers() const;
@@ -85,7 +90,7 @@ private:
     GameKind game_;
     bool gameSelected_ = true; // the main window shows the dialog's game
     Output output_;
-    Tickets checkInArchive_;
+    ArchiveCheck checkInArchive_;
     SaveText saveText_;
     AddToBook addToBook_;
     std::vector<QToolButton*> numbers_; // [n - 1]: number n

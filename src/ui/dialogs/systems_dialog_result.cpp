@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the player does with the wheel shown: save it as text or CSV, print it, add it to the tickets.
+// What the player does with the wheel shown: save it as text or CSV, print it, check it against the
+// archive, add it to the tickets.
 #include "ui/dialogs/systems_dialog.h"
 
 #include "analysis/line_writer.h"
@@ -13,6 +14,8 @@
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScrollBar>
+#include <QTextBlock>
 
 namespace kavro::ui {
 
@@ -53,11 +56,26 @@ void SystemsDialog::print() {
 void SystemsDialog::addToBook() {
     if (!addToBook_ || wheel_.tickets.empty())
         return;
-    const BookAddition addition = addToBook_(wheel_.tickets);
+    const BookAddition addition = addToBook_(wheel_.tickets, chosen_, shape_.guarantee, shape_.drawn);
     if (addition.added)
         MessageBox::information(this, windowTitle(), addition.message);
     else
         MessageBox::critical(this, windowTitle(), addition.message);
+}
+
+// The check goes below the wheel in the dialog's own pane, which shows it from its heading.
+void SystemsDialog::checkInArchive() {
+    if (!checkInArchive_ || wheel_.tickets.empty())
+        return;
+    const QStringList lines = checkInArchive_(wheel_.tickets);
+    showWheel();
+    const int heading = result_->blockCount() + 1;
+    result_->appendPlainText(QString());
+    result_->appendPlainText(QStringLiteral("Проверка в архива:\n") + lines.join(u'\n'));
+    QTextCursor cursor(result_->document()->findBlockByNumber(heading));
+    result_->setTextCursor(cursor);
+    result_->verticalScrollBar()->setValue(result_->verticalScrollBar()->maximum());
+    result_->ensureCursorVisible();
 }
 
 } // namespace kavro::ui

@@ -30,21 +30,43 @@ namespace kavro::ui {
 
 namespace {
 
-// A wheel's tickets into the folder's book, from the draw after the last one held, as a ticket typed
+// A wheel into the folder's book as one entry, from the draw after the last one held, as a ticket typed
 // in "Моите фишове" starts; through the book's own save, so a damaged book is left as it is.
 SystemsDialog::BookAddition addWheelToBook(const QDir& folder, GameKind game, const GameArchive& archive,
-                                           std::span<const NumberMask> tickets) {
+                                           std::span<const NumberMask> tickets, NumberMask numbers,
+                                           WheelGuarantee guarantee) {
     const DrawNumber from = drawAfterLastHeld(archive);
     QString name;
     const SaveResult saved = SaveTicketBookChange(folder, [&](TicketBook& book) {
+        markToldBeforeAdding(book, game, archive);
         name = nextSystemName(book);
-        return appendSystem(book, game, tickets, from, name);
+        return appendSystem(book, game, tickets, from, name, numbers, guarantee);
     });
     if (!saved)
         return {false, QStringLiteral("Системата не е добавена към „Моите фишове“: %1.").arg(saved.Error)};
     return {true, QStringLiteral("Добавени към „Моите фишове“: %1 за %2 като „%3“, от тираж %4 нататък.")
                       .arg(counted(qint64(tickets.size()), Noun::Ticket), gameLabel(game), name,
                            drawNumberText(from))};
+}
+
+// A check for a dialog's own pane: the whole of it, or its totals where it would be longer than a pane
+// shows with ease; "Проверка на фиш" gives the rest and its CSV.
+constexpr qint64 MostPaneCheckLines = 5000;
+
+QStringList archiveCheckLines(const GameArchive& archive, GameKind game, std::span<const NumberMask> tickets,
+                              const DrawDates* dates) {
+    const AnalysisDrawings drawings = collectDrawings(archive, game);
+    const std::vector<TicketCheck> checks = CheckTickets(drawings, tickets);
+    const qint64 lines = TicketCheckLineCount(game, checks);
+    if (lines <= MostPaneCheckLines)
+        return TicketCheckLines(archive, drawings, checks, dates);
+    QStringList shown = collectLines(&WriteTicketCheckTotals, drawings, checks);
+    shown << QString()
+          << QStringLiteral(
+                 "Подробната проверка е %1 реда; „Анализ“ → „Проверка на фиш“ с файла на системата "
+                 "я показва цялата и я записва като CSV.")
+                 .arg(lines);
+    return shown;
 }
 
 } // namespace
@@ -58,16 +80,17 @@ AnalysisMenu::AnalysisMenu(QMainWindow* window, const RunState& state, Output ou
 
 // Each opens a dialog of its own on the selected game; closed, it is gone.
 void AnalysisMenu::openSystems() {
-    const auto checkInArchive = [this](std::span<const NumberMask> tickets) {
-        openTicketPanel();
-        ticketPanel_->check(tickets);
-    };
     const GameKind game = state_.SelectedGame;
+    const auto checkInArchive = [this, game](std::span<const NumberMask> tickets) {
+        const DrawDates dates = folder_ ? LoadDrawDates(*folder_).Dates : DrawDates();
+        return archiveCheckLines(state_.archive(game), game, tickets, &dates);
+    };
     auto* dialog = new SystemsDialog(game, output_, checkInArchive, &OutputActions::saveText, window_);
     // The book lives in the archive folder; a missing file is an empty book, made on the first save.
     if (folder_ && folder_->exists())
-        dialog->setTicketBook([this, game, folder = *folder_](std::span<const NumberMask> tickets) {
-            return addWheelToBook(folder, game, state_.archive(game), tickets);
+        dialog->setTicketBook([this, game, folder = *folder_](std::span<const NumberMask> tickets,
+                                                              NumberMask numbers, int hits, int drawn) {
+            return addWheelToBook(folder, game, state_.archive(game), tickets, numbers, {hits, drawn});
         });
     dialog->show();
 }

@@ -3,6 +3,7 @@
 // part that owns it.
 #include "ui/shell/main_window.h"
 
+#include "analysis/ticket_results.h"
 #include "reports/frequency_reports.h"
 #include "reports/general_statistics.h"
 #include "search/random_trial.h"
@@ -20,6 +21,7 @@
 #include "ui/dialogs/screen_room.h"
 #include "ui/shell/exchange_actions.h"
 #include "ui/dialogs/help_window.h"
+#include "ui/dialogs/ticket_notice.h"
 #include "ui/shell/history_offer.h"
 #include "ui/shell/my_tickets.h"
 #include "ui/shell/status_panels.h"
@@ -239,6 +241,7 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::FormShow() {
+    QStringList told;
     command([&] {
         // A new user's empty folder gets the shipped history first, and one line says what came in.
         const std::optional<QStringList> filled = FillNewArchiveFolder(archiveFolder_);
@@ -258,7 +261,13 @@ void TForm1::FormShow() {
         // How far each archive goes, under the welcome text.
         for (const QString& line : coverageLines(state_, LoadDrawDates(archiveFolder_).Dates))
             Memo1->appendLine(line);
+        // Wins of drawings stored while no one was told (an update cut short, say) are told now.
+        for (GameKind game : AllGames)
+            told << TicketNewsLines(game, archiveFolder_, {});
+        for (const QString& line : told)
+            Memo1->appendLine(line);
     });
+    showTicketNotice(this, told);
 }
 
 void TForm1::N9Click() {

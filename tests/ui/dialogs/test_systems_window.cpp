@@ -304,8 +304,8 @@ private slots:
         dialog->close();
     }
 
-    // The wheel's tickets join the folder's book as "Система N" from the next draw; a book they would
-    // overfill, or a damaged one, is left as it was and the player is told why.
+    // The wheel joins the folder's book as one entry "Система N" from the next draw, with its numbers and
+    // guarantee; a book it would overfill, or a damaged one, is left as it was and the player is told why.
     void addedToTheBook() {
         const QString bookPath = QDir(folder_.path()).filePath(QLatin1String(TicketBookFileName));
         QFile::remove(bookPath);
@@ -323,18 +323,28 @@ private slots:
                                                .arg(QString::fromUtf8(name)));
         }
         const TicketBook book = LoadTicketBook(folder_.path()).Book;
-        QCOMPARE(book.Tickets.size(), size_t(8));
+        QCOMPARE(book.Tickets.size(), size_t(2));
         for (size_t i = 0; i < book.Tickets.size(); ++i) {
             const BookTicket& ticket = book.Tickets[i];
             QCOMPARE(ticket.Id, int(i) + 1);
-            QCOMPARE(ticket.Numbers, wheel[i % 4]);
-            QCOMPARE(ticket.Name, i < 4 ? QStringLiteral("Система 1") : QStringLiteral("Система 2"));
+            QCOMPARE(ticket.Wheel, wheel);
+            QCOMPARE(maskNumbers(ticket.Numbers), (std::vector<int>{3, 9, 14, 22, 30, 41, 49}));
+            QCOMPARE(ticket.Guarantee, std::optional(WheelGuarantee{3, 3}));
+            QCOMPARE(ticket.Name, i == 0 ? QStringLiteral("Система 1") : QStringLiteral("Система 2"));
             QCOMPARE(ticket.From, std::optional(DrawNumber{2001, 4}));
             QCOMPARE(ticket.Draws, std::optional<int>());
         }
 
+        // "Провери в архива" shows the check below the wheel, in the dialog; Memo1 is left as it was.
+        const QString memo = memoText(window_.get());
+        click(find<QPushButton>("SystemsArchiveCheck"));
+        const QString shown = find<QPlainTextEdit>("SystemsResult")->toPlainText();
+        QVERIFY2(shown.contains(QStringLiteral("\nПроверка в архива:\n")), qPrintable(shown));
+        QCOMPARE(shownTickets(), wheel);
+        QCOMPARE(memoText(window_.get()), memo);
+
         QVERIFY(SaveTicketBookChange(folder_.path(), [&](TicketBook& full) {
-            full.Tickets.resize(MostBookTickets - 3, book.Tickets[0]);
+            full.Tickets.assign(MostBookTickets - 3, BookTicket(0, GameKind::Game649, wheel[0], {}, {}, {}));
             for (size_t i = 0; i < full.Tickets.size(); ++i)
                 full.Tickets[i].Id = int(i) + 1;
             return QString();
