@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The front door: `make run` builds and starts the program, `make test` builds and runs every test,
 # `make install` installs it under PREFIX, `make package` builds a .deb, `make fuzz` runs each fuzz
-# target for FUZZ_SECONDS. Each installs the Debian packages it needs first. For a developer: `make dev`
-# and `make check-one T=test_x` (the one-file loop), `make format` and `make format-check`.
+# target for FUZZ_SECONDS, `make wheel-table` remakes the table of known wheels. Each installs the
+# Debian packages it needs first. For a developer: `make dev` and `make check-one T=test_x` (the
+# one-file loop), `make format` and `make format-check`.
 
 JOBS ?= 2
 MAKEFLAGS += --no-print-directory
@@ -22,7 +23,7 @@ KAVRO_WINDOWS_QT ?=
 export KAVRO_WINDOWS_QT
 
 .PHONY: run test bench bench-build fuzz deps release install package clean dev dev-configure check-one format format-check \
-	windows windows-test windows-package
+	windows windows-test windows-package wheel-table
 
 deps:
 	@scripts/install-deps
@@ -60,6 +61,14 @@ bench-build: deps
 
 bench: bench-build
 	@for b in $(BENCH_DIR)/bench/bench_*; do if [ -f "$$b" ] && [ -x "$$b" ]; then "$$b" || exit 1; fi; done
+
+# The table of known wheels in data/wheels/, remade by the program's own searches: WHEEL_SECONDS a shape,
+# JOBS at a time; a shape keeps its held wheel unless the new one is smaller, and data/wheels/times.csv
+# records each run's size and time. The search runs from a copy of kavro-cli, so building on is safe.
+WHEEL_SECONDS ?= 600
+wheel-table: release
+	@mkdir -p build/wheel-table && cp $(RELEASE_DIR)/src/kavro-cli build/wheel-table/kavro-cli
+	@scripts/make-wheel-table build/wheel-table/kavro-cli $(WHEEL_SECONDS) $(JOBS)
 
 # The readers of outside input under libFuzzer, built with clang, each run from its seeds.
 fuzz: deps

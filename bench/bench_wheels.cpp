@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The wheel search against the best known sizes for tickets of six numbers, each row run for its
-// own time and checked by the exact checker; and the checker against a plain scan of every ticket for
+// The wheel search on the grid of shapes a player uses: the size at 5 s and at 60 s against the
+// published record where one is known and the lower bound, each wheel checked by the exact checker
+// (and its time); and the checker against a plain scan of every ticket for
 // every subset, and on all 49 numbers.
 #include "bench_ratio.h"
 #include "systems/covering_check.h"
@@ -11,6 +12,7 @@
 #include <bit>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -18,26 +20,56 @@ using namespace kavro;
 
 namespace {
 
-struct Known {
-    int numbers;
-    int guarantee;
-    int drawn;
-    int bestKnown;  // the smallest wheel published for this shape with k = 6
-    int most;       // the size aimed for
-    double seconds; // the time given to the search
+// The size aimed at for tickets of six, where this file knows one: the smallest wheel published, or for
+// the shapes that split, what smaller wheels side by side give; 0 elsewhere.
+int bestKnown(int v, int t, int p) {
+    struct Record {
+        int v, t, p, size;
+    };
+    static constexpr Record Records[] = {
+        {7, 3, 3, 4},    {8, 3, 3, 4},     {19, 3, 3, 60},   {20, 3, 3, 71},  {21, 3, 3, 77},
+        {22, 3, 3, 77},  {25, 3, 3, 130},  {14, 4, 4, 80},   {15, 4, 4, 112}, {16, 4, 4, 152},
+        {12, 5, 5, 132}, {18, 5, 5, 1530}, {24, 5, 5, 7084}, {27, 3, 4, 86},  {18, 4, 6, 42},
+        {49, 3, 6, 163}, {42, 2, 4, 21},   {28, 2, 3, 14},   {49, 3, 5, 234},
+    };
+    for (const Record& r : Records)
+        if (r.v == v && r.t == t && r.p == p)
+            return r.size;
+    return 0;
+}
+
+struct Row {
+    int k, numbers, guarantee, drawn;
 };
 
-constexpr Known Targets[] = {
-    {19, 3, 3, 60, 63, 60},    {20, 3, 3, 71, 74, 60},   {21, 3, 3, 77, 80, 60}, {22, 3, 3, 77, 80, 60},
-    {14, 4, 4, 80, 88, 60},    {15, 4, 4, 112, 123, 60}, {16, 4, 4, 152, 167, 60},
-    {27, 3, 4, 86, 95, 60},    {18, 4, 6, 42, 50, 60},   {49, 3, 6, 163, 175, 600},
-};
+// The grid of shapes a player uses: every T <= P <= K on up to 30 numbers, and "3 if 6", "3 if 5" and
+// "4 if 6" on 35, 42 and 49, for tickets of six and of five (up to 35 numbers). Each row takes a
+// minute, so the whole grid (KAVRO_WHEEL_GRID=all) takes hours; by default a representative part.
+std::vector<Row> gridRows() {
+    std::vector<Row> rows;
+    if (const char* grid = std::getenv("KAVRO_WHEEL_GRID"); grid && std::string(grid) == "all") {
+        for (int k : {6, 5})
+            for (int v = k + 1; v <= 30; ++v)
+                for (int t = 2; t <= k; ++t)
+                    for (int p = t; p <= k; ++p)
+                        rows.push_back({k, v, t, p});
+        for (int v : {35, 42, 49})
+            for (const auto& [t, p] : {std::pair(3, 6), std::pair(3, 5), std::pair(4, 6)})
+                rows.push_back({6, v, t, p});
+        for (const auto& [t, p] : {std::pair(3, 5), std::pair(3, 4), std::pair(4, 5)})
+            rows.push_back({5, 35, t, p});
+        return rows;
+    }
+    return {{6, 19, 3, 3}, {6, 22, 3, 3}, {6, 25, 3, 3}, {6, 16, 4, 4}, {6, 20, 4, 4}, {6, 18, 5, 5},
+            {6, 24, 5, 5}, {6, 27, 3, 4}, {6, 18, 4, 6}, {6, 42, 2, 4}, {6, 28, 2, 3}, {6, 49, 3, 5},
+            {6, 49, 3, 6}, {6, 49, 4, 6}, {5, 35, 3, 5}, {5, 35, 5, 5}};
+}
 
 struct Reached {
-    const Known* known;
-    size_t size;
-    bool valid;
-    double seconds;
+    Row row;
+    size_t at5 = 0, at60 = 0;
+    bool valid = false;
+    double checkSeconds = 0;
 };
 
 std::vector<Reached>& reached() {
@@ -52,26 +84,39 @@ std::vector<NumberMask> asNumbers(const std::vector<WheelMask>& tickets) {
     return masks;
 }
 
-void wheelRow(benchmark::State& state, const Known* known) {
-    const WheelShape shape{known->numbers, 6, known->guarantee, known->drawn};
+// One search of 60 s; the size at 5 s is the best it had reported by then, as the search follows the
+// same sequence whatever its time bound.
+void wheelRow(benchmark::State& state, Row row) {
+    const WheelShape shape{row.numbers, row.k, row.guarantee, row.drawn};
+    if (!wheelShapeError(shape).isEmpty()) {
+        state.SkipWithError("refused");
+        return;
+    }
     CoveringResult result;
-    const auto start = std::chrono::steady_clock::now();
+    Reached out{row};
     for (auto _ : state)
-        result = FindCovering(shape, SearchLimits{known->seconds, 0});
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const NumberMask chosen = ((NumberMask(1) << known->numbers) - 1) << 1;
-    const bool valid =
-        CheckCovering(asNumbers(result.tickets), chosen, known->guarantee, known->drawn).holds();
-    reached().push_back({known, result.tickets.size(), valid, seconds});
-    state.counters["size"] = double(result.tickets.size());
-    state.counters["ratio"] = double(result.tickets.size()) / known->bestKnown;
+        result = FindCovering(shape, SearchLimits{60, 0}, [&](const SearchProgress& progress) {
+            if (progress.elapsed <= 5 || out.at5 == 0)
+                out.at5 = size_t(progress.bestSize);
+            return true;
+        });
+    out.at60 = result.tickets.size();
+    if (out.at5 == 0 || out.at5 > out.at60)
+        out.at5 = std::max(out.at5, out.at60);
+    const NumberMask chosen = ((NumberMask(1) << row.numbers) - 1) << 1;
+    const auto start = std::chrono::steady_clock::now();
+    out.valid = !result.tickets.empty() &&
+                CheckCovering(asNumbers(result.tickets), chosen, row.guarantee, row.drawn).holds();
+    out.checkSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    reached().push_back(out);
+    state.counters["size"] = double(out.at60);
 }
 
 const int registered = [] {
-    for (const Known& known : Targets) {
-        const std::string name = "BM_Wheel/" + std::to_string(known.guarantee) + "_if_" +
-                                 std::to_string(known.drawn) + "_on_" + std::to_string(known.numbers);
-        benchmark::RegisterBenchmark(name.c_str(), wheelRow, &known)->Iterations(1)->Unit(benchmark::kSecond);
+    for (const Row& row : gridRows()) {
+        const std::string name = "BM_Wheel/K" + std::to_string(row.k) + "/" + std::to_string(row.guarantee) +
+                                 "_if_" + std::to_string(row.drawn) + "_on_" + std::to_string(row.numbers);
+        benchmark::RegisterBenchmark(name.c_str(), wheelRow, row)->Iterations(1)->Unit(benchmark::kSecond);
     }
     return 0;
 }();
@@ -151,14 +196,19 @@ BENCHMARK(BM_CheckCovering49)->Arg(3)->Arg(4)->Arg(5)->Unit(benchmark::kMillisec
 
 int main(int argc, char** argv) {
     int status = bench::runWithRatios(argc, argv, {{"BM_CheckCoveringReference", "BM_CheckCovering"}});
-    std::printf("%-16s %7s %10s %6s %7s %8s\n", "wheel", "tickets", "best known", "ratio", "at most", "seconds");
+    std::printf("%-2s %-14s %6s %6s %6s %6s %7s %9s\n", "K", "wheel", "5 s", "60 s", "aim", "ratio", "bound",
+                "check ms");
     for (const Reached& r : reached()) {
-        const std::string shape = std::to_string(r.known->guarantee) + " if " + std::to_string(r.known->drawn) +
-                                  " on " + std::to_string(r.known->numbers);
-        std::printf("%-16s %7zu %10d %6.3f %7d %8.1f%s%s\n", shape.c_str(), r.size, r.known->bestKnown,
-                    double(r.size) / r.known->bestKnown, r.known->most, r.seconds,
-                    int(r.size) <= r.known->most ? "" : " MISSED", r.valid ? "" : " NOT A COVERING");
-        // A size missed may be the machine's load; a wheel that breaks its promise is a fault.
+        const std::string shape = std::to_string(r.row.guarantee) + " if " + std::to_string(r.row.drawn) +
+                                  " on " + std::to_string(r.row.numbers);
+        const int record = r.row.k == 6 ? bestKnown(r.row.numbers, r.row.guarantee, r.row.drawn) : 0;
+        const quint64 bound = coveringLowerBound({r.row.numbers, r.row.k, r.row.guarantee, r.row.drawn});
+        std::printf("%-2d %-14s %6zu %6zu %6s %6s %7llu %9.1f%s\n", r.row.k, shape.c_str(), r.at5, r.at60,
+                    record ? std::to_string(record).c_str() : "-",
+                    record ? std::to_string(double(r.at60) / record).substr(0, 5).c_str() : "-",
+                    static_cast<unsigned long long>(bound), 1000 * r.checkSeconds,
+                    r.valid ? "" : " NOT A COVERING");
+        // A wheel that breaks its promise is a fault; a size above the record is only shown.
         if (!r.valid)
             status = 1;
     }

@@ -184,6 +184,8 @@ int wheel(Invocation& call) {
                                  });
     if (made.overSize != 0)
         return refuse(call, wheelSizeError(made.overSize));
+    if (!made.failure.isEmpty())
+        return refuse(call, made.failure);
     return printForm(
         call, options->csv, [&](LineWriter& out) { WriteWheelLines(out, made, shape); },
         [&](LineWriter& out) { WriteTicketsCsv(out, made.tickets, ticketSize); });

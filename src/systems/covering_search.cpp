@@ -2,13 +2,17 @@
 // Any P drawn of the v numbers hold P1 of a first part of them or P2 of the rest whenever
 // P1 + P2 <= P + 1, so a wheel "T if P1" on the first part and one "T if P2" on the rest together keep
 // "T if P". A part with fewer than P1 numbers needs no ticket, and one of at most K numbers needs
-// one. Each part is split again or searched as it is, whichever its greedy cover finds smaller; the
-// choice depends only on the shape, never on the time. The parts' greedy covers come first, so a
-// valid wheel is there at once; then each part is searched in turn with its share of the time left.
+// one. Each part is split again or searched as it is, whichever its known wheel (else its greedy
+// cover) finds smaller; the choice depends only on the shape, never on the time. The parts' known
+// wheels or greedy covers come first, so a valid wheel is there at once, and beside them the best
+// wheel known for the whole shape; then each part is searched in turn with its share of the time left,
+// until the whole shape's lower bound.
 #include "systems/covering_search.h"
 
+#include "systems/covering_check.h"
 #include "systems/local_search.h"
 #include "systems/part_search.h"
+#include "systems/wheel_records.h"
 
 #include <algorithm>
 #include <map>
@@ -73,7 +77,10 @@ private:
         } else {
             const bool splits = 2 * t_ <= drawn + 1;
             best.size = ~quint64(0);
-            if (!splits || binomial(numbers, drawn) <= MostSplitTable) {
+            // The known wheel's size where there is one, else the greedy cover's.
+            if (const size_t known = knownWheelSize(shape(numbers, drawn)); known != 0) {
+                best.size = known;
+            } else if (!splits || binomial(numbers, drawn) <= MostSplitTable) {
                 LocalSearch direct(shape(numbers, drawn), seed_);
                 direct.start();
                 best.size = direct.best().size();
@@ -156,11 +163,45 @@ CoveringResult FindCovering(const WheelShape& shape, const SearchLimits& limits,
     const Clock::time_point start = Clock::now();
     const Clock::time_point end =
         start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limits.seconds));
+    // The best wheel known before the search; the search's own replaces it only where smaller.
+    std::vector<WheelMask> known = knownWheel(shape);
+    const quint64 lowerBound = coveringLowerBound(shape);
+    // In the order the tickets are written: by their lowest number where they differ.
+    const auto written = [](std::vector<WheelMask>& tickets) {
+        const auto before = [](WheelMask a, WheelMask b) {
+            const WheelMask differ = a ^ b;
+            return (a & differ & (~differ + 1)) != 0;
+        };
+        std::sort(tickets.begin(), tickets.end(), before);
+        tickets.erase(std::unique(tickets.begin(), tickets.end()), tickets.end());
+    };
+    // "K if K" leaves only the full system, every ticket.
+    if (shape.guarantee == shape.ticketSize && known.empty() &&
+        binomial(shape.numbers, shape.ticketSize) <= limits.mostTickets)
+        forEachSubset((WheelMask(1) << shape.numbers) - 1, shape.ticketSize,
+                      [&](WheelMask ticket) { known.push_back(ticket); });
+    written(known);
+    if (!known.empty() && known.size() <= lowerBound) {
+        CoveringResult result;
+        result.tickets = std::move(known);
+        result.smallest = true;
+        if (progress)
+            progress({int(result.tickets.size()), 0, limits.seconds, 0, result.tickets});
+        return result;
+    }
     std::vector<Part> parts;
     Planner(shape.ticketSize, shape.guarantee, limits.seed).plan(0, shape.numbers, shape.drawn, parts);
+    // Each part's search starts from its known wheel where there is one, else from its greedy cover.
     for (Part& part : parts)
-        if (part.search)
+        if (part.search) {
+            if (parts.size() == 1 && !known.empty())
+                part.search->startFrom(known);
+            else if (std::vector<WheelMask> own =
+                         knownWheel({part.numbers, shape.ticketSize, shape.guarantee, part.drawn});
+                     !own.empty())
+                part.search->startFrom(own);
             part.search->start();
+        }
 
     const auto assemble = [&] {
         std::vector<WheelMask> tickets;
@@ -178,14 +219,8 @@ CoveringResult FindCovering(const WheelShape& shape, const SearchLimits& limits,
                     tickets.push_back(ticket << part.first);
             }
         }
-        // In the order the tickets are written: by their lowest number where they differ.
-        const auto before = [](WheelMask a, WheelMask b) {
-            const WheelMask differ = a ^ b;
-            return (a & differ & (~differ + 1)) != 0;
-        };
-        std::sort(tickets.begin(), tickets.end(), before);
-        tickets.erase(std::unique(tickets.begin(), tickets.end()), tickets.end());
-        return tickets;
+        written(tickets);
+        return !known.empty() && known.size() <= tickets.size() ? known : tickets;
     };
 
     CoveringResult result;
@@ -193,7 +228,7 @@ CoveringResult FindCovering(const WheelShape& shape, const SearchLimits& limits,
         size_t size = 0;
         for (const Part& part : parts)
             size += part.kind == Part::Whole ? 1 : part.search ? part.search->best().size() : 0;
-        return size;
+        return known.empty() ? size : std::min(size, known.size());
     };
     bool stopped = false;
     size_t reported = 0; // the size at the last report, 0 before the first
@@ -219,7 +254,7 @@ CoveringResult FindCovering(const WheelShape& shape, const SearchLimits& limits,
     report(0, 0);
     // Rounds over the parts not yet at their lower bound, each given an equal share of the time left,
     // so that the time a part does not need goes to the others. A bound on moves is met in one round.
-    for (bool again = true; again && !stopped;) {
+    for (bool again = total() > lowerBound; again && !stopped;) {
         std::vector<PartSearch*> open;
         for (Part& part : parts)
             if (part.search && !part.search->smallest())
@@ -230,13 +265,13 @@ CoveringResult FindCovering(const WheelShape& shape, const SearchLimits& limits,
                 now >= end ? now : Clock::time_point(now + (end - now) / qint64(open.size() - i));
             open[i]->improve(deadline, limits.moves, report);
         }
-        again = !open.empty() && limits.moves == 0 && Clock::now() < end;
+        again = !open.empty() && limits.moves == 0 && Clock::now() < end && total() > lowerBound;
     }
     for (const Part& part : parts)
         result.moves += part.search ? part.search->moves() : 0;
 
     result.tickets = assemble();
-    result.smallest = result.tickets.size() <= coveringLowerBound(shape);
+    result.smallest = result.tickets.size() <= lowerBound;
     return result;
 }
 
@@ -255,12 +290,25 @@ Wheel MakeWheel(quint64 chosen, int ticketSize, int guarantee, int drawn, const 
             mask |= quint64(1) << numbers[size_t(std::countr_zero(rest))];
         return mask;
     };
+    const auto holds = [&](const std::vector<quint64>& tickets) {
+        return CheckCovering(tickets, chosen, guarantee, drawn).holds();
+    };
+    // A report's wheel is checked unless the checks would take over a twentieth of the time.
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point nextCheck = Clock::now();
     SearchProgressCallback inNumbers;
     if (progress)
         inNumbers = [&](const SearchProgress& found) {
             SearchProgress shown = found;
             for (WheelMask& ticket : shown.tickets)
                 ticket = asNumbers(ticket);
+            if (!shown.tickets.empty()) {
+                const Clock::time_point before = Clock::now();
+                if (before < nextCheck || !holds(shown.tickets))
+                    shown.tickets.clear();
+                if (before >= nextCheck)
+                    nextCheck = Clock::now() + 19 * (Clock::now() - before);
+            }
             return progress(shown);
         };
     const CoveringResult found =
@@ -270,6 +318,17 @@ Wheel MakeWheel(quint64 chosen, int ticketSize, int guarantee, int drawn, const 
     wheel.overSize = found.overSize;
     for (WheelMask ticket : found.tickets)
         wheel.tickets.push_back(asNumbers(ticket));
+    if (wheel.overSize == 0) {
+        const CoveringCheck check = CheckCovering(wheel.tickets, chosen, guarantee, drawn);
+        if (!check.holds() || wheel.tickets.empty()) {
+            wheel.failure = QStringLiteral("вътрешна грешка: намерената система от %1 фиша не изпълнява "
+                                           "гаранцията (%2 комбинации без %3 познати); не е показана")
+                                .arg(wheel.tickets.size())
+                                .arg(check.unmetCount())
+                                .arg(guarantee);
+            wheel = {{}, false, 0, wheel.failure};
+        }
+    }
     return wheel;
 }
 

@@ -85,12 +85,17 @@ struct Wheel {
     std::vector<quint64> tickets; // bit n for number n, in the order the tickets are written
     bool smallest = false;
     size_t overSize = 0; // as CoveringResult's
+    // Set where the search's wheel failed the check that every wheel goes through before it is
+    // shown: the fault, in words; then it holds no tickets.
+    QString failure = {};
 };
 
 // Why a wheel whose first valid set held `overSize` tickets is not made.
 QString wheelSizeError(size_t overSize);
 
-// `chosen` holds the v numbers (bit n for number n); the shape must pass wheelShapeError.
+// `chosen` holds the v numbers (bit n for number n); the shape must pass wheelShapeError. Every wheel
+// it returns or reports has been checked to keep its promise; a report's wheel may be left out (the
+// size still given) where checking each would cost the search too much of its time.
 Wheel MakeWheel(quint64 chosen, int ticketSize, int guarantee, int drawn, const SearchLimits& limits,
                 const SearchProgressCallback& progress = {});
 

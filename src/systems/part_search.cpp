@@ -16,24 +16,36 @@ constexpr std::uint64_t SliceSteps = 4096;
 // The slices a group's search, and a local search from a group's wheel, may take without finding a
 // smaller wheel before they give up.
 constexpr int FruitlessSlices = 64;
+// The rounds the local search from the greedy cover may take without a smaller wheel before it starts
+// again.
+constexpr int StalledSlices = 6;
 // The groups' searches only pay where the numbers have no more P-subsets and tickets than this.
 constexpr quint64 MostGroupSubsets = 2000000;
 
 } // namespace
 
 PartSearch::PartSearch(const WheelShape& shape, quint64 seed)
-    : shape_(shape), seed_(seed), bound_(coveringLowerBound(shape)), plain_(shape, seed) {}
+    : shape_(shape), seed_(seed), bound_(coveringLowerBound(shape)),
+      plain_(std::make_unique<LocalSearch>(shape, seed)) {}
 
 PartSearch::~PartSearch() = default;
 
 void PartSearch::start() {
-    plain_.start();
+    if (startPending_)
+        return;
+    plain_->start();
     if (best_.empty())
-        best_ = plain_.best();
+        best_ = plain_->best();
+}
+
+// The local search takes them up at its first move, so an answer that needs no search costs nothing.
+void PartSearch::startFrom(const std::vector<WheelMask>& tickets) {
+    best_ = tickets;
+    startPending_ = true;
 }
 
 std::uint64_t PartSearch::moves() const {
-    std::uint64_t all = plain_.moves() + movesGone_ + (group_ ? group_->moves() : 0);
+    std::uint64_t all = plain_->moves() + movesGone_ + (group_ ? group_->moves() : 0);
     for (const auto& polished : polished_)
         all += polished->search->moves();
     return all;
@@ -49,8 +61,9 @@ std::uint64_t PartSearch::boundFor(std::uint64_t own, std::uint64_t moves) const
     return moves == 0 ? 0 : own + (moves - std::min(moves, this->moves()));
 }
 
+// A group's search holds no wheel before its first full cover: an empty set is no answer.
 void PartSearch::offer(const std::vector<WheelMask>& tickets) {
-    if (tickets.size() < best_.size())
+    if (!tickets.empty() && tickets.size() < best_.size())
         best_ = tickets;
 }
 
@@ -131,10 +144,34 @@ bool PartSearch::runPolished(Polished& polished, std::chrono::steady_clock::time
     return true;
 }
 
+// The one trajectory of the local search stalls at some size; after so many slices without a smaller
+// wheel it starts again from the best wheel of all the searches, on a sequence of its own, so that
+// more time keeps trying new ground.
+void PartSearch::restartWhenStalled() {
+    if (plain_->best().size() < plainSize_) {
+        plainSize_ = plain_->best().size();
+        plainFruitless_ = 0;
+        return;
+    }
+    if (++plainFruitless_ < StalledSlices || plain_->smallest())
+        return;
+    movesGone_ += plain_->moves();
+    plain_ = std::make_unique<LocalSearch>(shape_, seed_ + 0x9E37 * ++restarts_);
+    plain_->restartFrom(best_);
+    plainSize_ = best_.size();
+    plainFruitless_ = 0;
+}
+
 void PartSearch::improve(std::chrono::steady_clock::time_point deadline, std::uint64_t moves,
                          const LocalSearch::Report& report) {
-    start();
     halted_ = false;
+    if (stopped(deadline, moves))
+        return;
+    if (startPending_) {
+        startPending_ = false;
+        plain_->restartFrom(best_);
+    }
+    start();
     if (!groupsMade_) {
         groupsMade_ = true;
         if (binomial(shape_.numbers, shape_.drawn) <= MostGroupSubsets &&
@@ -188,13 +225,14 @@ void PartSearch::improve(std::chrono::steady_clock::time_point deadline, std::ui
             movesGone_ += polished_[polishedAt_]->search->moves();
             polished_.erase(polished_.begin() + qsizetype(polishedAt_));
         } else {
-            beginSlice(plain_.work() + SliceWork * std::max<quint64>(1, roundSlices_), 0);
-            plain_.improve(deadline, boundFor(plain_.moves(), moves), searchReport, sliceWork_);
-            offer(plain_.best());
+            beginSlice(plain_->work() + SliceWork * std::max<quint64>(1, roundSlices_), 0);
+            plain_->improve(deadline, boundFor(plain_->moves(), moves), searchReport, sliceWork_);
+            offer(plain_->best());
             reportNow();
-            if (plain_.work() < sliceWork_ && !plain_.smallest())
+            if (plain_->work() < sliceWork_ && !plain_->smallest())
                 return;
             sliceWork_ = 0;
+            restartWhenStalled();
             roundSlices_ = 0;
             stage_ = Stage::Group;
         }

@@ -21,6 +21,8 @@ public:
 
     // The greedy cover, the first valid set.
     void start();
+    // `tickets`, a valid set, in place of the greedy cover.
+    void startFrom(const std::vector<WheelMask>& tickets);
     // As LocalSearch::improve: the moves of all the searches count.
     void improve(std::chrono::steady_clock::time_point deadline, std::uint64_t moves,
                  const LocalSearch::Report& report);
@@ -43,13 +45,18 @@ private:
     bool runPolished(Polished& polished, std::chrono::steady_clock::time_point deadline, std::uint64_t moves,
                      const LocalSearch::Report& report, bool& goesOn);
     void offer(const std::vector<WheelMask>& tickets);
+    void restartWhenStalled();
     bool stopped(std::chrono::steady_clock::time_point deadline, std::uint64_t moves) const;
     std::uint64_t boundFor(std::uint64_t own, std::uint64_t moves) const;
 
     const WheelShape shape_;
     const quint64 seed_;
     const quint64 bound_;
-    LocalSearch plain_;
+    std::unique_ptr<LocalSearch> plain_;
+    size_t plainSize_ = ~size_t(0); // of its smallest wheel
+    int plainFruitless_ = 0;        // its slices since it found it
+    quint64 restarts_ = 0;
+    bool startPending_ = false;         // the local search is still to start from best_
     std::vector<PositionGroup> groups_; // those still to search, the next last
     bool groupsMade_ = false;
     std::unique_ptr<OrbitCover> group_; // the one searched now

@@ -11,6 +11,9 @@ namespace {
 
 // A group with more elements makes orbits too few to choose among, and costs its order at every orbit.
 constexpr size_t MostElements = 5000;
+// The projective groups are the exception: the designs they keep (the Steiner systems S(5,6,24) and
+// S(3,6,26) among them) are worth their order.
+constexpr size_t MostProjectiveElements = 32000;
 constexpr int MostFixed = 3;
 
 Permutation identity(int numbers) {
@@ -67,6 +70,153 @@ private:
     int numbers_, q_, d_, copies_;
     int points_;
 };
+
+// GF(q), q = r^e, its elements 0..q-1 as the digits in base r of a polynomial in x modulo an
+// irreducible one of degree e; the tables of its sums and products.
+class Field {
+public:
+    explicit Field(int q) : q_(q) {
+        for (r_ = 2; q % r_ != 0; ++r_) {
+        }
+        for (int power = 1; power < q; power *= r_)
+            ++e_;
+        if (e_ > 1)
+            modulus_ = irreducible();
+        sums_.resize(size_t(q * q));
+        products_.resize(size_t(q * q));
+        for (int a = 0; a < q; ++a)
+            for (int b = 0; b < q; ++b) {
+                sums_[size_t(a * q + b)] = plain(a, b, 1);
+                products_[size_t(a * q + b)] = times(a, b, modulus_);
+            }
+    }
+
+    int add(int a, int b) const { return sums_[size_t(a * q_ + b)]; }
+    int multiply(int a, int b) const { return products_[size_t(a * q_ + b)]; }
+    int negative(int a) const {
+        for (int b = 0;; ++b)
+            if (add(a, b) == 0)
+                return b;
+    }
+    int inverse(int a) const {
+        for (int b = 1;; ++b)
+            if (multiply(a, b) == 1)
+                return b;
+    }
+    // An element whose powers are every nonzero one.
+    int primitive() const {
+        for (int g = 2 % q_;; ++g) {
+            int power = g, order = 1;
+            for (; power != 1; ++order)
+                power = multiply(power, g);
+            if (order == q_ - 1)
+                return g;
+        }
+    }
+
+private:
+    // Digit-wise a + sign·b modulo r.
+    int plain(int a, int b, int sign) const {
+        int sum = 0;
+        for (int place = 1; place < q_; place *= r_)
+            sum += ((a / place % r_ + sign * (b / place % r_)) % r_ + r_) % r_ * place;
+        return sum;
+    }
+    // The product of polynomials a and b, reduced modulo `modulus` (of degree e, its leading digit 1,
+    // given as the digits below it); modulus 0 when e = 1.
+    int times(int a, int b, int modulus) const {
+        if (e_ == 1)
+            return a * b % r_;
+        std::array<int, 16> digits{};
+        for (int i = 0, x = a; i < e_; ++i, x /= r_)
+            for (int j = 0, y = b; j < e_; ++j, y /= r_)
+                digits[size_t(i + j)] = (digits[size_t(i + j)] + (x % r_) * (y % r_)) % r_;
+        for (int top = 2 * e_ - 2; top >= e_; --top) {
+            const int c = digits[size_t(top)];
+            digits[size_t(top)] = 0;
+            // x^e = -(modulus below x^e)
+            for (int j = 0, m = modulus; j < e_; ++j, m /= r_)
+                digits[size_t(top - e_ + j)] = ((digits[size_t(top - e_ + j)] - c * (m % r_)) % r_ + r_) % r_;
+        }
+        int product = 0;
+        for (int i = e_ - 1; i >= 0; --i)
+            product = product * r_ + digits[size_t(i)];
+        return product;
+    }
+    // The first monic polynomial of degree e with no root and no factor of lower degree: one whose
+    // products make every nonzero element from a single one of them, tried in turn.
+    int irreducible() const {
+        for (int modulus = 1; modulus < q_; ++modulus) {
+            // Modulo an irreducible polynomial the powers of some element take q - 1 values.
+            for (int g = 2; g < q_; ++g) {
+                int power = g, order = 1;
+                for (; power != 1 && order < q_; ++order)
+                    power = times(power, g, modulus);
+                if (power == 1 && order == q_ - 1)
+                    return modulus;
+            }
+        }
+        return 0;
+    }
+
+    int q_, r_ = 2, e_ = 0;
+    int modulus_ = 0;
+    std::vector<int> sums_, products_;
+};
+
+// PSL(2, q) on the projective line over GF(q): the field's elements at 0..q-1, the point at infinity
+// at q, moved by x -> x + 1, x -> g²x and x -> -1/x (g primitive), which make it; with x -> gx in
+// place of the second, PGL(2, q).
+std::vector<Permutation> projectiveLine(int numbers, int q, bool general) {
+    const Field field(q);
+    const int g = field.primitive();
+    const int infinity = q;
+    Permutation shift = identity(numbers), scale = identity(numbers), flip = identity(numbers);
+    const int factor = general ? g : field.multiply(g, g);
+    for (int x = 0; x < q; ++x) {
+        shift[size_t(x)] = quint8(field.add(x, 1));
+        scale[size_t(x)] = quint8(field.multiply(factor, x));
+        flip[size_t(x)] = quint8(x == 0 ? infinity : field.negative(field.inverse(x)));
+    }
+    flip[size_t(infinity)] = 0;
+    return {shift, scale, flip};
+}
+
+// AGL(1, q) on the q points of the affine line: x -> x + 1 and x -> gx (g primitive); with g²
+// in place of g, its subgroup of index 2.
+std::vector<Permutation> affineLine(int numbers, int q, bool general) {
+    const Field field(q);
+    const int g = field.primitive();
+    const int factor = general ? g : field.multiply(g, g);
+    Permutation shift = identity(numbers), scale = identity(numbers);
+    for (int x = 0; x < q; ++x) {
+        shift[size_t(x)] = quint8(field.add(x, 1));
+        scale[size_t(x)] = quint8(field.multiply(factor, x));
+    }
+    return {shift, scale};
+}
+
+bool primePower(int q) {
+    int r = 2;
+    for (; q % r != 0; ++r) {
+    }
+    while (q % r == 0)
+        q /= r;
+    return q == 1;
+}
+
+std::vector<std::vector<Permutation>> projectiveGeneratorsWorthSearching(int numbers) {
+    std::vector<std::vector<Permutation>> all;
+    for (int q = numbers - 1; q >= 4 && numbers - (q + 1) <= MostFixed; --q)
+        if (primePower(q))
+            for (bool general : {false, true})
+                all.push_back(projectiveLine(numbers, q, general));
+    for (int q = numbers; q >= 4 && numbers - q <= MostFixed; --q)
+        if (primePower(q))
+            for (bool general : {false, true})
+                all.push_back(affineLine(numbers, q, general));
+    return all;
+}
 
 std::vector<std::vector<Permutation>> generatorsWorthSearching(int numbers) {
     std::vector<std::vector<Permutation>> all;
@@ -128,15 +278,19 @@ std::optional<PositionGroup> PositionGroup::generated(int numbers, const std::ve
 std::vector<PositionGroup> groupsWorthSearching(int numbers) {
     std::vector<PositionGroup> groups;
     std::set<std::vector<Permutation>> made; // the elements of each, sorted, so that none comes twice
-    for (const std::vector<Permutation>& generators : generatorsWorthSearching(numbers)) {
-        std::optional<PositionGroup> group = PositionGroup::generated(numbers, generators, MostElements);
+    const auto add = [&](const std::vector<Permutation>& generators, size_t most) {
+        std::optional<PositionGroup> group = PositionGroup::generated(numbers, generators, most);
         if (!group)
-            continue;
+            return;
         std::vector<Permutation> elements = group->elements();
         std::sort(elements.begin(), elements.end());
         if (made.insert(std::move(elements)).second)
             groups.push_back(std::move(*group));
-    }
+    };
+    for (const std::vector<Permutation>& generators : projectiveGeneratorsWorthSearching(numbers))
+        add(generators, MostProjectiveElements);
+    for (const std::vector<Permutation>& generators : generatorsWorthSearching(numbers))
+        add(generators, MostElements);
     std::stable_sort(groups.begin(), groups.end(),
                      [](const PositionGroup& a, const PositionGroup& b) { return a.order() > b.order(); });
     return groups;

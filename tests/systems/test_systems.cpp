@@ -6,6 +6,9 @@
 #include "systems/covering_search.h"
 #include "systems/next_pick.h"
 #include "systems/orbit_cover.h"
+#include "systems/wheel_records.h"
+
+#include "support/wheel_numbers.h"
 
 #include <QtTest>
 
@@ -13,6 +16,8 @@
 #include <chrono>
 
 using namespace kavro;
+using kavro::test::asNumbers;
+using kavro::test::firstNumbers;
 
 Q_DECLARE_METATYPE(std::vector<kavro::Permutation>)
 
@@ -24,16 +29,6 @@ NumberMask maskOf(std::initializer_list<int> numbers) {
         mask |= NumberMask(1) << n;
     return mask;
 }
-
-// The positions 0..v-1 of a result as the numbers 1..v.
-std::vector<NumberMask> asNumbers(const std::vector<WheelMask>& tickets) {
-    std::vector<NumberMask> masks;
-    for (WheelMask ticket : tickets)
-        masks.push_back(NumberMask(ticket) << 1);
-    return masks;
-}
-
-NumberMask firstNumbers(int v) { return ((NumberMask(1) << v) - 1) << 1; }
 
 Permutation unmoved(int v) {
     Permutation moved{};
@@ -68,6 +63,12 @@ Permutation planeMove(int v, int da, int db, bool shear = false) {
 class TestSystems : public QObject {
     Q_OBJECT
 private slots:
+    // These try the search itself, so no known wheel stands in for it.
+    void initTestCase() {
+        useWheelTable(5, "\n");
+        useWheelTable(6, "\n");
+    }
+
     void smallDesigns_data() {
         QTest::addColumn<int>("numbers");
         QTest::addColumn<int>("ticketSize");
@@ -179,6 +180,41 @@ private slots:
             QVERIFY(groups[i - 1].order() >= groups[i].order());
         QVERIFY(!PositionGroup::generated(27, {cycle(27, 27)}, 26));
         QCOMPARE(PositionGroup::generated(27, {cycle(27, 27)}, 27)->order(), size_t(27));
+    }
+
+    // The projective groups PSL(2, q) and PGL(2, q) on the q + 1 points of the line over GF(q), q
+    // prime or a power of one, are among the groups tried; PSL(2, 25) keeps the Steiner system
+    // S(3,6,26) and PSL(2, 16) the S(3,5,17), both found by the orbit cover.
+    void projectiveGroups_data() {
+        QTest::addColumn<int>("numbers");
+        QTest::addColumn<int>("ticketSize");
+        QTest::addColumn<int>("order");
+        QTest::addColumn<int>("size"); // of the Steiner system "3 if 3", or 0 where it is not searched
+
+        QTest::newRow("PSL(2,23) on 24") << 24 << 6 << 6072 << 0;
+        QTest::newRow("PGL(2,23) on 24") << 24 << 6 << 12144 << 0;
+        QTest::newRow("PSL(2,25) on 26, S(3,6,26)") << 26 << 6 << 7800 << 130;
+        QTest::newRow("PSL(2,16) on 17, S(3,5,17)") << 17 << 5 << 4080 << 68;
+        QTest::newRow("PSL(2,9) on 10 and a fixed number") << 11 << 6 << 360 << 0;
+    }
+    void projectiveGroups() {
+        QFETCH(int, numbers);
+        QFETCH(int, ticketSize);
+        QFETCH(int, order);
+        QFETCH(int, size);
+        const std::vector<PositionGroup> groups = groupsWorthSearching(numbers);
+        const auto group = std::find_if(groups.begin(), groups.end(),
+                                        [&](const PositionGroup& g) { return int(g.order()) == order; });
+        QVERIFY(group != groups.end());
+        if (size == 0)
+            return;
+        OrbitCover cover({numbers, ticketSize, 3, 3}, *group, 1);
+        for (int slice = 0; cover.best().empty() || int(cover.best().size()) > size; ++slice) {
+            QVERIFY2(slice < 1000, qPrintable(QString::number(cover.best().size())));
+            cover.search(cover.work() + (quint64(1) << 20), 0, std::chrono::steady_clock::time_point::max());
+        }
+        QCOMPARE(int(cover.best().size()), size);
+        QVERIFY(CheckCovering(asNumbers(cover.best()), firstNumbers(numbers), 3, 3).holds());
     }
 
     // The whole search finds S(5,6,12) through a group and says that no smaller wheel exists.

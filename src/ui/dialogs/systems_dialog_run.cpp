@@ -122,10 +122,10 @@ void SystemsDialog::searchEnded() {
     wheel_ = std::move(found_);
     found_ = {};
     pendingWheel_.clear();
-    if (wheel_.overSize != 0) {
+    if (wheel_.overSize != 0 || !wheel_.failure.isEmpty()) {
         progress_->setValue(0);
         progress_->resetFormat();
-        status_->setText(wheelSizeError(wheel_.overSize));
+        status_->setText(wheel_.failure.isEmpty() ? wheelSizeError(wheel_.overSize) : wheel_.failure);
         wheel_ = {};
         return;
     }
