@@ -7,7 +7,7 @@
 #include "analysis/chance_figures.h"
 #include "analysis/combination_counts.h"
 #include "analysis/shared_numbers.h"
-#include "analysis/ticket_check.h"
+#include "archive/ticket_check.h"
 #include "bench_ratio.h"
 #include "full_archive.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a page of the operator's site, read as each game's results page and statistics page;
 // whatever prizes the page reader takes must be writable as the prizes file reads them.
-#include "archive/draw_prizes.h"
+#include "sidefiles/draw_prizes.h"
 #include "update/result_pages.h"
 #include "update/result_prizes.h"
 

@@ -23,7 +23,7 @@ function(kavro_precompile_headers set headers modules)
 endfunction()
 
 kavro_precompile_headers(core "${kavro_core_headers}" Qt6::Core
-                         kavro_core kavro_update kavro_cli_commands kavro_cli kavro-cli kavro-cli-update
+                         ${core_layers} kavro_update kavro_cli_commands kavro_cli kavro-cli kavro-cli-update
                          kavro_ui_settings)
 # On Windows the window program's main() comes through Qt's entry point (QT_NEEDS_QMAIN), which the set
 # was not made with.

@@ -3,7 +3,7 @@
 #include "analysis/analysis_csv.h"
 
 #include "analysis/analysis_table.h"
-#include "analysis/piece_cache.h"
+#include "base/piece_cache.h"
 
 #include <initializer_list>
 

@@ -4,7 +4,7 @@
 #include "analysis/analysis_lines.h"
 
 #include "analysis/analysis_table.h"
-#include "archive/counted_words.h"
+#include "base/counted_words.h"
 
 namespace kavro {
 

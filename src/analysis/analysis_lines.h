@@ -5,11 +5,11 @@
 #pragma once
 
 #include "analysis/combination_counts.h"
-#include "analysis/line_writer.h"
+#include "base/line_writer.h"
 #include "analysis/number_figures.h"
 #include "analysis/shared_numbers.h"
-#include "analysis/ticket_check.h"
-#include "archive/draw_dates.h"
+#include "archive/ticket_check.h"
+#include "sidefiles/draw_dates.h"
 
 #include <QStringList>
 

@@ -3,11 +3,11 @@
 // drawings they list, each made once.
 #pragma once
 
-#include "analysis/line_writer.h"
-#include "analysis/piece_cache.h"
-#include "analysis/ticket_check.h"
-#include "archive/draw_dates.h"
-#include "search/match_count.h"
+#include "base/line_writer.h"
+#include "base/piece_cache.h"
+#include "archive/ticket_check.h"
+#include "sidefiles/draw_dates.h"
+#include "archive/drawing_line.h"
 
 #include <initializer_list>
 #include <vector>

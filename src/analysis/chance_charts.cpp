@@ -3,9 +3,9 @@
 // binomial with the category's share p, so its band is n·p ± 2·√(n·p·(1 − p)).
 #include "analysis/chance_charts.h"
 
-#include "analysis/exact_chance.h"
-#include "analysis/ticket_pattern.h"
-#include "archive/counted_words.h"
+#include "archive/exact_chance.h"
+#include "archive/ticket_pattern.h"
+#include "base/counted_words.h"
 
 #include <algorithm>
 #include <cmath>

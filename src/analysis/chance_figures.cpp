@@ -3,11 +3,11 @@
 // window and each number's last drawing as it goes, so each drawing costs a step, not a recount.
 #include "analysis/chance_figures.h"
 
-#include "analysis/exact_chance.h"
+#include "archive/exact_chance.h"
 #include "analysis/number_figures.h"
-#include "analysis/ticket_check.h"
-#include "analysis/ticket_pattern.h"
-#include "archive/decimal_text.h"
+#include "archive/ticket_check.h"
+#include "archive/ticket_pattern.h"
+#include "base/decimal_text.h"
 
 #include <algorithm>
 #include <bit>
@@ -193,7 +193,7 @@ PatternFigures Patterns(const AnalysisDrawings& drawings) {
 BacktestRuleReading ReadBacktestRule(QStringView text, GameKind game) {
     BacktestRuleReading reading;
     const auto refused = [&](const QString& error) {
-        reading.error = error;
+        reading.Refusal = error;
         return reading;
     };
     const QStringView rule = text.trimmed();
@@ -205,10 +205,10 @@ BacktestRuleReading ReadBacktestRule(QStringView text, GameKind game) {
     if (name == u"fixed" && valued) {
         const TicketReading ticket = ReadTicket(value, game);
         const int k = gameInfo(game).NumbersPerDrawing;
-        if (ticket.error.isEmpty() && std::popcount(ticket.ticket) != k)
+        if (ticket.Refusal.isEmpty() && std::popcount(ticket.ticket) != k)
             return refused(QStringLiteral("фишът трябва да има точно %1 числа").arg(k));
-        if (!ticket.error.isEmpty())
-            return refused(ticket.error);
+        if (!ticket.Refusal.isEmpty())
+            return refused(ticket.Refusal);
         reading.rule = {Kind::Fixed, ticket.ticket, 0};
     } else if ((name == u"hot" || name == u"cold") && valued) {
         const std::optional<qint32> window = TextToInteger(value);

@@ -4,7 +4,7 @@
 // the history.
 #pragma once
 
-#include "analysis/drawing_masks.h"
+#include "archive/drawing_masks.h"
 
 #include <QString>
 #include <QStringView>
@@ -74,7 +74,7 @@ struct BacktestRule {
 
 struct BacktestRuleReading {
     BacktestRule rule;
-    QString error; // empty when the rule is good
+    QString Refusal; // why the text is not a rule; empty when the rule is good
 };
 
 // fixed:N1,…  hot:W  cold:W  overdue  repeat

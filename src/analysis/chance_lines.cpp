@@ -4,10 +4,10 @@
 #include "analysis/chance_lines.h"
 
 #include "analysis/analysis_lines.h"
-#include "analysis/exact_chance.h"
-#include "analysis/fraction_text.h"
-#include "analysis/ticket_pattern.h"
-#include "archive/counted_words.h"
+#include "archive/exact_chance.h"
+#include "base/fraction_text.h"
+#include "archive/ticket_pattern.h"
+#include "base/counted_words.h"
 
 #include <algorithm>
 #include <initializer_list>

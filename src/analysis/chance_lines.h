@@ -5,7 +5,7 @@
 #pragma once
 
 #include "analysis/chance_figures.h"
-#include "analysis/line_writer.h"
+#include "base/line_writer.h"
 
 #include <QStringList>
 

@@ -2,7 +2,7 @@
 // How often each pair and each triplet of numbers came out in the same drawing.
 #pragma once
 
-#include "analysis/drawing_masks.h"
+#include "archive/drawing_masks.h"
 
 #include <vector>
 

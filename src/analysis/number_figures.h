@@ -3,7 +3,7 @@
 // long each has been away.
 #pragma once
 
-#include "analysis/drawing_masks.h"
+#include "archive/drawing_masks.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 // Pairs of drawings of a game that have at least K numbers in common.
 #pragma once
 
-#include "analysis/drawing_masks.h"
+#include "archive/drawing_masks.h"
 
 #include <vector>
 

@@ -4,9 +4,9 @@
 #include "analysis/analysis_lines.h"
 
 #include "analysis/analysis_table.h"
-#include "analysis/exact_chance.h"
+#include "archive/exact_chance.h"
 #include "analysis/ticket_prizes.h"
-#include "archive/counted_words.h"
+#include "base/counted_words.h"
 
 #include <algorithm>
 #include <bit>

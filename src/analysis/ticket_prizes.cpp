@@ -3,7 +3,7 @@
 // the tiers follow from the drawings counted by hits alone.
 #include "analysis/ticket_prizes.h"
 
-#include "analysis/exact_chance.h"
+#include "archive/exact_chance.h"
 
 #include <bit>
 

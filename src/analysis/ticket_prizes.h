@@ -3,7 +3,7 @@
 // drawing, a system of more numbers once for each of its columns of K that hits a tier.
 #pragma once
 
-#include "analysis/ticket_check.h"
+#include "archive/ticket_check.h"
 
 #include <array>
 

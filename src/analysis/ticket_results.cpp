@@ -3,9 +3,9 @@
 // a ticket "from 85/2026 for 10 draws" plays the drawings of the first ten draws held from 85/2026 on.
 #include "analysis/ticket_results.h"
 
-#include "analysis/exact_chance.h"
+#include "archive/exact_chance.h"
 #include "archive/archive_files.h"
-#include "archive/counted_words.h"
+#include "base/counted_words.h"
 #include "archive/time_order.h"
 
 #include <bit>

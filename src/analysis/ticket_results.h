@@ -2,11 +2,11 @@
 // How the player's tickets did in the drawings they play for: at every new draw, and over any span.
 #pragma once
 
-#include "analysis/line_writer.h"
+#include "base/line_writer.h"
 #include "analysis/number_figures.h"
-#include "analysis/ticket_book.h"
-#include "archive/draw_dates.h"
-#include "archive/draw_prizes.h"
+#include "sidefiles/ticket_book.h"
+#include "sidefiles/draw_dates.h"
+#include "sidefiles/draw_prizes.h"
 #include "archive/game_archive.h"
 
 #include <QDir>

@@ -7,7 +7,7 @@
 #include "analysis/analysis_lines.h"
 #include "analysis/ticket_results.h"
 #include "analysis/chance_lines.h"
-#include "archive/decimal_text.h"
+#include "base/decimal_text.h"
 
 #include <climits>
 #include <optional>
@@ -97,13 +97,13 @@ int check(Invocation& call) {
     std::vector<NumberMask> tickets;
     if (options->tickets) {
         TicketFileReading file = ReadTicketFile(*options->tickets, call.game);
-        if (!file.error.isEmpty())
-            return refuse(call, file.error);
+        if (!file.Refusal.isEmpty())
+            return refuse(call, file.Refusal);
         tickets = std::move(file.tickets);
     } else {
         const TicketReading ticket = ReadTicket(options->positional.join(u' '), call.game);
-        if (!ticket.error.isEmpty())
-            return refuse(call, ticket.error);
+        if (!ticket.Refusal.isEmpty())
+            return refuse(call, ticket.Refusal);
         tickets.push_back(ticket.ticket);
     }
     const AnalysisDrawings drawings = collectDrawings(archiveOf(call), call.game);
@@ -258,8 +258,8 @@ int backtest(Invocation& call) {
     if (!options)
         return UsageError;
     const BacktestRuleReading reading = ReadBacktestRule(options->positional.first(), call.game);
-    if (!reading.error.isEmpty())
-        return refuse(call, reading.error);
+    if (!reading.Refusal.isEmpty())
+        return refuse(call, reading.Refusal);
     int last = 0;
     if (options->last) {
         int status = Ran;

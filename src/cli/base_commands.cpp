@@ -5,7 +5,7 @@
 
 #include "cli/command_line.h"
 
-#include "archive/decimal_text.h"
+#include "base/decimal_text.h"
 #include "reports/frequency_reports.h"
 #include "reports/general_statistics.h"
 #include "reports/year_view.h"

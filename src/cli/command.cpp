@@ -2,7 +2,7 @@
 // The helpers that every command of kavro-cli shares.
 #include "cli/command.h"
 
-#include "archive/decimal_text.h"
+#include "base/decimal_text.h"
 
 namespace kavro::cli {
 

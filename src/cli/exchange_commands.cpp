@@ -3,7 +3,7 @@
 #include "cli/exchange_commands.h"
 
 #include "analysis/ticket_results.h"
-#include "archive/decimal_text.h"
+#include "base/decimal_text.h"
 #include "exchange/bundled_history.h"
 #include "exchange/csv_export.h"
 #include "exchange/import_results.h"

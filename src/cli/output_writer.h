@@ -3,7 +3,7 @@
 // straight to the stream's device, without a string per line or a conversion from UTF-16.
 #pragma once
 
-#include "analysis/line_writer.h"
+#include "base/line_writer.h"
 
 #include <QTextStream>
 

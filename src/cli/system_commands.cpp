@@ -3,9 +3,9 @@
 // flag named in a command's list takes the next argument as its value.
 #include "cli/system_commands.h"
 
-#include "analysis/ticket_check.h"
-#include "archive/counted_words.h"
-#include "archive/decimal_text.h"
+#include "archive/ticket_check.h"
+#include "base/counted_words.h"
+#include "base/decimal_text.h"
 #include "systems/system_lines.h"
 
 #include <QElapsedTimer>
@@ -218,8 +218,8 @@ int cover(Invocation& call) {
         return bound.status;
     const TicketFileReading file =
         ReadTicketFile(options->values.value(QStringLiteral("--tickets")), call.game);
-    if (!file.error.isEmpty())
-        return refuse(call, file.error);
+    if (!file.Refusal.isEmpty())
+        return refuse(call, file.Refusal);
     ProgressLines lines(call.err);
     const CoveringCheck check =
         CheckCovering(file.tickets, chosen, t, p, *bound.value, [&](const CheckProgress& progress) {

@@ -4,9 +4,9 @@
 // dialog does; a file of tickets goes in as one wheel.
 #include "cli/ticket_commands.h"
 
-#include "analysis/ticket_check.h"
+#include "archive/ticket_check.h"
 #include "analysis/ticket_results.h"
-#include "archive/decimal_text.h"
+#include "base/decimal_text.h"
 #include "archive/time_order.h"
 
 #include <climits>
@@ -89,8 +89,8 @@ int add(Invocation& call) {
         ticket.From = drawAfterLastHeld(archive);
     if (file) {
         const TicketFileReading reading = ReadTicketFile(*file, *game);
-        if (!reading.error.isEmpty())
-            return refuse(call, reading.error);
+        if (!reading.Refusal.isEmpty())
+            return refuse(call, reading.Refusal);
         const SaveResult saved = SaveTicketBookChange(call.folder, [&](TicketBook& book) {
             markToldBeforeAdding(book, *game, archive);
             if (!named)
@@ -106,8 +106,8 @@ int add(Invocation& call) {
         return printSaved(call, saved, {QStringLiteral("Добавена система ") + ticketListLine(ticket)});
     }
     const TicketReading reading = ReadTicket(numbers.join(u' '), *game);
-    if (!reading.error.isEmpty())
-        return refuse(call, reading.error);
+    if (!reading.Refusal.isEmpty())
+        return refuse(call, reading.Refusal);
     ticket.Numbers = reading.ticket;
     ticket.Id = 1; // given by the book as it saves
     if (const QString problem = ticketProblem(ticket); !problem.isEmpty())

@@ -2,7 +2,7 @@
 // The editor's fields and the record they make.
 #include "editor/record_editor.h"
 
-#include "archive/decimal_text.h"
+#include "base/decimal_text.h"
 
 namespace kavro {
 

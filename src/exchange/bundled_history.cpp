@@ -3,7 +3,7 @@
 #include "exchange/bundled_history.h"
 
 #include "archive/archive_files.h"
-#include "archive/counted_words.h"
+#include "base/counted_words.h"
 #include "exchange/csv_export.h"
 #include "exchange/import_results.h"
 #include "exchange/result_file.h"

@@ -3,7 +3,7 @@
 #include "exchange/csv_export.h"
 
 #include "archive/archive_files.h"
-#include "archive/counted_words.h"
+#include "base/counted_words.h"
 
 
 namespace kavro {

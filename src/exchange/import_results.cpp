@@ -4,7 +4,7 @@
 #include "exchange/import_results.h"
 
 #include "archive/archive_files.h"
-#include "archive/counted_words.h"
+#include "base/counted_words.h"
 #include "exchange/bundled_history.h"
 #include "exchange/import_placement.h"
 #include "exchange/result_file.h"

@@ -2,7 +2,7 @@
 // Reading a result file line by line, and the one check every drawing read passes.
 #include "exchange/result_file.h"
 
-#include "archive/counted_words.h"
+#include "base/counted_words.h"
 #include "exchange/docx_text.h"
 #include "exchange/result_lines.h"
 #include "exchange/text_decoding.h"

@@ -2,7 +2,7 @@
 // The counting step shared by the frequency reports and the year view.
 #include "reports/number_counts.h"
 
-#include "archive/decimal_text.h"
+#include "base/decimal_text.h"
 
 namespace kavro {
 

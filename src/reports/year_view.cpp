@@ -2,7 +2,7 @@
 // The year chooser's range and the two reports of one year.
 #include "reports/year_view.h"
 
-#include "archive/decimal_text.h"
+#include "base/decimal_text.h"
 #include "reports/number_counts.h"
 
 namespace kavro {

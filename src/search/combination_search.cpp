@@ -2,7 +2,7 @@
 // The combination search, one routine for the three games.
 #include "search/combination_search.h"
 
-#include "archive/decimal_text.h"
+#include "base/decimal_text.h"
 
 #include <algorithm>
 

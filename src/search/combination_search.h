@@ -3,7 +3,7 @@
 #pragma once
 
 #include "archive/game_archive.h"
-#include "search/match_count.h"
+#include "archive/drawing_line.h"
 
 #include <QStringList>
 

@@ -2,7 +2,7 @@
 // The random trial, one routine for the three games.
 #include "search/random_trial.h"
 
-#include "search/match_count.h"
+#include "archive/drawing_line.h"
 
 namespace kavro {
 

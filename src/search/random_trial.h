@@ -4,7 +4,7 @@
 
 #include "archive/game_archive.h"
 #include "archive/game_info.h"
-#include "archive/random_generator.h"
+#include "base/random_generator.h"
 
 #include <QStringList>
 

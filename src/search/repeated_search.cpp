@@ -9,7 +9,7 @@
 // 63 subsets per slot, and for drawings of distinct numbers usually just the set itself.
 #include "search/repeated_search.h"
 
-#include "search/match_count.h"
+#include "archive/drawing_line.h"
 
 #include <algorithm>
 #include <bit>

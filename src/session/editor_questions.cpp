@@ -2,7 +2,7 @@
 // The editor's questions and notes, and finding a record by draw and year.
 #include "session/editor_questions.h"
 
-#include "archive/decimal_text.h"
+#include "base/decimal_text.h"
 #include "editor/record_editor.h"
 #include "session/editor_commands.h"
 

@@ -5,7 +5,7 @@
 
 #include "archive/game_archive.h"
 #include "archive/game_info.h"
-#include "archive/random_generator.h"
+#include "base/random_generator.h"
 #include "archive/spinner.h"
 #include "editor/editor_state.h"
 

@@ -6,7 +6,7 @@
 // unmet. A word of the bit sets weighs 64 tickets at once.
 #include "systems/covering_check.h"
 
-#include "analysis/exact_chance.h"
+#include "archive/exact_chance.h"
 
 #include <algorithm>
 #include <bit>

@@ -3,7 +3,7 @@
 // meet some ticket in at least T numbers. Exact, by going through every P-subset.
 #pragma once
 
-#include "analysis/drawing_masks.h"
+#include "archive/drawing_masks.h"
 
 #include <functional>
 #include <span>

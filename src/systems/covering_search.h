@@ -5,7 +5,7 @@
 // (each part by a PartSearch: a local search and the wheels that groups of its numbers keep).
 #pragma once
 
-#include "analysis/exact_chance.h"
+#include "archive/exact_chance.h"
 #include "systems/subset_masks.h"
 
 #include <QString>

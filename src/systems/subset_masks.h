@@ -3,7 +3,7 @@
 // random sequence the wheel search draws from.
 #pragma once
 
-#include "analysis/exact_chance.h"
+#include "archive/exact_chance.h"
 
 #include <QtGlobal>
 

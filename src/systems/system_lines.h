@@ -3,7 +3,7 @@
 // the window shows them; and their tickets as CSV.
 #pragma once
 
-#include "analysis/line_writer.h"
+#include "base/line_writer.h"
 #include "systems/covering_check.h"
 #include "systems/covering_search.h"
 #include "systems/ticket_generator.h"

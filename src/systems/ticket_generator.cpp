@@ -4,7 +4,7 @@
 // walk over the 13 983 816 tickets of 6/49 takes a fraction of a second.
 #include "systems/ticket_generator.h"
 
-#include "analysis/ticket_pattern.h"
+#include "archive/ticket_pattern.h"
 #include "systems/covering_search.h"
 
 #include "systems/next_pick.h"

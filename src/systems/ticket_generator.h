@@ -3,7 +3,7 @@
 // the combinations that pass.
 #pragma once
 
-#include "analysis/drawing_masks.h"
+#include "archive/drawing_masks.h"
 #include "archive/game_info.h"
 
 #include <functional>

@@ -5,7 +5,7 @@
 // and a packed one is unpacked here, as it comes, only up to the limit: Qt would unpack all of it first.
 #include "update/page_fetcher.h"
 
-#include "archive/counted_words.h"
+#include "base/counted_words.h"
 #include "update/body_unpacker.h"
 #include "update/network_errors.h"
 

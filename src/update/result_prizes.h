@@ -4,8 +4,8 @@
 // table (div.tir_pechalbi).
 #pragma once
 
-#include "archive/draw_dates.h"
-#include "archive/draw_prizes.h"
+#include "sidefiles/draw_dates.h"
+#include "sidefiles/draw_prizes.h"
 #include "archive/game_archive.h"
 #include "archive/game_info.h"
 

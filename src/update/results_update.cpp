@@ -9,7 +9,7 @@
 #include "exchange/import_results.h"
 #include "exchange/result_file.h"
 #include "exchange/year_alignment.h"
-#include "search/match_count.h"
+#include "archive/drawing_line.h"
 #include "update/result_pages.h"
 #include "update/result_prizes.h"
 

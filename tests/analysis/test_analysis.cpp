@@ -4,8 +4,8 @@
 #include "analysis/analysis_csv.h"
 #include "analysis/analysis_lines.h"
 #include "analysis/shared_numbers.h"
-#include "archive/counted_words.h"
-#include "search/match_count.h"
+#include "base/counted_words.h"
+#include "archive/drawing_line.h"
 #include "search/repeated_search.h"
 #include "session/archive_store.h"
 #include "support/analysis_fixture.h"
@@ -265,7 +265,7 @@ private slots:
             }
             if (!group.isEmpty()) {
                 const TicketReading ticket = ReadTicket(group.first().section(u' ', -1), kind);
-                if (ticket.error.isEmpty()) {
+                if (ticket.Refusal.isEmpty()) {
                     const NumberMask tickets[] = {ticket.ticket};
                     QStringList fullHits;
                     const std::vector<TicketCheck> checks = CheckTickets(all, tickets);

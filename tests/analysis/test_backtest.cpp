@@ -104,7 +104,7 @@ private slots:
         QFETCH(int, window);
         QFETCH(qulonglong, ticket);
         const BacktestRuleReading reading = ReadBacktestRule(text, GameKind::Game649);
-        QCOMPARE(reading.error.isEmpty(), kind >= 0);
+        QCOMPARE(reading.Refusal.isEmpty(), kind >= 0);
         if (kind < 0)
             return;
         QCOMPARE(int(reading.rule.kind), kind);

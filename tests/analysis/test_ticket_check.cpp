@@ -110,7 +110,7 @@ private slots:
         QFETCH(qulonglong, ticket);
         QFETCH(QString, error);
         const TicketReading reading = ReadTicket(text, GameKind(game));
-        QCOMPARE(reading.error, error);
+        QCOMPARE(reading.Refusal, error);
         QCOMPARE(qulonglong(reading.ticket), ticket);
     }
 
@@ -119,18 +119,18 @@ private slots:
         const QString path = folder.filePath(QStringLiteral("tickets.txt"));
         writeFile(folder.path(), QStringLiteral("tickets.txt"), "1 2 3 4 5 6\n\n7,8,9,10,11,12\n");
         const TicketFileReading good = ReadTicketFile(path, GameKind::Game649);
-        QCOMPARE(good.error, QString());
+        QCOMPARE(good.Refusal, QString());
         QCOMPARE(good.tickets,
                  (std::vector<NumberMask>{maskOf({1, 2, 3, 4, 5, 6}), maskOf({7, 8, 9, 10, 11, 12})}));
 
         writeFile(folder.path(), QStringLiteral("tickets.txt"), "1 2 3 4 5 6\n\n7,8,9\n");
-        QCOMPARE(ReadTicketFile(path, GameKind::Game649).error,
+        QCOMPARE(ReadTicketFile(path, GameKind::Game649).Refusal,
                  path + QStringLiteral(", ред 3: фишът трябва да има от 6 до 12 различни числа от 1 до 49"));
         writeFile(folder.path(), QStringLiteral("tickets.txt"), "\n \n");
-        QCOMPARE(ReadTicketFile(path, GameKind::Game649).error,
+        QCOMPARE(ReadTicketFile(path, GameKind::Game649).Refusal,
                  QStringLiteral("във файла %1 няма фишове").arg(path));
         QVERIFY(
-            !ReadTicketFile(folder.filePath(QStringLiteral("none.txt")), GameKind::Game649).error.isEmpty());
+            !ReadTicketFile(folder.filePath(QStringLiteral("none.txt")), GameKind::Game649).Refusal.isEmpty());
     }
     // A check of more tickets than one ends with the totals over all of them; with a system among them,
     // with the prize columns of all tickets too. The system of 7 holds the three drawings of six hits (a

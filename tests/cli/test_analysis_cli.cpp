@@ -4,7 +4,7 @@
 #include "support/analysis_fixture.h"
 #include "support/cli_run.h"
 
-#include "analysis/ticket_check.h"
+#include "archive/ticket_check.h"
 
 #include <QDirIterator>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // kavro-cli's init, import, export and update end to end: exit statuses, where export may write, an
 // import of many faulty lines in little memory, and the update program that kavro-cli starts.
-#include "archive/draw_dates.h"
+#include "sidefiles/draw_dates.h"
 #include "support/archive_fixture.h"
 #include "support/cli_run.h"
 #include "support/local_http_server.h"

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // kavro-cli tickets and prizes on a small folder: the book made, listed, checked and changed from the
 // command line, and a damaged book refused with its reason.
-#include "analysis/ticket_book.h"
+#include "sidefiles/ticket_book.h"
 #include "archive/archive_save.h"
-#include "archive/draw_dates.h"
-#include "archive/draw_prizes.h"
+#include "sidefiles/draw_dates.h"
+#include "sidefiles/draw_prizes.h"
 #include "support/archive_fixture.h"
 #include "support/cli_run.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The frequency reports, the general statistics and the year view, on small archives built for each
 // case, damaged ones among them, and on the real archives where they are present.
-#include "archive/utf8_text.h"
+#include "base/utf8_text.h"
 #include "reports/frequency_reports.h"
 #include "reports/general_statistics.h"
 #include "reports/year_view.h"

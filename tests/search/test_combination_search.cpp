@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The match count, the number conversion and the combination search with its field validation.
-#include "archive/decimal_text.h"
+#include "base/decimal_text.h"
 #include "search/combination_search.h"
 #include "support/archive_fixture.h"
 

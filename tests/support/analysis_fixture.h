@@ -10,7 +10,7 @@
 //   5     2001 / 3 / 1     1 1 50 0 20 21       4        1 20 21       (damaged: 1 twice, 50 and 0)
 #pragma once
 
-#include "analysis/drawing_masks.h"
+#include "archive/drawing_masks.h"
 #include "support/archive_fixture.h"
 
 #include <initializer_list>

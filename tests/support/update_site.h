@@ -5,7 +5,7 @@
 
 #include "archive/archive_files.h"
 #include "archive/archive_save.h"
-#include "archive/draw_prizes.h"
+#include "sidefiles/draw_prizes.h"
 #include "support/archive_fixture.h"
 #include "support/docx_fixture.h"
 #include "support/local_http_server.h"

@@ -2,7 +2,7 @@
 // The wheel tests' numbers: a search's positions 0..v-1 as the numbers 1..v.
 #pragma once
 
-#include "analysis/drawing_masks.h"
+#include "archive/drawing_masks.h"
 #include "systems/subset_masks.h"
 
 #include <vector>

@@ -3,8 +3,8 @@
 // prizes of the pages it read; against a local site that holds draws 85 to 90 of 2026.
 #include "analysis/ticket_results.h"
 #include "archive/archive_files.h"
-#include "archive/draw_dates.h"
-#include "archive/draw_prizes.h"
+#include "sidefiles/draw_dates.h"
+#include "sidefiles/draw_prizes.h"
 #include "support/archive_fixture.h"
 #include "support/local_http_server.h"
 #include "support/result_pages_html.h"

@@ -6,7 +6,7 @@
 
 #include "analysis/number_figures.h"
 #include "archive/archive_save.h"
-#include "archive/counted_words.h"
+#include "base/counted_words.h"
 #include "ui/charts/chart_plot.h"
 #include "ui/charts/observed_expected_chart.h"
 #include "ui/dialogs/error_report.h"

@@ -3,7 +3,7 @@
 // systems_dialog_run.cpp, what is done with the wheel in systems_dialog_result.cpp.
 #include "ui/dialogs/systems_dialog.h"
 
-#include "archive/counted_words.h"
+#include "base/counted_words.h"
 #include "ui/dialogs/background_job.h"
 #include "ui/dialogs/screen_room.h"
 

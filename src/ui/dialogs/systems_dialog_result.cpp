@@ -3,7 +3,7 @@
 // archive, add it to the tickets.
 #include "ui/dialogs/systems_dialog.h"
 
-#include "analysis/line_writer.h"
+#include "base/line_writer.h"
 #include "exchange/spreadsheet_csv.h"
 #include "systems/system_lines.h"
 #include "ui/dialogs/error_report.h"

@@ -3,7 +3,7 @@
 // ended by '\n', and where each line begins. A line becomes a string only when it is drawn or copied.
 #pragma once
 
-#include "analysis/line_writer.h"
+#include "base/line_writer.h"
 #include "ui/output/page_buffer.h"
 
 #include <QByteArrayView>

@@ -4,7 +4,7 @@
 // disabled by then, and Qt would hand its focus on to whatever follows it.
 #include "ui/panels/editor_panel.h"
 
-#include "archive/draw_dates.h"
+#include "sidefiles/draw_dates.h"
 
 #include "session/editor_commands.h"
 #include "session/editor_questions.h"

@@ -79,8 +79,8 @@ void StrategyPanel::run() {
         text += u':' + value_->text().trimmed();
     const GameKind game = state_.SelectedGame;
     const BacktestRuleReading reading = ReadBacktestRule(text, game);
-    if (!reading.error.isEmpty()) {
-        output_(QStringList{QStringLiteral("Грешка: ") + reading.error});
+    if (!reading.Refusal.isEmpty()) {
+        output_(QStringList{QStringLiteral("Грешка: ") + reading.Refusal});
         return;
     }
     const BacktestFigures figures =

@@ -54,8 +54,8 @@ QString problem(const QString& error) { return QStringLiteral("Грешка: ") 
 
 void TicketCheckPanel::checkTyped() {
     const TicketReading reading = ReadTicket(numbers_->text(), state_.SelectedGame);
-    if (!reading.error.isEmpty()) {
-        output_(QStringList{problem(reading.error)});
+    if (!reading.Refusal.isEmpty()) {
+        output_(QStringList{problem(reading.Refusal)});
         return;
     }
     const NumberMask ticket[] = {reading.ticket};
@@ -72,8 +72,8 @@ void TicketCheckPanel::checkFile() {
 
 void TicketCheckPanel::checkPath(const QString& path) {
     const TicketFileReading reading = ReadTicketFile(path, state_.SelectedGame);
-    if (!reading.error.isEmpty()) {
-        output_(QStringList{problem(reading.error)});
+    if (!reading.Refusal.isEmpty()) {
+        output_(QStringList{problem(reading.Refusal)});
         return;
     }
     check(reading.tickets);

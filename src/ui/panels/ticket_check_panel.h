@@ -2,7 +2,7 @@
 // The bottom panel of the ticket check: the ticket's numbers typed in a field, or a file of tickets.
 #pragma once
 
-#include "analysis/drawing_masks.h"
+#include "archive/drawing_masks.h"
 #include "session/run_state.h"
 #include "ui/output/output_lines.h"
 

@@ -3,7 +3,7 @@
 // file's name as text.
 #include "ui/shell/drop_import.h"
 
-#include "analysis/ticket_check.h"
+#include "archive/ticket_check.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/shell/exchange_actions.h"
 
@@ -73,7 +73,7 @@ void DropImport::takeDropped(const QList<QUrl>& urls) {
         const QString path = url.toLocalFile();
         // Lines of numbers alone may be tickets or results: a name that says a game means results, and
         // otherwise the user says which.
-        const bool ticketList = !gameNamedBy(path) && ReadTicketFile(path, selected).error.isEmpty();
+        const bool ticketList = !gameNamedBy(path) && ReadTicketFile(path, selected).Refusal.isEmpty();
         if (ticketList &&
             MessageBox::question(
                 import_->window(), QStringLiteral("KAVRO"),

@@ -3,7 +3,7 @@
 // take the shipped numbers.
 #include "ui/shell/history_offer.h"
 
-#include "archive/counted_words.h"
+#include "base/counted_words.h"
 #include "exchange/bundled_history.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/settings/window_settings.h"

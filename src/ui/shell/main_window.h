@@ -3,7 +3,7 @@
 // handler takes in what the user set, runs its part's command and shows the run state again.
 #pragma once
 
-#include "archive/draw_dates.h"
+#include "sidefiles/draw_dates.h"
 #include "platform/folder_names.h"
 #include "session/run_state.h"
 #include "ui/settings/window_settings.h"

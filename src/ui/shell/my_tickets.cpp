@@ -4,7 +4,7 @@
 // typed: a new ticket, or the one chosen in the list.
 #include "ui/shell/my_tickets.h"
 
-#include "analysis/ticket_check.h"
+#include "archive/ticket_check.h"
 #include "analysis/ticket_results.h"
 #include "ui/commands/command_index.h"
 #include "ui/dialogs/message_box.h"
@@ -229,8 +229,8 @@ std::optional<BookTicket> MyTicketsDialog::typedTicket(const BookTicket* changed
     } else {
         ticket.Game = AllGames[size_t(game_->currentData().toInt())];
         const TicketReading numbers = ReadTicket(numbers_->text(), ticket.Game);
-        if (!numbers.error.isEmpty()) {
-            problem_->setText(QStringLiteral("Числа: ") + numbers.error);
+        if (!numbers.Refusal.isEmpty()) {
+            problem_->setText(QStringLiteral("Числа: ") + numbers.Refusal);
             return std::nullopt;
         }
         ticket.Numbers = numbers.ticket;

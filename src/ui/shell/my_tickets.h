@@ -3,7 +3,7 @@
 // check shown in its own pane), reached from the "Анализ" menu and the tool bar.
 #pragma once
 
-#include "analysis/ticket_book.h"
+#include "sidefiles/ticket_book.h"
 #include "ui/shell/update_action.h"
 
 #include <QDialog>

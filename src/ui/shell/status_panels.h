@@ -3,7 +3,7 @@
 // archive folder and the latest draw.
 #pragma once
 
-#include "archive/draw_dates.h"
+#include "sidefiles/draw_dates.h"
 #include "session/run_state.h"
 
 #include <QDir>

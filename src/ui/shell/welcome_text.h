@@ -3,7 +3,7 @@
 // archives once they are read: up to which draw each game is held, and which games lag behind.
 #pragma once
 
-#include "archive/draw_dates.h"
+#include "sidefiles/draw_dates.h"
 #include "session/run_state.h"
 
 #include <QStringList>

@@ -3,7 +3,7 @@
 // core's figures, tells the value under the mouse, saves and prints, and follows the game.
 #include "analysis/chance_charts.h"
 #include "analysis/number_figures.h"
-#include "archive/counted_words.h"
+#include "base/counted_words.h"
 #include "support/analysis_window_fixture.h"
 #include "ui/charts/chart_plot.h"
 #include "ui/charts/chart_window.h"

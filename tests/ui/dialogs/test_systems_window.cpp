@@ -3,7 +3,7 @@
 // the wheel dialog, the wheel it shows while it searches, its result with the check of its guarantee,
 // its saved text and its tickets added to "Моите фишове", and the generator's filters and stop, each
 // ending in Memo1; and either dialog closed while it works.
-#include "analysis/ticket_book.h"
+#include "sidefiles/ticket_book.h"
 #include "support/analysis_fixture.h"
 #include "support/find_control.h"
 #include "systems/covering_check.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The output area as the user works it: lines held once and shown alike however they were made,
 // selection by keys and mouse, copy, find with its bar, scrolling both ways and the context menu.
-#include "analysis/line_writer.h"
+#include "base/line_writer.h"
 #include "support/find_control.h"
 #include "ui/output/line_view.h"
 #include "ui/output/output_area.h"

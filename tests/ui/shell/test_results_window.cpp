@@ -21,7 +21,6 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -64,6 +63,12 @@ void serveSite(LocalHttpServer& server) {
     serveSmallSite(server, QStringLiteral("6x49"), QStringLiteral("649_2025.txt"),
                    "Тираж 1/2025, Теглене 1: 1 2 3 4 5 6\n", QStringLiteral("Тираж 1 - 04.01.2026 "),
                    {4, 10, 16, 27, 29, 34});
+}
+
+// Through the window's own save: a QSettings on the file itself would take its lock as a QLockFile of
+// the same name, which on Windows waits out the save's lock file there until it is 30 s old.
+void writeSetting(const QString& key, const QString& value) {
+    QCOMPARE(ui::saveSettingsText(key, value), QString());
 }
 
 } // namespace
@@ -200,8 +205,7 @@ private slots:
     void updateFromTheSite() {
         LocalHttpServer server;
         serveSite(server);
-        QSettings(ui::windowSettingsFile(), QSettings::IniFormat)
-            .setValue(QStringLiteral("update/source"), server.url().toString());
+        writeSetting(QStringLiteral("update/source"), server.url().toString());
         QTemporaryDir folder;
         writeFile(folder.path(), QStringLiteral("642.dat"), imageOf(occupiedRange(0, 2)));
         TForm1 window(QDir(folder.path()));
@@ -258,8 +262,7 @@ private slots:
     void updateRemembersTheGamesTicked() {
         LocalHttpServer server;
         serveSite(server);
-        QSettings(ui::windowSettingsFile(), QSettings::IniFormat)
-            .setValue(QStringLiteral("update/source"), server.url().toString());
+        writeSetting(QStringLiteral("update/source"), server.url().toString());
         QTemporaryDir folder;
         std::vector<GameKind> offered;
         std::optional<std::vector<GameKind>> answer;
@@ -282,8 +285,7 @@ private slots:
         again.FormShow();
         findControl<QAction>(&again, "UpdateResultsItem")->trigger();
         QCOMPARE(offered, (std::vector<GameKind>{GameKind::Game642, GameKind::Game535}));
-        QSettings(ui::windowSettingsFile(), QSettings::IniFormat)
-            .setValue(QStringLiteral("update/games"), QStringLiteral("7/77 x"));
+        writeSetting(QStringLiteral("update/games"), QStringLiteral("7/77 x"));
         findControl<QAction>(&again, "UpdateResultsItem")->trigger();
         QCOMPARE(offered, std::vector<GameKind>{GameKind::Game649});
     }
@@ -294,8 +296,7 @@ private slots:
         serveSite(server);
         server.set(QStringLiteral("/f/649_2025.txt"),
                    HttpAnswer(200, "<html><body>Не сте робот?</body></html>"));
-        QSettings(ui::windowSettingsFile(), QSettings::IniFormat)
-            .setValue(QStringLiteral("update/source"), server.url().toString());
+        writeSetting(QStringLiteral("update/source"), server.url().toString());
         QTemporaryDir folder;
         TForm1 window(QDir(folder.path()));
         QList<QUrl> opened;
@@ -315,8 +316,7 @@ private slots:
         LocalHttpServer server;
         serveSite(server);
         server.set(QStringLiteral("/statistika/6x49"), silentAnswer());
-        QSettings(ui::windowSettingsFile(), QSettings::IniFormat)
-            .setValue(QStringLiteral("update/source"), server.url().toString());
+        writeSetting(QStringLiteral("update/source"), server.url().toString());
         QTemporaryDir folder;
         TForm1 window(QDir(folder.path()));
         window.FormShow();

@@ -3,8 +3,8 @@
 // damaged or hostile file makes of them, two writers at once, and which drawings a ticket plays for.
 #include "analysis/ticket_results.h"
 #include "archive/archive_files.h"
-#include "archive/draw_dates.h"
-#include "archive/draw_prizes.h"
+#include "sidefiles/draw_dates.h"
+#include "sidefiles/draw_prizes.h"
 #include "support/archive_fixture.h"
 
 #include <QTemporaryDir>

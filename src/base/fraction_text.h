@@ -3,7 +3,7 @@
 // computed statistics, with a decimal comma in the lines people read and a point in CSV.
 #pragma once
 
-#include "archive/utf8_text.h"
+#include "base/utf8_text.h"
 
 #include <QByteArray>
 

@@ -3,7 +3,7 @@
 // collects them as strings.
 #pragma once
 
-#include "archive/utf8_text.h"
+#include "base/utf8_text.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The clock-seeded generator.
-#include "archive/random_generator.h"
+#include "base/random_generator.h"
 
 #include <chrono>
 #include <cstdint>

@@ -4,8 +4,8 @@
 // shown by its draw alone, whatever else the year holds.
 #include "analysis/analysis_csv.h"
 #include "analysis/ticket_results.h"
-#include "archive/draw_dates.h"
-#include "archive/draw_prizes.h"
+#include "sidefiles/draw_dates.h"
+#include "sidefiles/draw_prizes.h"
 #include "support/archive_fixture.h"
 
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Counts and decimals in Bulgarian.
-#include "archive/counted_words.h"
+#include "base/counted_words.h"
 
 namespace kavro {
 

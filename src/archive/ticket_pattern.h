@@ -3,7 +3,7 @@
 // numbers, low numbers, adjacent pairs and the sum. One definition for the analyses and the generator.
 #pragma once
 
-#include "analysis/drawing_masks.h"
+#include "archive/drawing_masks.h"
 #include "archive/game_info.h"
 
 namespace kavro {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "analysis/ticket_pattern.h"
+#include "archive/ticket_pattern.h"
 
 #include <bit>
 

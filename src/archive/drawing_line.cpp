@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing line and the number list that the searches write.
-#include "search/match_count.h"
+#include "archive/drawing_line.h"
 
 namespace kavro {
 

@@ -2,7 +2,7 @@
 // The incomplete gamma function by its power series below a + 1 and by its continued fraction above,
 // where each converges fast; the binomial tail summed term by term in logarithms, so that neither the
 // coefficients of thousands of trials nor the powers of a small chance leave the range of a double.
-#include "analysis/exact_chance.h"
+#include "archive/exact_chance.h"
 
 #include <algorithm>
 #include <cmath>

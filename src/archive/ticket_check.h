@@ -2,7 +2,7 @@
 // Checking tickets against every drawing of a game: how many of each drawing's numbers a ticket holds.
 #pragma once
 
-#include "analysis/drawing_masks.h"
+#include "archive/drawing_masks.h"
 
 #include <QString>
 #include <QStringView>
@@ -21,7 +21,7 @@ inline constexpr int LeastListedHits = 3;
 // A ticket read from text, or why it is not one.
 struct TicketReading {
     NumberMask ticket = 0;
-    QString error; // empty when the ticket is good
+    QString Refusal; // why the text is not a ticket; empty when the ticket is good
 };
 
 // Numbers separated by commas or blanks: from the game's count up to MostTicketNumbers distinct
@@ -30,7 +30,7 @@ TicketReading ReadTicket(QStringView text, GameKind game);
 
 struct TicketFileReading {
     std::vector<NumberMask> tickets;
-    QString error; // the first problem, with its line; empty when every line is good
+    QString Refusal; // the first problem, with its line; empty when every line is good
 };
 
 // A ticket file is a regular file of at most this size and this many tickets: anything else is refused

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Tickets are read into masks and checked against the drawings of two 64-bit words at a time, the hits
 // then taken from each word.
-#include "analysis/ticket_check.h"
+#include "archive/ticket_check.h"
 
-#include "archive/decimal_text.h"
+#include "base/decimal_text.h"
 #include "platform/bounded_read.h"
 
 #include <QStringTokenizer>
@@ -167,7 +167,7 @@ TicketFileReading ReadTicketFile(const QString& path, GameKind game) {
     TicketFileReading reading;
     const BoundedRead file = readRegularFile(path, LargestTicketFile);
     if (!file.Refusal.isEmpty()) {
-        reading.error = QStringLiteral("файлът %1 не може да бъде прочетен: %2").arg(path, file.Refusal);
+        reading.Refusal = QStringLiteral("файлът %1 не може да бъде прочетен: %2").arg(path, file.Refusal);
         return reading;
     }
     const QString text = QString::fromUtf8(file.Bytes);
@@ -180,20 +180,20 @@ TicketFileReading ReadTicketFile(const QString& path, GameKind game) {
             continue;
         if (reading.tickets.size() == MostTicketsInFile) {
             reading.tickets.clear();
-            reading.error =
+            reading.Refusal =
                 QStringLiteral("файлът %1 има повече от %2 фиша").arg(path).arg(MostTicketsInFile);
             return reading;
         }
         const TicketReading ticket = ReadTicket(line, game);
-        if (!ticket.error.isEmpty()) {
+        if (!ticket.Refusal.isEmpty()) {
             reading.tickets.clear();
-            reading.error = QStringLiteral("%1, ред %2: %3").arg(path).arg(at).arg(ticket.error);
+            reading.Refusal = QStringLiteral("%1, ред %2: %3").arg(path).arg(at).arg(ticket.Refusal);
             return reading;
         }
         reading.tickets.push_back(ticket.ticket);
     }
     if (reading.tickets.empty())
-        reading.error = QStringLiteral("във файла %1 няма фишове").arg(path);
+        reading.Refusal = QStringLiteral("във файла %1 няма фишове").arg(path);
     return reading;
 }
 

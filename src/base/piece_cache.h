@@ -3,7 +3,7 @@
 // rows, and copying its bytes costs far less than writing its numbers again.
 #pragma once
 
-#include "archive/utf8_text.h"
+#include "base/utf8_text.h"
 
 #include <memory>
 #include <vector>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Turning slotOf into the masks every analysis routine reads.
-#include "analysis/drawing_masks.h"
+#include "archive/drawing_masks.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What every search shares: the match count between two combinations of six numbers, the numbers of a
-// slot as the searches compare them, and the text line of a drawing.
+// The drawing line and what the searches and checks share: the match count between two combinations of
+// six numbers, the numbers of a slot as they are compared, and the text line of a drawing.
 #pragma once
 
 #include "archive/draw_record.h"
 #include "archive/game_info.h"
-#include "archive/utf8_text.h"
+#include "base/utf8_text.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Each collected line is one string, as the window's output area takes them.
-#include "analysis/line_writer.h"
+#include "base/line_writer.h"
 
 namespace kavro {
 

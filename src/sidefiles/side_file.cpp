@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The files beside the archives: read with a bound, changed by the save routine every file goes
 // through.
-#include "archive/side_file.h"
+#include "sidefiles/side_file.h"
 
 #include "platform/bounded_read.h"
 

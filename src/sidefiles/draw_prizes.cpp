@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The prizes file is read strictly, as the dates file is: an amount shown must be the amount published.
-#include "archive/draw_prizes.h"
+#include "sidefiles/draw_prizes.h"
 
 #include "archive/draw_record.h"
-#include "archive/side_file.h"
+#include "sidefiles/side_file.h"
 
 #include <QStringDecoder>
 

@@ -4,7 +4,7 @@
 // its row followed by a row per ticket; a row per game says up to which drawing its wins were told.
 #pragma once
 
-#include "analysis/drawing_masks.h"
+#include "archive/drawing_masks.h"
 #include "archive/archive_save.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 // and a decimal comma ("1170,0", "6,06%"). Every text that prints a count with a noun goes through here.
 #pragma once
 
-#include "archive/utf8_text.h"
+#include "base/utf8_text.h"
 
 #include <QByteArrayView>
 #include <QString>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The dates file is read strictly: a date shown must be a date published, so a file that is not exactly
 // what this program writes is refused whole, rather than read in part.
-#include "archive/draw_dates.h"
+#include "sidefiles/draw_dates.h"
 
 #include "archive/game_info.h"
-#include "archive/side_file.h"
+#include "sidefiles/side_file.h"
 #include "archive/time_order.h"
 
 #include <QFile>

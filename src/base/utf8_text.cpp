@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The rarer pieces of UTF-8 text: converted strings, growing the buffer, and the width of a text.
-#include "archive/utf8_text.h"
+#include "base/utf8_text.h"
 
 namespace kavro {
 

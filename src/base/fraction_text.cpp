@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Fractions are rounded in whole numbers, so "1 към 56,66" is the exact ratio's rounding, not a
 // double's.
-#include "analysis/fraction_text.h"
+#include "base/fraction_text.h"
 
 namespace kavro {
 

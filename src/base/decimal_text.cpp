@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Strict decimal conversion of a typed text: no hexadecimal prefix, no digit grouping, no digits of
 // other scripts.
-#include "archive/decimal_text.h"
+#include "base/decimal_text.h"
 
 #include <limits>
 

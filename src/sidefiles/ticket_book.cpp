@@ -6,11 +6,11 @@
 //   2.1,6/49,1 2 3 4 5 6,,,                                               each of its tickets in turn
 //   told,6/49,92/2026 drawing 1,,,                                         wins told up to this drawing
 // so a book of before reads as it always did.
-#include "analysis/ticket_book.h"
+#include "sidefiles/ticket_book.h"
 
-#include "analysis/ticket_check.h"
-#include "archive/counted_words.h"
-#include "archive/side_file.h"
+#include "archive/ticket_check.h"
+#include "base/counted_words.h"
+#include "sidefiles/side_file.h"
 
 #include <algorithm>
 #include <bit>
@@ -149,7 +149,7 @@ QString headProblem(const BookTicket& ticket, bool wheel) {
     if (!wheel) {
         if (ticket.Guarantee)
             return QStringLiteral("гаранция има само система");
-        return ReadTicket(ticketNumbersText(ticket.Numbers), ticket.Game).error;
+        return ReadTicket(ticketNumbersText(ticket.Numbers), ticket.Game).Refusal;
     }
     if (const QString problem = wheelNumbersProblem(ticket.Numbers, ticket.Game); !problem.isEmpty())
         return problem;
@@ -162,7 +162,7 @@ QString headProblem(const BookTicket& ticket, bool wheel) {
 
 // Why `numbers` may not be ticket `place` (from 1) of `wheel`.
 QString wheelTicketProblem(const BookTicket& wheel, NumberMask numbers, std::size_t place) {
-    const QString error = ReadTicket(ticketNumbersText(numbers), wheel.Game).error;
+    const QString error = ReadTicket(ticketNumbersText(numbers), wheel.Game).Refusal;
     if (!error.isEmpty())
         return QStringLiteral("фиш %1 на системата: ").arg(place) + error;
     if ((numbers & ~wheel.Numbers) != 0)
@@ -305,9 +305,9 @@ TicketBookReading parseTicketBook(const QByteArray& bytes) {
             if (*game != wheel->Game)
                 return QStringLiteral("фишът е от друга игра, не от тази на системата");
             const TicketReading numbers = ReadTicket(fields[2], *game);
-            if (!numbers.error.isEmpty() || fields[2].contains(u','))
-                return numbers.error.isEmpty() ? QStringLiteral("числата са разделени със запетаи")
-                                               : numbers.error;
+            if (!numbers.Refusal.isEmpty() || fields[2].contains(u','))
+                return numbers.Refusal.isEmpty() ? QStringLiteral("числата са разделени със запетаи")
+                                               : numbers.Refusal;
             if (const QString problem = wheelTicketProblem(*wheel, numbers.ticket, size_t(*place));
                 !problem.isEmpty())
                 return problem;
@@ -329,9 +329,9 @@ TicketBookReading parseTicketBook(const QByteArray& bytes) {
                 return *problem;
         } else {
             const TicketReading numbers = ReadTicket(fields[2], *game);
-            if (!numbers.error.isEmpty() || fields[2].contains(u','))
-                return numbers.error.isEmpty() ? QStringLiteral("числата са разделени със запетаи")
-                                               : numbers.error;
+            if (!numbers.Refusal.isEmpty() || fields[2].contains(u','))
+                return numbers.Refusal.isEmpty() ? QStringLiteral("числата са разделени със запетаи")
+                                               : numbers.Refusal;
             ticket.Numbers = numbers.ticket;
             if (const QString problem = countOne(); !problem.isEmpty())
                 return problem;
