@@ -2,9 +2,9 @@
 // Any bytes as a side file of the archive folder (the first byte picks the draw dates, the prizes or the
 // ticket book): what the reader takes, written out, must read back as the same text, so that no save
 // makes a file the program then refuses.
-#include "sidefiles/ticket_book.h"
 #include "sidefiles/draw_dates.h"
 #include "sidefiles/draw_prizes.h"
+#include "sidefiles/ticket_book.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -90,7 +90,8 @@ qint64 TicketCheckCsvBytes(const GameArchive& archive, const AnalysisDrawings& d
                 const DrawRecord& record = archive.Slots[size_t(slot)];
                 columns.clear();
                 columns.decimal(quint32(slot));
-                for (quint32 value : {quint32(record.Year), quint32(record.DrawNo), quint32(record.DrawingNo)}) {
+                for (quint32 value :
+                     {quint32(record.Year), quint32(record.DrawNo), quint32(record.DrawingNo)}) {
                     columns.text(',');
                     columns.decimal(value);
                 }

@@ -5,10 +5,10 @@
 #pragma once
 
 #include "analysis/combination_counts.h"
-#include "base/line_writer.h"
 #include "analysis/number_figures.h"
 #include "analysis/shared_numbers.h"
 #include "archive/ticket_check.h"
+#include "base/line_writer.h"
 #include "sidefiles/draw_dates.h"
 
 #include <QStringList>

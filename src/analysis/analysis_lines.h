@@ -5,10 +5,10 @@
 #pragma once
 
 #include "analysis/combination_counts.h"
-#include "base/line_writer.h"
 #include "analysis/number_figures.h"
 #include "analysis/shared_numbers.h"
 #include "archive/ticket_check.h"
+#include "base/line_writer.h"
 #include "sidefiles/draw_dates.h"
 
 #include <QStringList>
@@ -34,8 +34,8 @@ void WriteOverdueLines(LineWriter& out, GameKind game, int drawings,
                        const std::vector<OverdueFigure>& figures);
 // The same, each row followed by "от 12.10.2026" where the date of the number's last drawing is known
 // (`lastDrawn`, indexed by number, empty where it is not).
-void WriteDatedOverdueLines(LineWriter& out, GameKind game, int drawings, const std::vector<OverdueFigure>& figures,
-                            const std::vector<QString>& lastDrawn);
+void WriteDatedOverdueLines(LineWriter& out, GameKind game, int drawings,
+                            const std::vector<OverdueFigure>& figures, const std::vector<QString>& lastDrawn);
 void WritePairLines(LineWriter& out, GameKind game, int drawings, const std::vector<PairCount>& pairs);
 void WriteTripletLines(LineWriter& out, GameKind game, int drawings,
                        const std::vector<TripletCount>& triplets);

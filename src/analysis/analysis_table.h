@@ -3,11 +3,11 @@
 // drawings they list, each made once.
 #pragma once
 
+#include "archive/drawing_line.h"
+#include "archive/ticket_check.h"
 #include "base/line_writer.h"
 #include "base/piece_cache.h"
-#include "archive/ticket_check.h"
 #include "sidefiles/draw_dates.h"
-#include "archive/drawing_line.h"
 
 #include <initializer_list>
 #include <vector>

@@ -3,8 +3,8 @@
 // window and each number's last drawing as it goes, so each drawing costs a step, not a recount.
 #include "analysis/chance_figures.h"
 
-#include "archive/exact_chance.h"
 #include "analysis/number_figures.h"
+#include "archive/exact_chance.h"
 #include "archive/ticket_check.h"
 #include "archive/ticket_pattern.h"
 #include "base/decimal_text.h"

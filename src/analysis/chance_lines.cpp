@@ -5,9 +5,9 @@
 
 #include "analysis/analysis_lines.h"
 #include "archive/exact_chance.h"
-#include "base/fraction_text.h"
 #include "archive/ticket_pattern.h"
 #include "base/counted_words.h"
+#include "base/fraction_text.h"
 
 #include <algorithm>
 #include <initializer_list>

@@ -4,8 +4,8 @@
 #include "analysis/analysis_lines.h"
 
 #include "analysis/analysis_table.h"
-#include "archive/exact_chance.h"
 #include "analysis/ticket_prizes.h"
+#include "archive/exact_chance.h"
 #include "base/counted_words.h"
 
 #include <algorithm>

@@ -3,10 +3,10 @@
 // a ticket "from 85/2026 for 10 draws" plays the drawings of the first ten draws held from 85/2026 on.
 #include "analysis/ticket_results.h"
 
-#include "archive/exact_chance.h"
 #include "archive/archive_files.h"
-#include "base/counted_words.h"
+#include "archive/exact_chance.h"
 #include "archive/time_order.h"
+#include "base/counted_words.h"
 
 #include <bit>
 #include <set>
@@ -78,8 +78,8 @@ std::vector<int> playedSlots(const BookTicket& ticket, const GameArchive& archiv
         if (!record.isOccupied())
             continue;
         if (!started)
-            started = record.DrawNo <= LastRegularDrawNo &&
-                      DrawNumber{record.Year, record.DrawNo} >= *ticket.From;
+            started =
+                record.DrawNo <= LastRegularDrawNo && DrawNumber{record.Year, record.DrawNo} >= *ticket.From;
         if (!started)
             continue;
         if (!lastDraw || !sameDraw(*lastDraw, record)) {
@@ -118,7 +118,8 @@ std::vector<TicketWin> ticketWins(const BookTicket& ticket, const GameArchive& a
         win.Slot = slot;
         win.Record = record;
         const auto heldWith = [&](int other) {
-            return other >= 0 && other < archive.RecordCount && sameDraw(archive.Slots[size_t(other)], record);
+            return other >= 0 && other < archive.RecordCount &&
+                   sameDraw(archive.Slots[size_t(other)], record);
         };
         win.SharedDraw = heldWith(slot - 1) || heldWith(slot + 1);
         wins.push_back(std::move(win));
@@ -200,8 +201,9 @@ QString ticketWinLine(const BookTicket& ticket, const TicketWin& win, const Draw
     return line;
 }
 
-QStringList newDrawingTicketLines(GameKind game, const GameArchive& archive, std::span<const DrawRecord> added,
-                                  const TicketBook& book, const DrawDates& dates, const PrizeBook& prizes) {
+QStringList newDrawingTicketLines(GameKind game, const GameArchive& archive,
+                                  std::span<const DrawRecord> added, const TicketBook& book,
+                                  const DrawDates& dates, const PrizeBook& prizes) {
     std::set<std::tuple<int, int, int>> news;
     for (const DrawRecord& record : added)
         news.insert({record.Year, record.DrawNo, record.DrawingNo});
@@ -319,8 +321,10 @@ QStringList TicketNewsLines(GameKind game, const QDir& folder, std::span<const D
     return lines;
 }
 
-TicketBookCheck CheckTicketBook(const TicketBook& book, const std::array<const GameArchive*, GameCount>& archives,
-                                const DrawDates& dates, const PrizeBook& prizes, std::optional<DrawNumber> since) {
+TicketBookCheck CheckTicketBook(const TicketBook& book,
+                                const std::array<const GameArchive*, GameCount>& archives,
+                                const DrawDates& dates, const PrizeBook& prizes,
+                                std::optional<DrawNumber> since) {
     TicketBookCheck check;
     check.Prizes = prizes;
     for (GameKind game : AllGames)

@@ -2,12 +2,12 @@
 // How the player's tickets did in the drawings they play for: at every new draw, and over any span.
 #pragma once
 
-#include "base/line_writer.h"
 #include "analysis/number_figures.h"
-#include "sidefiles/ticket_book.h"
+#include "archive/game_archive.h"
+#include "base/line_writer.h"
 #include "sidefiles/draw_dates.h"
 #include "sidefiles/draw_prizes.h"
-#include "archive/game_archive.h"
+#include "sidefiles/ticket_book.h"
 
 #include <QDir>
 #include <QStringList>
@@ -58,8 +58,9 @@ QString ticketWinLine(const BookTicket& ticket, const TicketWin& win, const Draw
 
 // The lines about the game's tickets after the drawings `added` came into `archive`: a heading, a line
 // per entry and drawing won, or "Няма печалби"; nothing where no ticket plays for any of them.
-QStringList newDrawingTicketLines(GameKind game, const GameArchive& archive, std::span<const DrawRecord> added,
-                                  const TicketBook& book, const DrawDates& dates, const PrizeBook& prizes);
+QStringList newDrawingTicketLines(GameKind game, const GameArchive& archive,
+                                  std::span<const DrawRecord> added, const TicketBook& book,
+                                  const DrawDates& dates, const PrizeBook& prizes);
 
 // The drawings of `archive` after the last one whose wins the book has told for `game`, in slot order:
 // none where the book has not marked one yet.
@@ -92,8 +93,10 @@ struct TicketBookCheck {
     std::array<DrawDates, GameCount> Dates;
     PrizeBook Prizes;
 };
-TicketBookCheck CheckTicketBook(const TicketBook& book, const std::array<const GameArchive*, GameCount>& archives,
-                                const DrawDates& dates, const PrizeBook& prizes, std::optional<DrawNumber> since);
+TicketBookCheck CheckTicketBook(const TicketBook& book,
+                                const std::array<const GameArchive*, GameCount>& archives,
+                                const DrawDates& dates, const PrizeBook& prizes,
+                                std::optional<DrawNumber> since);
 void WriteTicketBookCheck(LineWriter& out, const TicketBookCheck& check);
 void WriteTicketBookCheckCsv(LineWriter& out, const TicketBookCheck& check);
 

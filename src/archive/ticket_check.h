@@ -38,7 +38,8 @@ struct TicketFileReading {
 inline constexpr qint64 LargestTicketFile = 64 * 1024 * 1024;
 inline constexpr int MostTicketsInFile = 100000;
 
-// One ticket a line; blank lines and lines starting with '#' are skipped. A file without a ticket is an error too.
+// One ticket a line; blank lines and lines starting with '#' are skipped. A file without a ticket is an error
+// too.
 TicketFileReading ReadTicketFile(const QString& path, GameKind game);
 
 // Four bytes: a thousand tickets list some hundred thousand hits, and their lists are most of the

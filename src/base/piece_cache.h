@@ -18,7 +18,8 @@ template <qsizetype Block> class PieceCache {
 
 public:
     // The blocks are only address space until pieces are made in them.
-    explicit PieceCache(qsizetype count) : sizes_(size_t(count), 0), blocks_(new char[size_t(count * Block)]) {}
+    explicit PieceCache(qsizetype count)
+        : sizes_(size_t(count), 0), blocks_(new char[size_t(count * Block)]) {}
 
     // Writes the piece of `index`, made by `make(Utf8Text&)` the first time; a piece is never empty.
     template <typename Make> void write(Utf8Text& out, qsizetype index, Make make) {

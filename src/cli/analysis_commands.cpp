@@ -5,8 +5,8 @@
 
 #include "analysis/analysis_csv.h"
 #include "analysis/analysis_lines.h"
-#include "analysis/ticket_results.h"
 #include "analysis/chance_lines.h"
+#include "analysis/ticket_results.h"
 #include "base/decimal_text.h"
 
 #include <climits>
@@ -75,7 +75,6 @@ std::optional<int> readNumber(Invocation& call, const QString& text, const char*
     return *value;
 }
 
-
 const GameArchive& archiveOf(const Invocation& call) { return call.state.archive(call.game); }
 
 // A check's report larger than this is written only when --force asks for it.
@@ -115,7 +114,8 @@ int check(Invocation& call) {
     const qint64 bytes = options->csv ? TicketCheckCsvBytes(archiveOf(call), drawings, checks, &dates.Dates)
                                       : TicketCheckLineBytes(archiveOf(call), drawings, checks, &dates.Dates);
     if (bytes > LargestCheckReport && !force) {
-        const int printed = printWritten(call, [&](LineWriter& out) { WriteTicketCheckTotals(out, drawings, checks); });
+        const int printed =
+            printWritten(call, [&](LineWriter& out) { WriteTicketCheckTotals(out, drawings, checks); });
         if (printed != Ran)
             return printed;
         return refuse(call, QStringLiteral("отчетът на проверката би бил %1 (%2 байта), над %3; показани са "
@@ -201,7 +201,8 @@ int triplets(Invocation& call) {
     const AnalysisDrawings drawings = collectDrawings(archiveOf(call), call.game);
     const std::vector<TripletCount> counts = TopTriplets(drawings, top);
     return printForm(
-        call, options->csv, [&](LineWriter& out) { WriteTripletLines(out, call.game, drawings.size(), counts); },
+        call, options->csv,
+        [&](LineWriter& out) { WriteTripletLines(out, call.game, drawings.size(), counts); },
         [&](LineWriter& out) { WriteTripletCsv(out, counts); });
 }
 
@@ -271,7 +272,8 @@ int backtest(Invocation& call) {
     }
     const BacktestFigures figures = Backtest(collectDrawings(archiveOf(call), call.game), reading.rule, last);
     return printForm(
-        call, options->csv, [&](LineWriter& out) { WriteBacktestLines(out, call.game, reading.rule, figures); },
+        call, options->csv,
+        [&](LineWriter& out) { WriteBacktestLines(out, call.game, reading.rule, figures); },
         [&](LineWriter& out) { WriteBacktestCsv(out, call.game, figures); });
 }
 
@@ -294,13 +296,12 @@ const Command AnalysisTable[] = {
     {"odds", "ИГРА [--csv]", true, 0, ManyArguments, "шансът за всеки брой познати числа и за печалба",
      "odds 5/35", odds},
     {"fairness", "ИГРА [--csv]", true, 0, ManyArguments,
-     "дали числата излизат по-неравно, отколкото случайността позволява", "fairness 6/49",
-     fairness},
+     "дали числата излизат по-неравно, отколкото случайността позволява", "fairness 6/49", fairness},
     {"patterns", "ИГРА [--csv]", true, 0, ManyArguments,
      "нечетни и малки числа, съседни двойки и суми спрямо случайността", "patterns 6/49", patterns},
     {"backtest", "ИГРА ПРАВИЛО [--last БРОЙ] [--csv]", true, 1, ManyArguments,
-     "фиш на теглене, избран по правило, и познатите спрямо случайността",
-     "backtest 6/49 hot:100 --last 500", backtest,
+     "фиш на теглене, избран по правило, и познатите спрямо случайността", "backtest 6/49 hot:100 --last 500",
+     backtest,
      "ПРАВИЛО е fixed:ЧИСЛА (един и същ фиш), hot:БРОЙ (най-честите числа в предишните БРОЙ\n"
      "тегления), cold:БРОЙ (най-редките), overdue (най-дълго неизлизалите) или repeat (числата\n"
      "от предишното теглене); --last БРОЙ играе само последните БРОЙ тегления."},

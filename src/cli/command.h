@@ -33,8 +33,8 @@ struct Command {
     const char* name;
     const char* arguments; // UTF-8, as the usage shows them
     bool takesGame;
-    int minArguments; // after GAME
-    int maxArguments; // after GAME
+    int minArguments;    // after GAME
+    int maxArguments;    // after GAME
     const char* summary; // UTF-8, one line
     const char* example; // the arguments after "kavro-cli"
     Handler run;

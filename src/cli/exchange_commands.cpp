@@ -52,8 +52,9 @@ int import(Invocation& call) {
     if (files.isEmpty())
         return usageError(call.err, QStringLiteral("import иска поне един файл"));
     const ImportSummary summary = ImportResultFiles(call.game, call.folder, files, options);
-    const int printed = printLines(call, summary.Lines + (options.DryRun ? QStringList()
-                                                                         : TicketNewsLines(call.game, call.folder, summary.Added)));
+    const int printed = printLines(
+        call, summary.Lines +
+                  (options.DryRun ? QStringList() : TicketNewsLines(call.game, call.folder, summary.Added)));
     return summary.AllTaken ? printed : Refused;
 }
 
@@ -72,8 +73,8 @@ int exportCsvFile(Invocation& call) {
 }
 
 const Command Commands[] = {
-    {"init", "", false, 0, 0, "записва историята на тиражите; файл на архива получава тегленията, които му липсват",
-     "init", init},
+    {"init", "", false, 0, 0,
+     "записва историята на тиражите; файл на архива получава тегленията, които му липсват", "init", init},
     {"import", "ИГРА ФАЙЛ... [--dry-run] [--year ГОДИНА]", true, 1, INT_MAX,
      "внася файлове с резултати на оператора или CSV", "import 6/49 tiraji_2025.txt --dry-run", import,
      "--dry-run само чете файловете и казва какво би записал; --year дава годината на файл,\n"

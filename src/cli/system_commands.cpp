@@ -27,7 +27,8 @@ constexpr double DefaultSeconds = 5;
 constexpr double MostSeconds = 3600;
 
 constexpr const char* WheelArguments = "ИГРА ПОЗНАТИ ИЗТЕГЛЕНИ ЧИСЛО... [--seconds СЕКУНДИ] [--csv]";
-constexpr const char* CoverArguments = "ИГРА ПОЗНАТИ ИЗТЕГЛЕНИ --tickets ФАЙЛ ЧИСЛО... [--seconds СЕКУНДИ] [--csv]";
+constexpr const char* CoverArguments =
+    "ИГРА ПОЗНАТИ ИЗТЕГЛЕНИ --tickets ФАЙЛ ЧИСЛО... [--seconds СЕКУНДИ] [--csv]";
 constexpr const char* GenerateArguments =
     "ИГРА БРОЙ [--odd ОТ-ДО] [--low ОТ-ДО] [--sum ОТ-ДО] [--consecutive ОТ-ДО] [--include ЧИСЛА] "
     "[--exclude ЧИСЛА] [--seed ЧИСЛО] [--csv]";
@@ -173,15 +174,17 @@ int wheel(Invocation& call) {
         return bound.status;
     const SearchLimits limits{*bound.value, 0};
     ProgressLines lines(call.err);
-    const Wheel made = MakeWheel(chosen, ticketSize, shape.guarantee, shape.drawn, limits,
-                                 [&](const SearchProgress& progress) {
-                                     lines.report(progress.elapsed,
-                                                  QStringLiteral("най-малко досега: %1; %2 от %3 с")
-                                                      .arg(counted(progress.bestSize, Noun::Ticket))
-                                                      .arg(int(progress.elapsed))
-                                                      .arg(decimalComma(progress.seconds, progress.seconds == double(qint64(progress.seconds)) ? 0 : 1)));
-                                     return true;
-                                 });
+    const Wheel made = MakeWheel(
+        chosen, ticketSize, shape.guarantee, shape.drawn, limits, [&](const SearchProgress& progress) {
+            lines.report(
+                progress.elapsed,
+                QStringLiteral("най-малко досега: %1; %2 от %3 с")
+                    .arg(counted(progress.bestSize, Noun::Ticket))
+                    .arg(int(progress.elapsed))
+                    .arg(decimalComma(progress.seconds,
+                                      progress.seconds == double(qint64(progress.seconds)) ? 0 : 1)));
+            return true;
+        });
     if (made.overSize != 0)
         return refuse(call, wheelSizeError(made.overSize));
     if (!made.failure.isEmpty())
@@ -223,9 +226,9 @@ int cover(Invocation& call) {
     ProgressLines lines(call.err);
     const CoveringCheck check =
         CheckCovering(file.tickets, chosen, t, p, *bound.value, [&](const CheckProgress& progress) {
-            lines.report(progress.elapsed, QStringLiteral("проверени %1 от %2 комбинации")
-                                               .arg(progress.checked)
-                                               .arg(progress.subsets));
+            lines.report(
+                progress.elapsed,
+                QStringLiteral("проверени %1 от %2 комбинации").arg(progress.checked).arg(progress.subsets));
             return true;
         });
     return printForm(
@@ -346,8 +349,7 @@ const Command SystemTable[] = {
      "wheel 6/49 3 4 1 5 9 14 22 27 31 38 45 --seconds 2", wheel,
      "Щом ИЗТЕГЛЕНИ от ЧИСЛАТА излязат, поне един фиш има ПОЗНАТИ от тях, например „3 ако 4“;\n"
      "--seconds дава времето за търсене (5 секунди, ако не е дадено друго)."},
-    {"cover", CoverArguments, true, 5, ManyArguments,
-     "дали фишовете във ФАЙЛ пазят гаранцията за ЧИСЛАТА",
+    {"cover", CoverArguments, true, 5, ManyArguments, "дали фишовете във ФАЙЛ пазят гаранцията за ЧИСЛАТА",
      "cover 6/49 3 4 --tickets фишове.txt 1 5 9 14 22 27 31 38 45", cover},
     {"generate", GenerateArguments, true, 1, ManyArguments,
      "случайни фишове измежду минаващите филтрите, и колко минават",

@@ -4,10 +4,10 @@
 // dialog does; a file of tickets goes in as one wheel.
 #include "cli/ticket_commands.h"
 
-#include "archive/ticket_check.h"
 #include "analysis/ticket_results.h"
-#include "base/decimal_text.h"
+#include "archive/ticket_check.h"
 #include "archive/time_order.h"
+#include "base/decimal_text.h"
 
 #include <climits>
 
@@ -29,8 +29,8 @@ bool isOption(const QString& argument, QLatin1String name) {
 
 int printSaved(Invocation& call, const SaveResult& saved, const QStringList& lines) {
     if (!saved)
-        return refuse(call, saved.Declined ? saved.Error
-                                           : QStringLiteral("нищо не е записано: ") + saved.Error);
+        return refuse(call,
+                      saved.Declined ? saved.Error : QStringLiteral("нищо не е записано: ") + saved.Error);
     return printLines(call, lines);
 }
 
@@ -45,7 +45,8 @@ int add(Invocation& call) {
                                          "[--from ТИРАЖ/ГОДИНА] [--draws БРОЙ] [--name ИМЕ]"));
     const std::optional<GameKind> game = gameByLabel(arguments[1]);
     if (!game)
-        return usageError(call.err, QStringLiteral("няма игра „%1“: игрите са 6/49, 6/42 и 5/35").arg(arguments[1]));
+        return usageError(call.err,
+                          QStringLiteral("няма игра „%1“: игрите са 6/49, 6/42 и 5/35").arg(arguments[1]));
     BookTicket ticket;
     ticket.Game = *game;
     QStringList numbers;
@@ -190,12 +191,15 @@ int tickets(Invocation& call) {
     if (what == QLatin1String("add"))
         return add(call);
     if (what == QLatin1String("list"))
-        return call.arguments.size() == 1 ? list(call) : usageError(call.err, QStringLiteral("tickets list не приема аргументи"));
+        return call.arguments.size() == 1
+                   ? list(call)
+                   : usageError(call.err, QStringLiteral("tickets list не приема аргументи"));
     if (what == QLatin1String("remove"))
         return remove(call);
     if (what == QLatin1String("check"))
         return check(call);
-    return usageError(call.err, QStringLiteral("tickets приема add, list, remove или check, а не „%1“").arg(what));
+    return usageError(call.err,
+                      QStringLiteral("tickets приема add, list, remove или check, а не „%1“").arg(what));
 }
 
 // prizes GAME [D/YYYY] [--csv]: the latest draw whose prizes are known, or the one named.
@@ -215,7 +219,8 @@ int prizes(Invocation& call) {
     const PrizeBookReading book = LoadPrizeBook(call.folder);
     if (!book.Refusal.isEmpty())
         return refuse(call, book.Refusal);
-    const DrawPrizes* found = draw ? book.Book.find(call.game, draw->Year, draw->Draw) : book.Book.latest(call.game);
+    const DrawPrizes* found =
+        draw ? book.Book.find(call.game, draw->Year, draw->Draw) : book.Book.latest(call.game);
     if (!found)
         return refuse(call, draw ? QStringLiteral("печалбите на %1 от тираж %2 не са известни")
                                        .arg(gameLabel(call.game), drawNumberText(*draw))

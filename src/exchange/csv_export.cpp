@@ -5,7 +5,6 @@
 #include "archive/archive_files.h"
 #include "base/counted_words.h"
 
-
 namespace kavro {
 
 QString csvHeader(GameKind game) {

@@ -2,9 +2,9 @@
 // A game's archive as CSV: UTF-8, LF, a header, then one row per occupied slot in slot order.
 #pragma once
 
-#include "base/line_writer.h"
 #include "archive/game_archive.h"
 #include "archive/game_info.h"
+#include "base/line_writer.h"
 
 #include <QByteArray>
 #include <QDir>

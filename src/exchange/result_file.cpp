@@ -234,8 +234,7 @@ ResultFile readResultFile(GameKind game, const QString& fileName, const QByteArr
     if (result.Refusal.isEmpty() && yearMissing) {
         result.Refusal = QStringLiteral("годината не е нито в редовете, нито в името на файла");
         result.YearMissing = true;
-    }
-    else if (result.Refusal.isEmpty() && result.Drawings.empty())
+    } else if (result.Refusal.isEmpty() && result.Drawings.empty())
         result.Refusal = QStringLiteral("не съдържа резултати от тиражи");
     if (!result.Refusal.isEmpty())
         result.Drawings.clear();

@@ -33,8 +33,8 @@ struct ResultFile {
     std::vector<ReadDrawing> Drawings;  // in the order read
     std::vector<RejectedLine> Rejected; // the first ListedProblemsPerFile rejected lines
     int RejectedCount = 0;              // all of them
-    QString Refusal; // why nothing of the file is taken; empty when it was read
-    bool YearMissing = false; // refused because neither its lines nor its name give a year
+    QString Refusal;                    // why nothing of the file is taken; empty when it was read
+    bool YearMissing = false;           // refused because neither its lines nor its name give a year
 
     void reject(int line, const QString& reason) {
         if (RejectedCount++ < ListedProblemsPerFile)

@@ -2,8 +2,8 @@
 // The combination search: which drawings of a game hold all of the numbers typed into the search panel.
 #pragma once
 
-#include "archive/game_archive.h"
 #include "archive/drawing_line.h"
+#include "archive/game_archive.h"
 
 #include <QStringList>
 

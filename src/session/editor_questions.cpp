@@ -28,15 +28,18 @@ std::optional<QString> gapQuestion(const GameArchive& archive, GameKind game, in
     const int firstEmpty = archive.RecordCount;
     if (slot <= firstEmpty)
         return std::nullopt;
-    const QString left = slot - 1 == firstEmpty
-                             ? QStringLiteral("мястото %1 ще остане празно").arg(firstEmpty)
-                             : QStringLiteral("местата от %1 до %2 ще останат празни").arg(firstEmpty).arg(slot - 1);
-    const QString last = firstEmpty == 0
-                             ? QStringLiteral("Архивът на %1 няма записи.").arg(gameLabel(game))
-                             : QStringLiteral("Последният запис на %1 е на място %2.")
-                                   .arg(gameLabel(game))
-                                   .arg(firstEmpty - 1);
-    return QStringLiteral("%1 Записът ще бъде на място %2, а %3. Да се запише ли там?").arg(last).arg(slot).arg(left);
+    const QString left =
+        slot - 1 == firstEmpty
+            ? QStringLiteral("мястото %1 ще остане празно").arg(firstEmpty)
+            : QStringLiteral("местата от %1 до %2 ще останат празни").arg(firstEmpty).arg(slot - 1);
+    const QString last = firstEmpty == 0 ? QStringLiteral("Архивът на %1 няма записи.").arg(gameLabel(game))
+                                         : QStringLiteral("Последният запис на %1 е на място %2.")
+                                               .arg(gameLabel(game))
+                                               .arg(firstEmpty - 1);
+    return QStringLiteral("%1 Записът ще бъде на място %2, а %3. Да се запише ли там?")
+        .arg(last)
+        .arg(slot)
+        .arg(left);
 }
 
 } // namespace
@@ -48,7 +51,8 @@ QStringList QuestionsBeforeStore(const RunState& state, GameKind game) {
     QStringList questions;
     if (const std::optional<int> repeated = repeatedNumber(*typed, game))
         questions << QStringLiteral("Числото %1 се повтаря. Да се запише ли така?").arg(*repeated);
-    if (const std::optional<QString> gap = gapQuestion(state.archive(game), game, state.Editor.Slot.position()))
+    if (const std::optional<QString> gap =
+            gapQuestion(state.archive(game), game, state.Editor.Slot.position()))
         questions << *gap;
     return questions;
 }
@@ -70,7 +74,8 @@ QString StoredRecordNote() {
 }
 
 std::optional<DrawReference> ReadDrawReference(const QString& text) {
-    static const QRegularExpression form(QStringLiteral(R"(^\s*(\d{1,3})\s*/\s*(\d{4})\s*(?:/\s*(\d))?\s*$)"));
+    static const QRegularExpression form(
+        QStringLiteral(R"(^\s*(\d{1,3})\s*/\s*(\d{4})\s*(?:/\s*(\d))?\s*$)"));
     const QRegularExpressionMatch match = form.match(text);
     if (!match.hasMatch())
         return std::nullopt;

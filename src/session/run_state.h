@@ -5,8 +5,8 @@
 
 #include "archive/game_archive.h"
 #include "archive/game_info.h"
-#include "base/random_generator.h"
 #include "archive/spinner.h"
+#include "base/random_generator.h"
 #include "editor/editor_state.h"
 
 #include <QString>

@@ -4,8 +4,8 @@
 #include "sidefiles/draw_dates.h"
 
 #include "archive/game_info.h"
-#include "sidefiles/side_file.h"
 #include "archive/time_order.h"
+#include "sidefiles/side_file.h"
 
 #include <QFile>
 
@@ -88,7 +88,8 @@ DrawDatesReading LoadDrawDates(const QDir& folder) {
     const SideFileRead read = readSideFile(path, LargestDrawDatesFile);
     if (read.Missing)
         return reading;
-    DrawDatesReading learned = read.Refusal.isEmpty() ? parseDrawDates(read.Bytes) : DrawDatesReading{{}, read.Refusal};
+    DrawDatesReading learned =
+        read.Refusal.isEmpty() ? parseDrawDates(read.Bytes) : DrawDatesReading{{}, read.Refusal};
     if (!learned.Refusal.isEmpty()) {
         reading.Refusal = QStringLiteral("Файлът с датите на тиражите %1 не е прочетен: %2")
                               .arg(QDir::toNativeSeparators(path), learned.Refusal);

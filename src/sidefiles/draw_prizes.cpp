@@ -50,7 +50,9 @@ QString amountText(qint64 hundredths) {
     return QString::number(hundredths / 100) + u'.' + cents;
 }
 
-bool knownCurrency(QStringView text) { return text == QStringLiteral("лева") || text == QLatin1String("euro"); }
+bool knownCurrency(QStringView text) {
+    return text == QStringLiteral("лева") || text == QLatin1String("euro");
+}
 
 // A tier's name as a field: the reader splits rows at commas and ends them at a line's end.
 bool writableTierName(const QString& name) {
@@ -205,7 +207,8 @@ QByteArray prizeBookText(const PrizeBook& book) {
 PrizeBookReading LoadPrizeBook(const QDir& folder) {
     const QString path = folder.filePath(QLatin1String(DrawPrizesFileName));
     const SideFileRead read = readSideFile(path, LargestPrizesFile);
-    PrizeBookReading reading = read.Refusal.isEmpty() ? parsePrizeBook(read.Bytes) : PrizeBookReading{{}, read.Refusal};
+    PrizeBookReading reading =
+        read.Refusal.isEmpty() ? parsePrizeBook(read.Bytes) : PrizeBookReading{{}, read.Refusal};
     if (!reading.Refusal.isEmpty())
         reading.Refusal = QStringLiteral("Файлът с печалбите ") + QDir::toNativeSeparators(path) +
                           QStringLiteral(" не е прочетен: ") + reading.Refusal;

@@ -9,8 +9,8 @@
 
 #include <QDate>
 #include <QDir>
-#include <QStringList>
 #include <QString>
+#include <QStringList>
 
 #include <map>
 #include <optional>
@@ -29,7 +29,7 @@ inline constexpr int HighestPrizeDraw = 999;
 inline constexpr int HighestPrizeDrawing = 9;
 
 struct PrizeTier {
-    QString Tier;     // as the page names it: "6 числа"
+    QString Tier; // as the page names it: "6 числа"
     qint64 Winners = 0;
     qint64 Amount = 0; // per winner, in hundredths (стотинки, cents)
     qint64 Total = 0;  // in hundredths

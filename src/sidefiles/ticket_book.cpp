@@ -134,9 +134,10 @@ QString headProblem(const BookTicket& ticket, bool wheel) {
         return QStringLiteral("номерът на фиша трябва да е от 1 до %1").arg(MostTicketId);
     if (ticket.Name.size() > LongestTicketName)
         return QStringLiteral("името е по-дълго от %1 знака").arg(LongestTicketName);
-    if (std::any_of(ticket.Name.begin(), ticket.Name.end(),
-                    [](QChar c) { return c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
-                                         c == QChar::ParagraphSeparator; }))
+    if (std::any_of(ticket.Name.begin(), ticket.Name.end(), [](QChar c) {
+            return c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+                   c == QChar::ParagraphSeparator;
+        }))
         return QStringLiteral("името съдържа управляващ знак");
     if (ticket.Draws && (*ticket.Draws < 1 || *ticket.Draws > MostTicketDraws))
         return QStringLiteral("броят тиражи трябва да е от 1 до %1").arg(MostTicketDraws);
@@ -307,7 +308,7 @@ TicketBookReading parseTicketBook(const QByteArray& bytes) {
             const TicketReading numbers = ReadTicket(fields[2], *game);
             if (!numbers.Refusal.isEmpty() || fields[2].contains(u','))
                 return numbers.Refusal.isEmpty() ? QStringLiteral("числата са разделени със запетаи")
-                                               : numbers.Refusal;
+                                                 : numbers.Refusal;
             if (const QString problem = wheelTicketProblem(*wheel, numbers.ticket, size_t(*place));
                 !problem.isEmpty())
                 return problem;
@@ -331,7 +332,7 @@ TicketBookReading parseTicketBook(const QByteArray& bytes) {
             const TicketReading numbers = ReadTicket(fields[2], *game);
             if (!numbers.Refusal.isEmpty() || fields[2].contains(u','))
                 return numbers.Refusal.isEmpty() ? QStringLiteral("числата са разделени със запетаи")
-                                               : numbers.Refusal;
+                                                 : numbers.Refusal;
             ticket.Numbers = numbers.ticket;
             if (const QString problem = countOne(); !problem.isEmpty())
                 return problem;
@@ -395,8 +396,8 @@ QByteArray ticketBookText(const TicketBook& book) {
 TicketBookReading LoadTicketBook(const QDir& folder) {
     const QString path = folder.filePath(QLatin1String(TicketBookFileName));
     const SideFileRead read = readSideFile(path, LargestTicketBook);
-    TicketBookReading reading = read.Refusal.isEmpty() ? parseTicketBook(read.Bytes)
-                                                       : TicketBookReading{{}, read.Refusal};
+    TicketBookReading reading =
+        read.Refusal.isEmpty() ? parseTicketBook(read.Bytes) : TicketBookReading{{}, read.Refusal};
     if (!reading.Refusal.isEmpty())
         reading.Refusal = QStringLiteral("Файлът с фишовете %1 не е прочетен: %2")
                               .arg(QDir::toNativeSeparators(path), reading.Refusal);

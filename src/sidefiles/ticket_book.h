@@ -4,8 +4,8 @@
 // its row followed by a row per ticket; a row per game says up to which drawing its wins were told.
 #pragma once
 
-#include "archive/drawing_masks.h"
 #include "archive/archive_save.h"
+#include "archive/drawing_masks.h"
 
 #include <QDir>
 #include <QString>
@@ -64,7 +64,7 @@ struct BookTicket {
     // The game's count of numbers, or a system of up to 12; for a wheel, the numbers its tickets are
     // drawn from.
     NumberMask Numbers = 0;
-    QString Name;           // may be empty
+    QString Name;                   // may be empty
     std::optional<DrawNumber> From; // plays from this draw on; none: every draw held
     std::optional<int> Draws;       // for this many draws; none: no end
     std::vector<NumberMask> Wheel;  // a wheel's tickets, each a ticket of the game; empty for a ticket

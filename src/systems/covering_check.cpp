@@ -47,7 +47,9 @@ public:
     }
 
 private:
-    quint64* at(int depth, int j) { return levels_.data() + (size_t(depth) * size_t(t_ + 1) + size_t(j)) * words_; }
+    quint64* at(int depth, int j) {
+        return levels_.data() + (size_t(depth) * size_t(t_ + 1) + size_t(j)) * words_;
+    }
 
     static bool any(const quint64* words, size_t count) {
         quint64 all = 0;
@@ -134,7 +136,8 @@ private:
         if (work_ < nextAsk_)
             return false;
         nextAsk_ = work_ + (1u << 18);
-        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+        const double elapsed =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
         if (seconds_ > 0 && elapsed >= seconds_)
             check_.stopped = true;
         if (progress_ && elapsed >= nextReport_) {

@@ -3,8 +3,8 @@
 // of kavro-cli is a ticket file that the ticket check and the guarantee check read back.
 #include "systems/system_lines.h"
 
-#include "base/fraction_text.h"
 #include "base/counted_words.h"
+#include "base/fraction_text.h"
 
 namespace kavro {
 

@@ -50,8 +50,8 @@ private:
     void weigh(const CoveringTable& table, WheelMask ticket, WheelMask ins);
 
     int t_;
-    std::vector<Pattern> whole_; // the T-subsets of a ticket
-    std::vector<Pattern> parts_; // its (T-1)-subsets
+    std::vector<Pattern> whole_;                             // the T-subsets of a ticket
+    std::vector<Pattern> parts_;                             // its (T-1)-subsets
     std::array<SwapCost, 8> lost_;                           // by the place of x
     std::array<std::array<SwapCost, 8>, MostPicked> gained_; // by y's place in ins, then x's place
 };

@@ -4,10 +4,10 @@
 // table (div.tir_pechalbi).
 #pragma once
 
-#include "sidefiles/draw_dates.h"
-#include "sidefiles/draw_prizes.h"
 #include "archive/game_archive.h"
 #include "archive/game_info.h"
+#include "sidefiles/draw_dates.h"
+#include "sidefiles/draw_prizes.h"
 
 #include <QDate>
 #include <QDir>

@@ -3,13 +3,13 @@
 // one import of every source, which keeps the archive in time order.
 #include "update/results_update.h"
 
-#include "archive/archive_files.h"
 #include "analysis/ticket_results.h"
+#include "archive/archive_files.h"
+#include "archive/drawing_line.h"
 #include "archive/time_order.h"
 #include "exchange/import_results.h"
 #include "exchange/result_file.h"
 #include "exchange/year_alignment.h"
-#include "archive/drawing_line.h"
 #include "update/result_pages.h"
 #include "update/result_prizes.h"
 

@@ -3,10 +3,10 @@
 // one, and against textbook values of the χ² and binomial tails.
 #include "analysis/analysis_lines.h"
 #include "analysis/chance_lines.h"
-#include "archive/exact_chance.h"
-#include "base/fraction_text.h"
-#include "archive/ticket_pattern.h"
 #include "analysis/ticket_prizes.h"
+#include "archive/exact_chance.h"
+#include "archive/ticket_pattern.h"
+#include "base/fraction_text.h"
 #include "support/analysis_fixture.h"
 
 #include <QTest>

@@ -129,8 +129,8 @@ private slots:
         writeFile(folder.path(), QStringLiteral("tickets.txt"), "\n \n");
         QCOMPARE(ReadTicketFile(path, GameKind::Game649).Refusal,
                  QStringLiteral("във файла %1 няма фишове").arg(path));
-        QVERIFY(
-            !ReadTicketFile(folder.filePath(QStringLiteral("none.txt")), GameKind::Game649).Refusal.isEmpty());
+        QVERIFY(!ReadTicketFile(folder.filePath(QStringLiteral("none.txt")), GameKind::Game649)
+                     .Refusal.isEmpty());
     }
     // A check of more tickets than one ends with the totals over all of them; with a system among them,
     // with the prize columns of all tickets too. The system of 7 holds the three drawings of six hits (a

@@ -337,8 +337,7 @@ private slots:
         const QStringList files = QDir(folder.path()).entryList(QDir::Files);
         umount(mountPoint.constData());
         QVERIFY(!result);
-        QVERIFY2(result.Error.contains(QStringLiteral("дискът е пълен")),
-                 qPrintable(result.Error));
+        QVERIFY2(result.Error.contains(QStringLiteral("дискът е пълен")), qPrintable(result.Error));
         QCOMPARE(after, before);
         QCOMPARE(files, QStringList{QStringLiteral("649.dat")});
     }

@@ -12,9 +12,9 @@
 #include <QFileInfo>
 #include <QSemaphore>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
-#include <QTest>
 
 #include <functional>
 #include <memory>
@@ -74,8 +74,8 @@ std::unique_ptr<QThread> startStore(const QDir& folder, int slot, SaveResult& re
 
 // The second save, started while the first holds the file: it may not end before the first is let go,
 // unless it is refused; either way no record is lost.
-void checkSecondSaveWaited(QThread& second, const SaveResult& secondResult, const std::function<void()>& letGo,
-                           const QDir& folder, bool firstSaved) {
+void checkSecondSaveWaited(QThread& second, const SaveResult& secondResult,
+                           const std::function<void()>& letGo, const QDir& folder, bool firstSaved) {
     const bool endedEarly = second.wait(300);
     letGo();
     QVERIFY(second.wait(20000));
@@ -104,7 +104,13 @@ private slots:
         const std::unique_ptr<QThread> holder = startHeldStore(dir, release, first);
         SaveResult second;
         const std::unique_ptr<QThread> other = startStore(dir, 2, second);
-        checkSecondSaveWaited(*other, second, [&] { release.release(); holder->wait(); }, dir, true);
+        checkSecondSaveWaited(
+            *other, second,
+            [&] {
+                release.release();
+                holder->wait();
+            },
+            dir, true);
         QVERIFY2(first, qPrintable(first.Error));
     }
 
@@ -139,7 +145,13 @@ private slots:
         const std::unique_ptr<QThread> holder = startHeldStore(a, release, first);
         SaveResult second;
         const std::unique_ptr<QThread> other = startStore(b, 2, second);
-        checkSecondSaveWaited(*other, second, [&] { release.release(); holder->wait(); }, a, true);
+        checkSecondSaveWaited(
+            *other, second,
+            [&] {
+                release.release();
+                holder->wait();
+            },
+            a, true);
         QVERIFY2(first, qPrintable(first.Error));
         QVERIFY(QFileInfo(b.filePath(QStringLiteral("649.dat"))).isSymLink());
     }
@@ -207,7 +219,8 @@ private slots:
         QTemporaryDir folder;
         const QDir dir(folder.path());
         writeFile(dir, QStringLiteral("649.dat"), imageOf({}));
-        const int reader = open(QFile::encodeName(dir.filePath(QStringLiteral("649.dat"))).constData(), O_RDONLY);
+        const int reader =
+            open(QFile::encodeName(dir.filePath(QStringLiteral("649.dat"))).constData(), O_RDONLY);
         QVERIFY(reader >= 0);
         QCOMPARE(flock(reader, LOCK_EX | LOCK_NB), 0);
         QElapsedTimer timer;

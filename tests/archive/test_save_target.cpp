@@ -84,12 +84,14 @@ private slots:
         QTest::newRow("own link") << -1 << -1 << 0700 << QString();
         QTest::newRow("root's link") << 0 << -1 << 0700 << QString();
         QTest::newRow("own link, sticky shared folder") << -1 << -1 << 01777 << QString();
-        QTest::newRow("another user's link") << 4321 << -1 << 0700 << QStringLiteral("връзка на друг потребител");
+        QTest::newRow("another user's link")
+            << 4321 << -1 << 0700 << QStringLiteral("връзка на друг потребител");
         QTest::newRow("another user's link, sticky shared folder")
             << 4321 << -1 << 01777 << QStringLiteral("връзка на друг потребител");
         QTest::newRow("own link, folder others can write")
             << -1 << -1 << 0777 << QStringLiteral("друг потребител може да пише");
-        QTest::newRow("own link, group can write") << -1 << -1 << 0770 << QStringLiteral("друг потребител може да пише");
+        QTest::newRow("own link, group can write")
+            << -1 << -1 << 0770 << QStringLiteral("друг потребител може да пише");
         QTest::newRow("own link, another user's folder")
             << -1 << 4321 << 0755 << QStringLiteral("друг потребител може да пише");
     }
@@ -111,7 +113,8 @@ private slots:
         QVERIFY(outer.mkdir(QStringLiteral("links")));
         const QDir links(outer.filePath(QStringLiteral("links")));
         const QByteArray linkName = QFile::encodeName(links.filePath(QStringLiteral("649.dat")));
-        QVERIFY(QFile::link(outer.filePath(QStringLiteral("target")), links.filePath(QStringLiteral("649.dat"))));
+        QVERIFY(
+            QFile::link(outer.filePath(QStringLiteral("target")), links.filePath(QStringLiteral("649.dat"))));
         if (linkOwner >= 0)
             QCOMPARE(lchown(linkName.constData(), uid_t(linkOwner), gid_t(-1)), 0);
         const QByteArray folderName = QFile::encodeName(links.path());
@@ -151,7 +154,8 @@ private slots:
         const SaveResult saved = SaveArchive(archive, GameKind::Game649, a);
         QVERIFY2(saved, qPrintable(saved.Error));
         QCOMPARE(readFile(b, QStringLiteral("649.dat")), archiveImage(archive) + tail);
-        struct stat first {}, second {};
+        struct stat first {
+        }, second{};
         QCOMPARE(stat(QFile::encodeName(a.filePath(QStringLiteral("649.dat"))).constData(), &first), 0);
         QCOMPARE(stat(QFile::encodeName(b.filePath(QStringLiteral("649.dat"))).constData(), &second), 0);
         QCOMPARE(first.st_ino, second.st_ino);
@@ -190,7 +194,8 @@ private slots:
             {"a link to an archive", "out.csv", "link:@/642.dat", 0700, "файл на архив на KAVRO"},
             {"a .dat of an archive's size", "old.DAT", "file:270018", 0700, "файл на архив на KAVRO"},
             {"another user's link", "out.csv", "otherslink:@/target", 01777, "връзка на друг потребител"},
-            {"another user's file, shared sticky folder", "out.csv", "othersfile", 01777, "файл на друг потребител"},
+            {"another user's file, shared sticky folder", "out.csv", "othersfile", 01777,
+             "файл на друг потребител"},
             {"a second name, shared folder", "out.csv", "hardlink", 0777, "повече от едно име"},
         };
         for (const auto& row : rows)
@@ -227,7 +232,9 @@ private slots:
         else if (made == QLatin1String("othersfile"))
             writeFile(dir, name, before);
         else if (made == QLatin1String("hardlink"))
-            QCOMPARE(link(QFile::encodeName(outer.filePath(QStringLiteral("target"))).constData(), pathName.constData()), 0);
+            QCOMPARE(link(QFile::encodeName(outer.filePath(QStringLiteral("target"))).constData(),
+                          pathName.constData()),
+                     0);
         if (made.startsWith(QLatin1String("others")))
             QCOMPARE(lchown(pathName.constData(), 65534, 65534), 0);
         const QByteArray folderName = QFile::encodeName(dir.path());

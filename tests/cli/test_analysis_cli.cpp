@@ -56,7 +56,8 @@ private slots:
         // No pipe has a name in a folder on Windows: a folder of that name is no regular file either.
         QVERIFY(QDir(refusedTickets_.path()).mkdir(QStringLiteral("pipe")));
 #else
-        QCOMPARE(mkfifo(QFile::encodeName(refusedTickets_.filePath(QStringLiteral("pipe"))).constData(), 0600), 0);
+        QCOMPARE(
+            mkfifo(QFile::encodeName(refusedTickets_.filePath(QStringLiteral("pipe"))).constData(), 0600), 0);
 #endif
         QFile large(refusedTickets_.filePath(QStringLiteral("large.txt")));
         QVERIFY(large.open(QIODevice::WriteOnly) && large.write("1 2 3 4 5 6\n") > 0 &&
@@ -165,13 +166,18 @@ private slots:
             QString file;
             const char* message;
         } ticketFiles[] = {
-            {"a pipe as tickets", refusedTickets_.filePath(QStringLiteral("pipe")), "не може да бъде прочетен: не е обикновен файл"},
-            {"a device as tickets", QStringLiteral("/dev/zero"), "не може да бъде прочетен: не е обикновен файл"},
-            {"tickets past 64 MB", refusedTickets_.filePath(QStringLiteral("large.txt")), "не може да бъде прочетен: по-голям от 64 MB"},
-            {"tickets past 100000", refusedTickets_.filePath(QStringLiteral("many.txt")), "има повече от 100000 фиша"},
+            {"a pipe as tickets", refusedTickets_.filePath(QStringLiteral("pipe")),
+             "не може да бъде прочетен: не е обикновен файл"},
+            {"a device as tickets", QStringLiteral("/dev/zero"),
+             "не може да бъде прочетен: не е обикновен файл"},
+            {"tickets past 64 MB", refusedTickets_.filePath(QStringLiteral("large.txt")),
+             "не може да бъде прочетен: по-голям от 64 MB"},
+            {"tickets past 100000", refusedTickets_.filePath(QStringLiteral("many.txt")),
+             "има повече от 100000 фиша"},
         };
         for (const auto& row : ticketFiles)
-            QTest::newRow(row.name) << QStringList{"check", "6/49", "--tickets", row.file} << 1 << row.message;
+            QTest::newRow(row.name) << QStringList{"check", "6/49", "--tickets", row.file} << 1
+                                    << row.message;
         QTest::newRow("unknown option")
             << QStringList{"pairs", "6/49", "--json"} << 2 << "няма такава възможност „--json“";
         QTest::newRow("recent 0") << QStringList{"recent", "6/49", "0"} << 1
@@ -241,8 +247,12 @@ private slots:
         constexpr int TicketCount = 1100; // about 1 MB of report each
         for (int t = 0; t < TicketCount; ++t)
             tickets += QStringLiteral("1 2 3 4 5 6 %1 %2 %3 %4 %5 %6\n")
-                           .arg(7 + t % 7).arg(14 + t / 7 % 7).arg(21 + t / 49 % 7).arg(28 + t / 343 % 7)
-                           .arg(35 + t / 2401 % 7).arg(42)
+                           .arg(7 + t % 7)
+                           .arg(14 + t / 7 % 7)
+                           .arg(21 + t / 49 % 7)
+                           .arg(28 + t / 343 % 7)
+                           .arg(35 + t / 2401 % 7)
+                           .arg(42)
                            .toLatin1();
         writeFile(folder.path(), QStringLiteral("tickets.txt"), tickets);
         const QString file = folder.filePath(QStringLiteral("tickets.txt"));

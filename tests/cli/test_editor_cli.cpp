@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // kavro-cli's editor commands end to end: show, store and delete one after the other, in a folder
 // named in any bytes, two stores at once or one killed midway, and what the system refuses them.
-#include "platform/system_error.h"
 #include "editor/editor_state.h"
+#include "platform/system_error.h"
 #include "support/archive_fixture.h"
 #include "support/cli_run.h"
 #ifndef Q_OS_WIN
@@ -162,7 +162,10 @@ private slots:
         QTemporaryDir parent;
         const QString folder = QDir(parent.path()).filePath(QStringLiteral("архив ω"));
         QVERIFY(QDir().mkdir(folder));
-        writeFile(folder, QStringLiteral("649.dat"), imageOf({{0, record(2020, 1, 1, {1, 2, 3, 4, 5, 6})}}));
+        writeFile(folder, QStringLiteral("649.dat"),
+                  imageOf(
+                      {{ 0,
+                         record(2020, 1, 1, {1, 2, 3, 4, 5, 6}) }}));
         const auto run = [&](const QStringList& command) {
             QProcess process;
             if (asWorkingFolder)
@@ -187,8 +190,8 @@ private slots:
         writeFile(folder.path(), QStringLiteral("649.dat"), image);
         const QString file = QDir(folder.path()).filePath(QStringLiteral("649.dat"));
         QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadUser));
-        const Run run = runCli({"--dir", folder.path(), "store", "6/49", "10", "2020", "7", "1", "1", "2", "3",
-                                "4", "5", "6"});
+        const Run run = runCli(
+            {"--dir", folder.path(), "store", "6/49", "10", "2020", "7", "1", "1", "2", "3", "4", "5", "6"});
         QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
         QCOMPARE(run.status, 1);
         QVERIFY2(run.out.contains(QStringLiteral("само за четене")), qPrintable(run.out + run.err));
@@ -324,8 +327,8 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("reason");
 
-        QTest::newRow("file too large") << false << 0644 << false << int(ArchiveImageSize) << 102400 << 1
-                                        << systemErrorText(EFBIG);
+        QTest::newRow("file too large")
+            << false << 0644 << false << int(ArchiveImageSize) << 102400 << 1 << systemErrorText(EFBIG);
         QTest::newRow("unreadable file")
             << true << 0200 << false << int(ArchiveImageSize) << 0 << 1 << "не може да се отвори";
         QTest::newRow("read-only file")
@@ -358,7 +361,7 @@ private slots:
             QCOMPARE(chown(dir.constData(), Nobody, Nobody), 0);
             QCOMPARE(chown(file.constData(), Nobody, Nobody), 0);
             // A clone under a folder closed to other users (mktemp -d) keeps kavro-cli from nobody.
-            const std::pair<QByteArray, int> needs[] = {{KAVRO_CLI_PATH, X_OK}, {file, R_OK | W_OK}};
+            const std::pair<QByteArray, int> needs[] = {{KAVRO_CLI_PATH, X_OK}, { file, R_OK | W_OK }};
             for (const auto& [needed, wanted] : needs)
                 if (!userCanReach(Nobody, needed.constData(), wanted))
                     QSKIP(nobodyCannotReach(needed).constData());

@@ -106,8 +106,9 @@ private slots:
         QVERIFY(dir.mkdir(QStringLiteral("shared")) && dir.mkdir(QStringLiteral("private")));
         const QByteArray secret("root's own\n");
         writeFile(dir.filePath(QStringLiteral("private")), QStringLiteral("secret"), secret);
-        const QString target = dir.filePath(made == QLatin1String("archive") ? QStringLiteral("shared/649.dat")
-                                                                             : QStringLiteral("shared/out.csv"));
+        const QString target =
+            dir.filePath(made == QLatin1String("archive") ? QStringLiteral("shared/649.dat")
+                                                          : QStringLiteral("shared/out.csv"));
         const QByteArray archiveBytes = imageOf(occupiedRange(0, 5));
         if (made == QLatin1String("archive"))
             writeFile(dir.filePath(QStringLiteral("shared")), QStringLiteral("649.dat"), archiveBytes);
@@ -131,7 +132,8 @@ private slots:
         const Run run = runCli({"--dir", folder.path(), "export", "6/49", target});
         if (refusal.isEmpty()) {
             QCOMPARE(run.status, 0);
-            QCOMPARE(readFile(dir.filePath(QStringLiteral("shared")), QStringLiteral("out.csv")).count('\n'), 4);
+            QCOMPARE(readFile(dir.filePath(QStringLiteral("shared")), QStringLiteral("out.csv")).count('\n'),
+                     4);
             return;
         }
         QCOMPARE(run.status, 1);
@@ -147,7 +149,8 @@ private slots:
         QCOMPARE(after.st_mode, before.st_mode);
 #endif
         if (made == QLatin1String("archive"))
-            QCOMPARE(readFile(dir.filePath(QStringLiteral("shared")), QStringLiteral("649.dat")), archiveBytes);
+            QCOMPARE(readFile(dir.filePath(QStringLiteral("shared")), QStringLiteral("649.dat")),
+                     archiveBytes);
         QCOMPARE(readFile(dir.filePath(QStringLiteral("private")), QStringLiteral("secret")), secret);
     }
 
@@ -179,7 +182,8 @@ private slots:
             const rlimit limit{rlim_t(1) << 30, rlim_t(1) << 30};
             setrlimit(RLIMIT_AS, &limit);
         });
-        process.start(cli, {QStringLiteral("--dir"), folder.path(), QStringLiteral("import"), QStringLiteral("6/49"), path});
+        process.start(cli, {QStringLiteral("--dir"), folder.path(), QStringLiteral("import"),
+                            QStringLiteral("6/49"), path});
         QVERIFY(process.waitForFinished(600000));
         const QString out = QString::fromUtf8(process.readAllStandardOutput());
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
@@ -241,8 +245,8 @@ private slots:
                        "1,1,2,3,4,5,6\n2,7,8,9,10,11,12\n", QStringLiteral("Тираж 2 - 08.01.2026"),
                        {7, 8, 9, 10, 11, 12});
         QTemporaryDir folder;
-        const QStringList arguments{"--dir", folder.path(), "update", "6/42", "--dry-run", "--source",
-                                    server.url().toString()};
+        const QStringList arguments{"--dir",    folder.path(),          "update", "6/42", "--dry-run",
+                                    "--source", server.url().toString()};
         // The site answers from this process's event loop while the program runs.
         const auto run = [&](const QString& program) {
             auto process = std::make_unique<QProcess>();
@@ -278,7 +282,8 @@ private slots:
         QTemporaryDir top;
         const QString program = QDir(top.path()).filePath(QStringLiteral("kavro-cli.exe"));
         QVERIFY(QFile::copy(QStringLiteral(KAVRO_CLI_PATH), program));
-        QVERIFY(QFile::copy(QFileInfo(QStringLiteral(KAVRO_CLI_PATH)).path() + QStringLiteral("/kavro-cli-update.exe"),
+        QVERIFY(QFile::copy(QFileInfo(QStringLiteral(KAVRO_CLI_PATH)).path() +
+                                QStringLiteral("/kavro-cli-update.exe"),
                             QDir(top.path()).filePath(QStringLiteral("kavro-cli-update.exe"))));
         QProcess process;
         process.start(program, {"update", "--no-such-option"});
@@ -297,9 +302,12 @@ private slots:
         QTest::newRow("own helper") << 0755 << false << 0700 << QString();
         QTest::newRow("own helper, sticky shared folder") << 0755 << false << 01777 << QString();
         QTest::newRow("cannot be run") << 0644 << false << 0700 << QStringLiteral("не може да се изпълни");
-        QTest::newRow("others may change it") << 0775 << false << 0700 << QStringLiteral("друг потребител може да го промени");
-        QTest::newRow("folder others may write") << 0755 << false << 0777 << QStringLiteral("друг потребител може да пише");
-        QTest::newRow("another user's helper") << 0755 << true << 0755 << QStringLiteral("принадлежи на друг потребител (65534)");
+        QTest::newRow("others may change it")
+            << 0775 << false << 0700 << QStringLiteral("друг потребител може да го промени");
+        QTest::newRow("folder others may write")
+            << 0755 << false << 0777 << QStringLiteral("друг потребител може да пише");
+        QTest::newRow("another user's helper")
+            << 0755 << true << 0755 << QStringLiteral("принадлежи на друг потребител (65534)");
     }
 
     void updateHelperMustBeBeyondOthersReach() {
@@ -316,7 +324,8 @@ private slots:
         const QString program = bin + QStringLiteral("/kavro-cli");
         const QString helper = bin + QStringLiteral("/kavro-cli-update");
         QVERIFY(QFile::copy(QStringLiteral(KAVRO_CLI_PATH), program));
-        QVERIFY(QFile::copy(QFileInfo(QStringLiteral(KAVRO_CLI_PATH)).path() + QStringLiteral("/kavro-cli-update"), helper));
+        QVERIFY(QFile::copy(
+            QFileInfo(QStringLiteral(KAVRO_CLI_PATH)).path() + QStringLiteral("/kavro-cli-update"), helper));
         QCOMPARE(chmod(QFile::encodeName(program).constData(), 0755), 0);
         QCOMPARE(chmod(QFile::encodeName(helper).constData(), mode_t(helperMode)), 0);
         if (othersHelper)
@@ -332,9 +341,10 @@ private slots:
             QVERIFY2(err.contains(QStringLiteral("--no-such-option")), qPrintable(err));
         } else {
             QCOMPARE(process.exitCode(), 1);
-            QVERIFY2(err.startsWith(QStringLiteral("kavro-cli: kavro-cli-update не може да бъде стартиран")) &&
-                         err.contains(helper) && err.contains(refusal),
-                     qPrintable(err));
+            QVERIFY2(
+                err.startsWith(QStringLiteral("kavro-cli: kavro-cli-update не може да бъде стартиран")) &&
+                    err.contains(helper) && err.contains(refusal),
+                qPrintable(err));
         }
     }
 #endif

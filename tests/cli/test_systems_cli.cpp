@@ -139,7 +139,8 @@ private slots:
             << QStringList{"generate", "5/35", "1", "--include", "1,2,3,4,5,6"} << 1
             << "един фиш има само 5 числа";
         QTest::newRow("generate, range backwards")
-            << QStringList{"generate", "6/49", "1", "--odd", "4-2"} << 1 << "в интервал ОТ-ДО първото число не може да е по-голямо от второто";
+            << QStringList{"generate", "6/49", "1", "--odd", "4-2"} << 1
+            << "в интервал ОТ-ДО първото число не може да е по-голямо от второто";
         QTest::newRow("generate, bad range")
             << QStringList{"generate", "6/49", "1", "--low", "a-b"} << 2 << "--low приема ОТ-ДО";
         QTest::newRow("generate, count")
@@ -188,7 +189,8 @@ private slots:
         const QStringList tickets = ticketLines(wheel.out);
         QVERIFY2(tickets.size() <= 300, qPrintable(wheel.out));
         writeFile(folder_.path(), "field.txt", wheel.out.toUtf8());
-        Run cover = run(QStringList{"cover", "5/35", "3", "5", "--tickets", folder_.filePath("field.txt")} + all);
+        Run cover =
+            run(QStringList{"cover", "5/35", "3", "5", "--tickets", folder_.filePath("field.txt")} + all);
         QVERIFY2(cover.out.startsWith("Гаранция 3 ако 5 от 35 числа: изпълнена\nПокрити: 324632 от 324632"),
                  qPrintable(cover.out));
 

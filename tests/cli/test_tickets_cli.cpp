@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // kavro-cli tickets and prizes on a small folder: the book made, listed, checked and changed from the
 // command line, and a damaged book refused with its reason.
-#include "sidefiles/ticket_book.h"
 #include "archive/archive_save.h"
 #include "sidefiles/draw_dates.h"
 #include "sidefiles/draw_prizes.h"
+#include "sidefiles/ticket_book.h"
 #include "support/archive_fixture.h"
 #include "support/cli_run.h"
 
@@ -32,10 +32,11 @@ private slots:
     }
 
     void addListCheckRemove() {
-        Run added = run({"tickets", "add", "6/49", "1", "2", "3", "4", "40", "41", "--from", "84/2026", "--name",
-                         "Семеен"});
+        Run added = run({"tickets", "add", "6/49", "1", "2", "3", "4", "40", "41", "--from", "84/2026",
+                         "--name", "Семеен"});
         QCOMPARE(added.status, 0);
-        QCOMPARE(added.out, QStringLiteral("Добавен фиш 1. 6/49: 1 2 3 4 40 41; от тираж 84/2026 нататък; „Семеен“\n"));
+        QCOMPARE(added.out,
+                 QStringLiteral("Добавен фиш 1. 6/49: 1 2 3 4 40 41; от тираж 84/2026 нататък; „Семеен“\n"));
         // Without --from a ticket plays from the draw after the last one held.
         added = run({"tickets", "add", "6/49", "4,10,16,27,29,34,1", "--draws=2"});
         QCOMPARE(added.status, 0);
@@ -65,26 +66,30 @@ private slots:
         const QString overdue = run({"overdue", "6/49"}).out;
         QCOMPARE(overdue.count(QStringLiteral("   от 29.10.2026\n")), 6);
         QCOMPARE(overdue.count(QStringLiteral("   от 25.10.2026\n")), 5);
-        QVERIFY(run({"tickets", "check"}).out.contains(
-            QStringLiteral("Фиш „Семеен“: 4 числа в тираж 85/2026 (29.10.2026); 4 числа: 45,20 €")));
-        QCOMPARE(run({"prizes", "6/49"}).out, QStringLiteral("Печалби от 6/49, тираж 85/2026 (29.10.2026)\n"
-                                                            "4 числа: печеливши 3, по 45,20 €, общо 135,60 €\n"));
+        QVERIFY(run({"tickets", "check"})
+                    .out.contains(QStringLiteral(
+                        "Фиш „Семеен“: 4 числа в тираж 85/2026 (29.10.2026); 4 числа: 45,20 €")));
+        QCOMPARE(run({"prizes", "6/49"}).out,
+                 QStringLiteral("Печалби от 6/49, тираж 85/2026 (29.10.2026)\n"
+                                "4 числа: печеливши 3, по 45,20 €, общо 135,60 €\n"));
         QCOMPARE(
             run({"prizes", "6/49", "85/2026", "--csv"}).out,
             QStringLiteral("drawing,tier,winners,amount,total,currency\n1,4 числа,3,45.20,135.60,euro\n"));
         QCOMPARE(run({"prizes", "6/42"}).status, 1);
         // Each drawing of a 5/35 draw with its own table.
-        QCOMPARE(run({"prizes", "5/35"}).out, QStringLiteral("Печалби от 5/35, тираж 85/2026 (29.10.2026)\n"
-                                                            "4 числа: печеливши 2, по 10,00 €, общо 20,00 €\n"
-                                                            "Печалби от 5/35, тираж 85/2026, теглене 2 (29.10.2026)\n"
-                                                            "4 числа: печеливши 1, по 30,00 €, общо 30,00 €\n"));
+        QCOMPARE(run({"prizes", "5/35"}).out,
+                 QStringLiteral("Печалби от 5/35, тираж 85/2026 (29.10.2026)\n"
+                                "4 числа: печеливши 2, по 10,00 €, общо 20,00 €\n"
+                                "Печалби от 5/35, тираж 85/2026, теглене 2 (29.10.2026)\n"
+                                "4 числа: печеливши 1, по 30,00 €, общо 30,00 €\n"));
         QCOMPARE(run({"prizes", "5/35", "85/2026", "--csv"}).out,
                  QStringLiteral("drawing,tier,winners,amount,total,currency\n1,4 числа,2,10.00,20.00,euro\n"
                                 "2,4 числа,1,30.00,30.00,euro\n"));
 
         const Run removed = run({"tickets", "remove", "1"});
         QCOMPARE(removed.status, 0);
-        QCOMPARE(run({"tickets", "list"}).out, QStringLiteral("2. 6/49: 1 4 10 16 27 29 34; от тираж 86/2026, 2 тиража\n"));
+        QCOMPARE(run({"tickets", "list"}).out,
+                 QStringLiteral("2. 6/49: 1 4 10 16 27 29 34; от тираж 86/2026, 2 тиража\n"));
         const Run missing = run({"tickets", "remove", "1"});
         QCOMPARE(missing.status, 1);
         QVERIFY(missing.err.contains(QStringLiteral("няма фиш с номер 1")));
@@ -94,17 +99,18 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
-        QTest::newRow("bad number") << QStringList{"tickets", "add", "6/49", "1", "2", "3", "4", "5", "50"} << 1
-                                    << "50 не е от 1 до 49";
+        QTest::newRow("bad number") << QStringList{"tickets", "add", "6/49", "1", "2", "3", "4", "5", "50"}
+                                    << 1 << "50 не е от 1 до 49";
         QTest::newRow("bad from") << QStringList{"tickets", "add", "6/49", "1",      "2", "3",
                                                  "4",       "5",   "6",    "--from", "x"}
                                   << 2 << "--from иска тираж ТИРАЖ/ГОДИНА, например 85/2026";
         QTest::newRow("bad draws") << QStringList{"tickets", "add", "6/49", "1",       "2", "3",
                                                   "4",       "5",   "6",    "--draws", "0"}
                                    << 2 << "--draws иска цяло число от 1 до 9999";
-        QTest::newRow("long name") << QStringList{"tickets", "add", "6/49", "1", "2", "3", "4", "5", "6", "--name",
-                                                  QString(61, u'а')}
-                                   << 1 << "името е по-дълго";
+        QTest::newRow("long name")
+            << QStringList{"tickets", "add",    "6/49",           "1", "2", "3", "4", "5",
+                           "6",       "--name", QString(61, u'а')}
+            << 1 << "името е по-дълго";
         QTest::newRow("unknown") << QStringList{"tickets", "drop"} << 2 << "tickets приема add, list";
         QTest::newRow("bad since") << QStringList{"tickets", "check", "--since", "2026"} << 2
                                    << "--since иска тираж";
@@ -162,8 +168,9 @@ private slots:
     void damagedBook() {
         const QByteArray damaged = "id,game,numbers,from,draws,name\n1,6/49,1 2 3,,,\n";
         writeFile(folder_.path(), TicketBookFileName, damaged);
-        for (const QStringList& arguments : {QStringList{"tickets", "list"}, QStringList{"tickets", "check"},
-                                             QStringList{"tickets", "add", "6/49", "1", "2", "3", "4", "5", "6"}}) {
+        for (const QStringList& arguments :
+             {QStringList{"tickets", "list"}, QStringList{"tickets", "check"},
+              QStringList{"tickets", "add", "6/49", "1", "2", "3", "4", "5", "6"}}) {
             const Run result = run(arguments);
             QCOMPARE(result.status, 1);
             QVERIFY2(result.err.contains(QStringLiteral("ред 2:")), qPrintable(result.err));

@@ -341,7 +341,8 @@ private slots:
                                                << "\"x;y\";2";
         QTest::newRow("not numbers") << "2026-10-25,85/2026,1.2.3,.5"
                                      << "2026-10-25;85/2026;1.2.3;.5";
-        QTest::newRow("nearly fractions") << "1.,-.5,1.5e,--1.5,1.5e+" << "1.;-.5;1.5e;--1.5;1.5e+";
+        QTest::newRow("nearly fractions") << "1.,-.5,1.5e,--1.5,1.5e+"
+                                          << "1.;-.5;1.5e;--1.5;1.5e+";
         QTest::newRow("empty fields") << ",,\n"
                                       << ";;\n";
     }

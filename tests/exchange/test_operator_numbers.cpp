@@ -129,7 +129,7 @@ private slots:
         QTest::addColumn<QString>("held");
         QTest::addColumn<QByteArray>("file"); // 535_2005.txt
         QTest::addColumn<QString>("expected");
-        QTest::addColumn<QString>("counts"); // the file's line, after its name
+        QTest::addColumn<QString>("counts");  // the file's line, after its name
         QTest::addColumn<QString>("problem"); // a line of the summary, or empty
         QTest::newRow("counted draws stay counted")
             << "1/1: 1 2 3 4 5; 2/1: 6 7 8 9 10; 3/1: 11 12 13 14 15; 4/1: 16 17 18 19 20"

@@ -107,7 +107,8 @@ private slots:
                            "1990 година 1 тираж 1 теглене  1,2,3,4,5",
                            "2005 година 7 тираж 1 теглене  5,4,3,2,1"};
         QTest::newRow("5/35 deleted slots between")
-            << GameKind::Game535 << Records{deleted, d, deleted, record(1995, 3, 1, {9, 10, 11, 12, 13, 14}), deleted, e}
+            << GameKind::Game535
+            << Records{deleted, d, deleted, record(1995, 3, 1, {9, 10, 11, 12, 13, 14}), deleted, e}
             << QStringList{"Търсене на повтарящи се тегления в 5/35", "",
                            "1990 година 1 тираж 1 теглене  1,2,3,4,5",
                            "2005 година 7 тираж 1 теглене  5,4,3,2,1"};

@@ -47,8 +47,9 @@ private slots:
         QTest::addColumn<QStringList>("numbers");
         QTest::addColumn<QStringList>("questions");
         const QString repeated5 = QStringLiteral("Числото 5 се повтаря. Да се запише ли така?");
-        const QString gap = QStringLiteral("Последният запис на 6/49 е на място 11. Записът ще бъде на място 15, "
-                                           "а местата от 12 до 14 ще останат празни. Да се запише ли там?");
+        const QString gap =
+            QStringLiteral("Последният запис на 6/49 е на място 11. Записът ще бъде на място 15, "
+                           "а местата от 12 до 14 ще останат празни. Да се запише ли там?");
         const QStringList six = {"1", "2", "3", "4", "5", "6"};
         const QStringList fiveTwice = {"5", "5", "11", "35", "40", "41"};
         QTest::newRow("next slot") << GameKind::Game649 << 12 << six << QStringList{};
@@ -59,13 +60,16 @@ private slots:
         QTest::newRow("beyond the first empty slot") << GameKind::Game649 << 15 << six << QStringList{gap};
         QTest::newRow("one slot between")
             << GameKind::Game649 << 13 << six
-            << QStringList{QStringLiteral("Последният запис на 6/49 е на място 11. Записът ще бъде на място 13, "
-                                          "а мястото 12 ще остане празно. Да се запише ли там?")};
-        QTest::newRow("both, in order") << GameKind::Game649 << 15 << fiveTwice << QStringList{repeated5, gap};
+            << QStringList{
+                   QStringLiteral("Последният запис на 6/49 е на място 11. Записът ще бъде на място 13, "
+                                  "а мястото 12 ще остане празно. Да се запише ли там?")};
+        QTest::newRow("both, in order")
+            << GameKind::Game649 << 15 << fiveTwice << QStringList{repeated5, gap};
         QTest::newRow("empty archive")
             << GameKind::Game642 << 3 << six
-            << QStringList{QStringLiteral("Архивът на 6/42 няма записи. Записът ще бъде на място 3, а местата "
-                                          "от 0 до 2 ще останат празни. Да се запише ли там?")};
+            << QStringList{
+                   QStringLiteral("Архивът на 6/42 няма записи. Записът ще бъде на място 3, а местата "
+                                  "от 0 до 2 ще останат празни. Да се запише ли там?")};
         QTest::newRow("5/35: the hidden sixth field is not read")
             << GameKind::Game535 << 0 << QStringList{"1", "2", "3", "4", "5", "5"} << QStringList{};
         QTest::newRow("a store that is refused asks nothing")
@@ -89,13 +93,14 @@ private slots:
         QTest::newRow("as stored") << 10 << QStringList{"1", "2", "3", "4", "5", "6"}
                                    << QList<bool>{false, false, false, false, false, false};
         QTest::newRow("leading zero is the same number")
-            << 10 << QStringList{"01", "2", "3", "4", "5", "6"} << QList<bool>{false, false, false, false, false, false};
+            << 10 << QStringList{"01", "2", "3", "4", "5", "6"}
+            << QList<bool>{false, false, false, false, false, false};
         QTest::newRow("two changed") << 10 << QStringList{"1", "9", "3", "4", "5", "16"}
                                      << QList<bool>{false, true, false, false, false, true};
         QTest::newRow("not a number, empty") << 10 << QStringList{"x", "", "3", "4", "5", "6"}
                                              << QList<bool>{true, true, false, false, false, false};
-        QTest::newRow("an empty slot marks nothing")
-            << 20 << QStringList{"1", "9", "3", "4", "5", "16"} << QList<bool>{false, false, false, false, false, false};
+        QTest::newRow("an empty slot marks nothing") << 20 << QStringList{"1", "9", "3", "4", "5", "16"}
+                                                     << QList<bool>{false, false, false, false, false, false};
     }
 
     void changedNumbersOfAStoredRecordAreMarked() {
@@ -117,8 +122,10 @@ private slots:
         QTest::newRow("with the drawing, spaces") << " 98 / 2026 / 2 " << 11 << "";
         QTest::newRow("an older year") << "7/2000" << 7 << "";
         QTest::newRow("not held") << "99/2026" << -1 << "Тираж 99/2026 няма в архива на 6/49";
-        QTest::newRow("drawing not held") << "98/2026/3" << -1 << "Тираж 98/2026, теглене 3 няма в архива на 6/49";
-        QTest::newRow("not a draw") << "2026" << -1 << "„2026“ не е тираж и година, например 98/2026 или 98/2026/2";
+        QTest::newRow("drawing not held")
+            << "98/2026/3" << -1 << "Тираж 98/2026, теглене 3 няма в архива на 6/49";
+        QTest::newRow("not a draw") << "2026" << -1
+                                    << "„2026“ не е тираж и година, например 98/2026 или 98/2026/2";
     }
 
     void goesToARecordByDrawAndYear() {
@@ -133,7 +140,8 @@ private slots:
         QCOMPARE(int(state.Editor.Slot.position()), slot < 0 ? 3 : slot);
         if (slot >= 0) {
             QVERIFY(state.Editor.DeleteEnabled);
-            QCOMPARE(state.Editor.Numbers[0], QString::number(state.archive(GameKind::Game649).Slots[slot].Numbers[0]));
+            QCOMPARE(state.Editor.Numbers[0],
+                     QString::number(state.archive(GameKind::Game649).Slots[slot].Numbers[0]));
             QCOMPARE(int(state.rememberedSlot(GameKind::Game649)), slot);
         }
     }

@@ -49,8 +49,9 @@ BookTicket wheelOf(int id, std::vector<NumberMask> tickets, std::optional<WheelG
 // 6/49 draws 10 and 11 of 2026 with two drawings each, an extraordinary draw between, then draw 12.
 GameArchive heldDraws() {
     return archiveOf({record(2026, 10, 1, {1, 2, 3, 4, 5, 6}), record(2026, 10, 2, {1, 2, 3, 7, 8, 9}),
-                      record(2026, 601, 1, {1, 2, 3, 4, 10, 11}), record(2026, 11, 1, {20, 21, 22, 23, 24, 25}),
-                      record(2026, 11, 2, {1, 2, 3, 4, 5, 40}), record(2026, 12, 1, {1, 2, 3, 31, 32, 33})});
+                      record(2026, 601, 1, {1, 2, 3, 4, 10, 11}),
+                      record(2026, 11, 1, {20, 21, 22, 23, 24, 25}), record(2026, 11, 2, {1, 2, 3, 4, 5, 40}),
+                      record(2026, 12, 1, {1, 2, 3, 31, 32, 33})});
 }
 
 } // namespace
@@ -159,7 +160,8 @@ private slots:
         QTemporaryDir folder;
         writeFile(folder.path(), TicketBookFileName, bytes);
         const TicketBookReading read = LoadTicketBook(folder.path());
-        QVERIFY2(read.Refusal.startsWith(QStringLiteral("Файлът с фишовете")) && read.Refusal.contains(reason),
+        QVERIFY2(read.Refusal.startsWith(QStringLiteral("Файлът с фишовете")) &&
+                     read.Refusal.contains(reason),
                  qPrintable(read.Refusal));
         QVERIFY(read.Book.Tickets.empty());
         const SaveResult saved = SaveTicketBookChange(folder.path(), [](TicketBook& b) {
@@ -209,19 +211,26 @@ private slots:
         QTest::addColumn<std::optional<DrawNumber>>("from");
         QTest::addColumn<std::optional<int>>("draws");
         QTest::addColumn<std::vector<int>>("expected");
-        QTest::newRow("every draw") << std::optional<DrawNumber>() << std::optional<int>() << std::vector<int>{0, 1, 2, 3, 4, 5};
-        QTest::newRow("one draw") << std::optional(DrawNumber{2026, 10}) << std::optional(1) << std::vector<int>{0, 1};
-        QTest::newRow("two draws") << std::optional(DrawNumber{2026, 10}) << std::optional(2) << std::vector<int>{0, 1, 2};
-        QTest::newRow("from 11 on") << std::optional(DrawNumber{2026, 11}) << std::optional<int>() << std::vector<int>{3, 4, 5};
-        QTest::newRow("not yet held") << std::optional(DrawNumber{2026, 13}) << std::optional(5) << std::vector<int>{};
-        QTest::newRow("next year") << std::optional(DrawNumber{2025, 100}) << std::optional(1) << std::vector<int>{0, 1};
+        QTest::newRow("every draw") << std::optional<DrawNumber>() << std::optional<int>()
+                                    << std::vector<int>{0, 1, 2, 3, 4, 5};
+        QTest::newRow("one draw") << std::optional(DrawNumber{2026, 10}) << std::optional(1)
+                                  << std::vector<int>{0, 1};
+        QTest::newRow("two draws") << std::optional(DrawNumber{2026, 10}) << std::optional(2)
+                                   << std::vector<int>{0, 1, 2};
+        QTest::newRow("from 11 on") << std::optional(DrawNumber{2026, 11}) << std::optional<int>()
+                                    << std::vector<int>{3, 4, 5};
+        QTest::newRow("not yet held")
+            << std::optional(DrawNumber{2026, 13}) << std::optional(5) << std::vector<int>{};
+        QTest::newRow("next year") << std::optional(DrawNumber{2025, 100}) << std::optional(1)
+                                   << std::vector<int>{0, 1};
     }
 
     void playedSlots() {
         QFETCH(std::optional<DrawNumber>, from);
         QFETCH(std::optional<int>, draws);
         QFETCH(std::vector<int>, expected);
-        QCOMPARE(kavro::playedSlots(ticket(1, maskOf({1, 2, 3, 4, 5, 6}), from, draws), heldDraws()), expected);
+        QCOMPARE(kavro::playedSlots(ticket(1, maskOf({1, 2, 3, 4, 5, 6}), from, draws), heldDraws()),
+                 expected);
     }
 
     // The lines after new drawings: a win with its drawing where the draw has two and its date where
@@ -236,10 +245,11 @@ private slots:
         dates.set(2026, 11, QDate(2026, 2, 5));
         const std::vector<DrawRecord> added(archive.Slots.begin() + 3, archive.Slots.begin() + 6);
         QCOMPARE(newDrawingTicketLines(GameKind::Game649, archive, added, book, dates, {}),
-                 (QStringList{"Моите фишове, 6/49:", "Фиш „Семеен“: 5 числа в тираж 11/2026, теглене 2 (05.02.2026)",
-                              "Фиш „Семеен“: 3 числа в тираж 12/2026",
-                              "Фиш 2: 6 числа в тираж 11/2026, теглене 2 (05.02.2026); печеливши колони: 6 "
-                              "числа – 1, 5 числа – 12, 4 числа – 15"}));
+                 (QStringList{
+                     "Моите фишове, 6/49:", "Фиш „Семеен“: 5 числа в тираж 11/2026, теглене 2 (05.02.2026)",
+                     "Фиш „Семеен“: 3 числа в тираж 12/2026",
+                     "Фиш 2: 6 числа в тираж 11/2026, теглене 2 (05.02.2026); печеливши колони: 6 "
+                     "числа – 1, 5 числа – 12, 4 числа – 15"}));
         const std::vector<DrawRecord> first(archive.Slots.begin() + 3, archive.Slots.begin() + 4);
         QCOMPARE(newDrawingTicketLines(GameKind::Game649, archive, first, book, dates, {}),
                  (QStringList{"Моите фишове, 6/49:", "Няма печалби"}));
@@ -286,7 +296,8 @@ private slots:
             QCOMPARE(read.Dates.date(2026, 86), std::optional(QDate(2026, 11, 1)));
         } else {
             QVERIFY(!saved);
-            QVERIFY2(read.Refusal.startsWith(QStringLiteral("Файлът с датите")) && read.Refusal.contains(reason),
+            QVERIFY2(read.Refusal.startsWith(QStringLiteral("Файлът с датите")) &&
+                         read.Refusal.contains(reason),
                      qPrintable(read.Refusal));
             QCOMPARE(readFile(folder.path(), DrawDatesFileName), bytes);
         }
@@ -299,10 +310,13 @@ private slots:
         QTest::newRow("good") << header + "6/49,2026,85,4 числа,10,45.2,452.00,euro\n6/49,2026,85,jackpot,0,"
                                           "1000000.00,,euro\n"
                               << QString();
-        QTest::newRow("currency") << header + "6/49,2026,85,4 числа,10,45.20,452.00,usd\n" << "ред 2:";
-        QTest::newRow("amount") << header + "6/49,2026,85,4 числа,10,45.205,452.00,euro\n" << "ред 2: печалбата";
-        QTest::newRow("two currencies") << header + "6/49,2026,85,4 числа,1,1,1,euro\n6/49,2026,85,3 числа,1,1,1,лева\n"
-                                        << "ред 3: тиражът е в две валути";
+        QTest::newRow("currency") << header + "6/49,2026,85,4 числа,10,45.20,452.00,usd\n"
+                                  << "ред 2:";
+        QTest::newRow("amount") << header + "6/49,2026,85,4 числа,10,45.205,452.00,euro\n"
+                                << "ред 2: печалбата";
+        QTest::newRow("two currencies")
+            << header + "6/49,2026,85,4 числа,1,1,1,euro\n6/49,2026,85,3 числа,1,1,1,лева\n"
+            << "ред 3: тиражът е в две валути";
     }
 
     void prizesFile() {
@@ -416,11 +430,12 @@ private slots:
                                  maskOf({7, 8, 9, 10, 11, 12}), maskOf({1, 2, 3, 7, 40, 41, 42})},
                                 WheelGuarantee{3, 3}, "Пул 5%1", DrawNumber{2026, 11})};
         // Drawing 2 of draw 11 with its own table, drawing 1's never used for it.
-        const PrizeBookReading read = parsePrizeBook("game,year,draw,drawing,tier,winners,amount,total,currency\n"
-                                                     "6/49,2026,12,1,5 числа,1,3120.75,3120.75,euro\n"
-                                                     "6/49,2026,12,1,3 числа,10,5.00,50.00,euro\n"
-                                                     "6/49,2026,11,1,3 числа,10,9.00,90.00,euro\n"
-                                                     "6/49,2026,11,2,3 числа,10,5.00,50.00,euro\n");
+        const PrizeBookReading read =
+            parsePrizeBook("game,year,draw,drawing,tier,winners,amount,total,currency\n"
+                           "6/49,2026,12,1,5 числа,1,3120.75,3120.75,euro\n"
+                           "6/49,2026,12,1,3 числа,10,5.00,50.00,euro\n"
+                           "6/49,2026,11,1,3 числа,10,9.00,90.00,euro\n"
+                           "6/49,2026,11,2,3 числа,10,5.00,50.00,euro\n");
         QVERIFY2(read.Refusal.isEmpty(), qPrintable(read.Refusal));
         const PrizeBook& prizes = read.Book;
         const std::vector<DrawRecord> added(archive.Slots.begin() + 3, archive.Slots.begin() + 6);

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The repeated drawings search done the straightforward way, every pair of records through CountMatches
-// (an empty slot is no drawing): the reference that the indexed search is held against in the tests and the benchmark.
+// (an empty slot is no drawing): the reference that the indexed search is held against in the tests and the
+// benchmark.
 #pragma once
 
-#include "archive/game_archive.h"
 #include "archive/drawing_line.h"
+#include "archive/game_archive.h"
 
 #include <QStringList>
 
@@ -23,7 +24,8 @@ inline QStringList PairwiseRepeatedDrawings(const GameArchive& archive, GameKind
             continue;
         bool written = false;
         for (int later = earlier + 1; later < count; ++later) {
-            if (!archive.Slots[later].isOccupied() || CountMatches(numbers[earlier], numbers[later]) != FullMatch)
+            if (!archive.Slots[later].isOccupied() ||
+                CountMatches(numbers[earlier], numbers[later]) != FullMatch)
                 continue;
             if (!written) {
                 lines << QString() << FormatDrawingLine(archive.Slots[earlier], game);

@@ -100,9 +100,8 @@ private slots:
         QTest::newRow("five numbers for 6/49")
             << GameKind::Game649 << QString::fromUtf8(resultsHtml(2026, 7, 1, 5)) << "";
         // Pages a browser would tolerate, and pages that end where a tag, a script or a comment does not.
-        const QString block =
-            "<div class=\"tir_result\">Тираж 5 - 01.02.2026<div class=\"tir_numbers\">" +
-            ballsOf({3, 9, 17, 28, 33, 41}) + "</div></div>";
+        const QString block = "<div class=\"tir_result\">Тираж 5 - 01.02.2026<div class=\"tir_numbers\">" +
+                              ballsOf({3, 9, 17, 28, 33, 41}) + "</div></div>";
         const QString found = "2026/5: 1 3,9,17,28,33,41";
         QTest::newRow("blocks in a script and a comment are none")
             << GameKind::Game649

@@ -24,8 +24,8 @@ namespace {
 
 std::array<quint16, 6> numbersOf(int draw) {
     const int start = (draw * 5) % 37 + 1;
-    return {quint16(start), quint16(start + 2), quint16(start + 3), quint16(start + 7), quint16(start + 9),
-            quint16(start + 12)};
+    return {quint16(start),     quint16(start + 2), quint16(start + 3),
+            quint16(start + 7), quint16(start + 9), quint16(start + 12)};
 }
 
 QDate dateOf(int draw) { return QDate(2026, 10, 26).addDays(draw - 85); }
@@ -176,10 +176,14 @@ private slots:
         const std::array<quint16, 6> n85 = numbersOf(85);
         const std::array<quint16, 6> n86 = numbersOf(86);
         const std::vector<BookTicket> tickets = {
-            {0, GameKind::Game649, maskOf({n85[0], n85[1], n85[2], n85[3], 48, 49}),
-             QStringLiteral("Семеен"), DrawNumber{2026, 85}, 1},
-            {0, GameKind::Game649, maskOf({n86[0], n86[1], n86[2], n86[3], n86[4], 44, 45, 46}), {},
-             DrawNumber{2026, 85}, std::nullopt},
+            {0, GameKind::Game649, maskOf({n85[0], n85[1], n85[2], n85[3], 48, 49}), QStringLiteral("Семеен"),
+             DrawNumber{2026, 85}, 1},
+            {0,
+             GameKind::Game649,
+             maskOf({n86[0], n86[1], n86[2], n86[3], n86[4], 44, 45, 46}),
+             {},
+             DrawNumber{2026, 85},
+             std::nullopt},
             {0, GameKind::Game649, maskOf({n85[0], n85[1], n85[2], 47, 48, 49}), {}, DrawNumber{2026, 80}, 2},
             {0, GameKind::Game535, maskOf({1, 2, 3, 4, 5}), {}, DrawNumber{2026, 85}, std::nullopt},
         };
@@ -205,7 +209,8 @@ private slots:
             if (ticket.Game != GameKind::Game649 || ticket.Id == 3)
                 continue;
             for (int draw = 85; draw <= (ticket.Draws ? 84 + *ticket.Draws : 90); ++draw) {
-                const NumberMask drawn = drawingMask(record(2026, quint16(draw), 1, numbersOf(draw)), GameKind::Game649);
+                const NumberMask drawn =
+                    drawingMask(record(2026, quint16(draw), 1, numbersOf(draw)), GameKind::Game649);
                 const int hits = std::popcount(drawn & ticket.Numbers);
                 if (hits < 3)
                     continue;
@@ -221,7 +226,10 @@ private slots:
                     QStringList tiers;
                     for (int tier = 6; tier >= 3; --tier)
                         if (const quint64 columns = columnsByHand(ticket.Numbers, drawn, tier))
-                            tiers << QStringLiteral("%1 числа – %2 по %3").arg(tier).arg(columns).arg(amounts[tier]);
+                            tiers << QStringLiteral("%1 числа – %2 по %3")
+                                         .arg(tier)
+                                         .arg(columns)
+                                         .arg(amounts[tier]);
                     line += QStringLiteral("; печеливши колони: ") + tiers.join(QStringLiteral(", "));
                 }
                 expected << line;

@@ -258,7 +258,8 @@ private slots:
         const UpdateOutcome outcome = update(server.url(), folder.path());
         const QStringList lines = updateLines(outcome);
         QVERIFY2(outcome.succeeded(), qPrintable(lines.join(u'\n')));
-        QVERIFY2(lines.contains(QStringLiteral("6/49: нови тегления: 2 (2026: тиражи 0, 3)")), qPrintable(lines.join(u'\n')));
+        QVERIFY2(lines.contains(QStringLiteral("6/49: нови тегления: 2 (2026: тиражи 0, 3)")),
+                 qPrintable(lines.join(u'\n')));
         QVERIFY(server.requested().contains(QStringLiteral("/results/6x49/2026-0")));
     }
 

@@ -263,9 +263,9 @@ private slots:
         const QByteArray mountPoint = QFile::encodeName(folder.path());
         if (mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=128k") != 0)
             QSKIP("no small file system can be mounted here");
-        const QByteArray before = imageOf({{0, record(2023, 1, 1, numbersOf(2023, 1, 1))},
-                                           {1, record(2023, 2, 1, numbersOf(2023, 2, 1))}},
-                                          2 * DrawRecordSize);
+        const QByteArray before = imageOf(
+            {{0, record(2023, 1, 1, numbersOf(2023, 1, 1))}, {1, record(2023, 2, 1, numbersOf(2023, 2, 1))}},
+            2 * DrawRecordSize);
         writeFile(folder.path(), QStringLiteral("649.dat"), before);
         LocalHttpServer server;
         serveSite(server);
@@ -274,7 +274,9 @@ private slots:
         const QByteArray after = readFile(folder.path(), QStringLiteral("649.dat"));
         umount(mountPoint.constData());
         QVERIFY(!outcome.succeeded());
-        QVERIFY2(lines.filter(QStringLiteral("Нищо не е записано: ")).filter(QStringLiteral("дискът е пълен")).size() == 1,
+        QVERIFY2(lines.filter(QStringLiteral("Нищо не е записано: "))
+                         .filter(QStringLiteral("дискът е пълен"))
+                         .size() == 1,
                  qPrintable(lines.join(u'\n')));
         QVERIFY2(lines.filter(QStringLiteral("нови тегления")).isEmpty(), qPrintable(lines.join(u'\n')));
         QCOMPARE(after, before);

@@ -3,10 +3,10 @@
 // commas or blanks; an empty field filters nothing.
 #include "ui/dialogs/generator_dialog.h"
 
-#include "base/line_writer.h"
 #include "archive/ticket_pattern.h"
 #include "base/counted_words.h"
 #include "base/decimal_text.h"
+#include "base/line_writer.h"
 #include "systems/system_lines.h"
 #include "ui/dialogs/background_job.h"
 #include "ui/dialogs/message_box.h"

@@ -19,8 +19,8 @@ std::optional<int> NumberDialog::drawingCount(QWidget* parent, const QString& ti
     return ok ? std::optional<int>(value) : std::nullopt;
 }
 
-std::optional<int> NumberDialog::year(QWidget* parent, const QString& title, const QString& label, int initial,
-                                      int lowest, int highest) {
+std::optional<int> NumberDialog::year(QWidget* parent, const QString& title, const QString& label,
+                                      int initial, int lowest, int highest) {
     if (answerer_)
         return answerer_();
     bool ok = false;

@@ -4,8 +4,8 @@
 // report on; the final one comes when the job has ended.
 #include "ui/dialogs/systems_dialog.h"
 
-#include "base/line_writer.h"
 #include "base/counted_words.h"
+#include "base/line_writer.h"
 #include "systems/system_lines.h"
 #include "ui/dialogs/background_job.h"
 

@@ -13,7 +13,8 @@ void showTicketNotice(QWidget* parent, const QStringList& lines) {
         if (line.startsWith(QStringLiteral("Моите фишове, "))) {
             inside = true;
             notice << line;
-        } else if (inside && (line.startsWith(QStringLiteral("Фиш ")) || line == QStringLiteral("Няма печалби"))) {
+        } else if (inside &&
+                   (line.startsWith(QStringLiteral("Фиш ")) || line == QStringLiteral("Няма печалби"))) {
             notice << line;
         } else {
             inside = false;

@@ -68,12 +68,13 @@ EditorPanel::EditorPanel(RunState& state, const QDir& folder, Output output, QWi
     createLabel(this, "Label4", QStringLiteral("Теглене"), QPoint(248, 22));
     drawing_ = createSpinner(this, "UpDown5", "Edit17", QRect(246, 36, 47 + 15, 21));
     createLabel(this, "Label5", QStringLiteral("Числа"), QPoint(322, 20));
-    fields_ = createNumberFields(this, {"Edit8", "Edit9", "Edit10", "Edit11", "Edit12", "Edit13"},
-                                 QPoint(322, 35));
+    fields_ =
+        createNumberFields(this, {"Edit8", "Edit9", "Edit10", "Edit11", "Edit12", "Edit13"}, QPoint(322, 35));
     store_ = createButton(this, "Button7", QStringLiteral("Запиши"), QRect(516, 34, 75, 25));
     delete_ = createButton(this, "Button8", QStringLiteral("Изтрий"), QRect(606, 34, 75, 25));
     auto* next = createButton(this, "NextRecordButton", QStringLiteral("Следващ"), QRect(34, 61, 63, 23));
-    undo_ = createButton(this, "UndoDeleteButton", QStringLiteral("Отмени изтриването"), QRect(516, 61, 165, 23));
+    undo_ =
+        createButton(this, "UndoDeleteButton", QStringLiteral("Отмени изтриването"), QRect(516, 61, 165, 23));
     undo_->setEnabled(false);
     unstoredNote_ = new QLabel(QStringLiteral("Промените не са записани"), this);
     unstoredNote_->setObjectName(QStringLiteral("UnstoredNote"));
@@ -92,8 +93,8 @@ EditorPanel::EditorPanel(RunState& state, const QDir& folder, Output output, QWi
         spinner->setPageStepsEnabled(true);
     // Left to right as the record is read, then the numbers typed number, Tab, number, then the
     // commands, the "X" last.
-    chainFocus({slot_, next, year_, draw_, drawing_, fields_[0], fields_[1], fields_[2], fields_[3], fields_[4],
-                fields_[5], store_, delete_, undo_, close});
+    chainFocus({slot_, next, year_, draw_, drawing_, fields_[0], fields_[1], fields_[2], fields_[3],
+                fields_[4], fields_[5], store_, delete_, undo_, close});
     runOnEnter(this, [this] { enterPressed(); });
     keepControlsInView(this);
 }
@@ -107,7 +108,8 @@ void EditorPanel::showSlot() { ShowEditorSlot(state_, state_.SelectedGame); }
 
 void EditorPanel::store() {
     for (const QString& question : QuestionsBeforeStore(state_, state_.SelectedGame)) {
-        if (MessageBox::question(window(), QString::fromLatin1(ApplicationTitle), question) != QMessageBox::Yes)
+        if (MessageBox::question(window(), QString::fromLatin1(ApplicationTitle), question) !=
+            QMessageBox::Yes)
             return;
     }
     const EditResult result = SaveEditorSlot(state_, state_.SelectedGame, folder_);
@@ -120,8 +122,8 @@ void EditorPanel::store() {
 
 void EditorPanel::remove() {
     const std::optional<DeletedRecord> target = RecordAtEditorSlot(state_, state_.SelectedGame);
-    if (target &&
-        MessageBox::question(window(), QString::fromLatin1(ApplicationTitle), deleteQuestion(*target)) != QMessageBox::Yes)
+    if (target && MessageBox::question(window(), QString::fromLatin1(ApplicationTitle),
+                                       deleteQuestion(*target)) != QMessageBox::Yes)
         return;
     const EditResult result = DeleteEditorSlot(state_, state_.SelectedGame, folder_);
     if (target && result.Outcome == EditOutcome::Done)

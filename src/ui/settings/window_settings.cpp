@@ -63,26 +63,28 @@ QByteArray currentSettings() {
 QString changeSettings(const std::function<void(QSettings&)>& change) {
     const QString path = windowSettingsFile();
     QDir().mkpath(QFileInfo(path).path());
-    return SaveFileChange(path, LargestSettingsFile, [&](const QByteArray& current, QByteArray& next) {
-               const std::unique_ptr<PrivateCopy> copy = privateCopy(current);
-               if (!copy)
-                   return QStringLiteral("%1: не може да се направи временно копие").arg(path);
-               {
-                   QSettings file(copy->fileName(), QSettings::IniFormat);
-                   change(file);
-                   file.sync();
-                   if (file.status() != QSettings::NoError)
-                       return QStringLiteral("%1: настройките не могат да бъдат записани").arg(path);
-               }
-               QFile written(copy->fileName());
-               if (!written.open(QIODevice::ReadOnly))
-                   return QStringLiteral("%1: временното копие не може да се прочете").arg(path);
-               next = written.read(LargestSettingsFile + 1);
-               if (next.size() > LargestSettingsFile)
-                   return QStringLiteral("%1: настройките биха станали по-големи от %2")
-                       .arg(path, sizeText(LargestSettingsFile));
-               return QString();
-           })
+    return SaveFileChange(
+               path, LargestSettingsFile,
+               [&](const QByteArray& current, QByteArray& next) {
+                   const std::unique_ptr<PrivateCopy> copy = privateCopy(current);
+                   if (!copy)
+                       return QStringLiteral("%1: не може да се направи временно копие").arg(path);
+                   {
+                       QSettings file(copy->fileName(), QSettings::IniFormat);
+                       change(file);
+                       file.sync();
+                       if (file.status() != QSettings::NoError)
+                           return QStringLiteral("%1: настройките не могат да бъдат записани").arg(path);
+                   }
+                   QFile written(copy->fileName());
+                   if (!written.open(QIODevice::ReadOnly))
+                       return QStringLiteral("%1: временното копие не може да се прочете").arg(path);
+                   next = written.read(LargestSettingsFile + 1);
+                   if (next.size() > LargestSettingsFile)
+                       return QStringLiteral("%1: настройките биха станали по-големи от %2")
+                           .arg(path, sizeText(LargestSettingsFile));
+                   return QString();
+               })
         .Error;
 }
 
@@ -92,7 +94,8 @@ QString windowSettingsFile() {
 #ifdef Q_OS_WIN
     // %LOCALAPPDATA%\KAVRO, beside the archives; XDG_CONFIG_HOME, where it is set, as on Linux.
     const QString chosen = qEnvironmentVariable("XDG_CONFIG_HOME");
-    return (chosen.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) : chosen) +
+    return (chosen.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                             : chosen) +
            QStringLiteral("/KAVRO/kavro.conf");
 #else
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +

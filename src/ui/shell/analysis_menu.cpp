@@ -2,11 +2,11 @@
 // The analysis menu's items and what each runs.
 #include "ui/shell/analysis_menu.h"
 
+#include "analysis/ticket_results.h"
+#include "base/counted_words.h"
 #include "sidefiles/draw_dates.h"
 #include "sidefiles/draw_prizes.h"
 #include "sidefiles/ticket_book.h"
-#include "analysis/ticket_results.h"
-#include "base/counted_words.h"
 
 #include "analysis/analysis_csv.h"
 #include "analysis/analysis_lines.h"

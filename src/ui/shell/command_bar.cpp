@@ -10,11 +10,11 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QShortcut>
 #include <QStyle>
-#include <QButtonGroup>
-#include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -38,7 +38,8 @@ public:
 
     void openMenus() {
         const QList<QAction*> menus = bar_->actions();
-        const auto first = std::find_if(menus.begin(), menus.end(), [](const QAction* menu) { return menu->isVisible(); });
+        const auto first =
+            std::find_if(menus.begin(), menus.end(), [](const QAction* menu) { return menu->isVisible(); });
         if (first != menus.end())
             bar_->setActiveAction(*first);
     }
@@ -50,7 +51,8 @@ protected:
         switch (event->type()) {
         case QEvent::KeyPress: {
             const auto* key = static_cast<const QKeyEvent*>(event);
-            const bool inWindow = watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == window_;
+            const bool inWindow =
+                watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == window_;
             altAlone_ = inWindow && key->key() == Qt::Key_Alt && !key->isAutoRepeat() &&
                         (key->modifiers() & ~Qt::AltModifier) == Qt::NoModifier &&
                         !QApplication::activePopupWidget();
@@ -135,7 +137,8 @@ void CommandBar::createToolBar(TForm1* form) {
     addToolCommand(toolBar, "ToolButton6", form, toolPicture(ToolPicture::Try));
 }
 
-QToolButton* addToolCommand(QToolBar* toolBar, const char* name, QObject* owner, const QIcon& icon, QSize size) {
+QToolButton* addToolCommand(QToolBar* toolBar, const char* name, QObject* owner, const QIcon& icon,
+                            QSize size) {
     auto* button = new QToolButton(toolBar);
     button->setObjectName(QLatin1String(name));
     connectIndexedButton(button, "ToolBar1", owner);

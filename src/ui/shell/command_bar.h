@@ -29,7 +29,7 @@ public:
     QMenu* editorMenu() const { return editorMenu_; } // N4 "Редактор"
     QMenu* helpMenu() const { return helpMenu_; }     // "Помощ"
     QMenu* authorMenu() const { return authorMenu_; } // N6 "Автор"
-    QToolBar* toolBar() const { return toolBar_; }     // ToolBar1
+    QToolBar* toolBar() const { return toolBar_; }    // ToolBar1
 
     // Puts down the selector button of `game`.
     void showGame(GameKind game);

@@ -12,29 +12,29 @@
 #include "session/new_folder.h"
 #include "session/start_up.h"
 #include "session/year_range.h"
+#include "ui/dialogs/error_report.h"
+#include "ui/dialogs/help_window.h"
+#include "ui/dialogs/screen_room.h"
+#include "ui/dialogs/ticket_notice.h"
+#include "ui/output/line_view.h"
+#include "ui/output/output_actions.h"
+#include "ui/output/output_area.h"
+#include "ui/panels/editor_panel.h"
+#include "ui/panels/panel_parts.h"
+#include "ui/panels/search_panel.h"
+#include "ui/panels/year_panel.h"
 #include "ui/shell/analysis_menu.h"
 #include "ui/shell/build_settings.h"
 #include "ui/shell/command_bar.h"
 #include "ui/shell/drop_import.h"
-#include "ui/panels/editor_panel.h"
-#include "ui/dialogs/error_report.h"
-#include "ui/dialogs/screen_room.h"
 #include "ui/shell/exchange_actions.h"
-#include "ui/dialogs/help_window.h"
-#include "ui/dialogs/ticket_notice.h"
 #include "ui/shell/history_offer.h"
+#include "ui/shell/icons.h"
 #include "ui/shell/my_tickets.h"
 #include "ui/shell/status_panels.h"
-#include "ui/shell/icons.h"
-#include "ui/output/line_view.h"
-#include "ui/output/output_actions.h"
-#include "ui/output/output_area.h"
-#include "ui/panels/panel_parts.h"
-#include "ui/panels/search_panel.h"
 #include "ui/shell/update_action.h"
 #include "ui/shell/web_links.h"
 #include "ui/shell/welcome_text.h"
-#include "ui/panels/year_panel.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -52,8 +52,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include <algorithm>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace kavro::ui {
 
@@ -74,22 +74,27 @@ TForm1::TForm1(const QDir& archiveFolder, QWidget* parent)
 
     const auto output = [this](const QStringList& lines) { showOutput(lines); };
     commandBar_ = new CommandBar(this);
-    analysisMenu_ = new AnalysisMenu(this, state_,
-                                     {[this](OutputLines lines) { showOutput(std::move(lines)); },
-                                      [this](CsvSource csv) { outputArea_->actions()->setCsvSource(std::move(csv)); }});
+    analysisMenu_ =
+        new AnalysisMenu(this, state_,
+                         {[this](OutputLines lines) { showOutput(std::move(lines)); },
+                          [this](CsvSource csv) { outputArea_->actions()->setCsvSource(std::move(csv)); }});
     // Help and the author note stay the last menus, where a program's help and "about" are looked for.
     menuBar()->insertMenu(commandBar_->helpMenu()->menuAction(), analysisMenu_->menu());
-    new ExchangeActions(commandBar_->editorMenu(),
-                        {this, state_, archiveFolder_,
-                         [this](const std::function<void()>& body) { command(body); }, output});
+    new ExchangeActions(
+        commandBar_->editorMenu(),
+        {this, state_, archiveFolder_, [this](const std::function<void()>& body) { command(body); }, output});
     updateAction_ = new UpdateAction(commandBar_->editorMenu(), commandBar_->toolBar(),
                                      {this, state_, archiveFolder_,
                                       [this](const std::function<void()>& body) { command(body); }, output,
                                       [this](const QUrl& url) { openUrl_(url); }});
     analysisMenu_->setArchiveFolder(archiveFolder_);
     new MyTicketsAction(analysisMenu_->menu(), commandBar_->toolBar(),
-                        {this, state_, archiveFolder_,
-                         [this](const std::function<void()>& body) { command(body); }, output, {}});
+                        {this,
+                         state_,
+                         archiveFolder_,
+                         [this](const std::function<void()>& body) { command(body); },
+                         output,
+                         {}});
 
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
@@ -130,8 +135,8 @@ QSize TForm1::initialSize() const {
         widest = std::max(widest, metrics.horizontalAdvance(line));
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const int frames = 2 * Memo1->frameWidth() + 2 * LineView::Margin + 8;
-    const int chrome = menuBar()->sizeHint().height() + commandBar_->toolBar()->height() +
-                       statusBar()->sizeHint().height();
+    const int chrome =
+        menuBar()->sizeHint().height() + commandBar_->toolBar()->height() + statusBar()->sizeHint().height();
     // The status bar's panels have fixed widths: all of them are seen.
     QSize size = scaledToFont(QSize(ClientWidth, ClientHeight))
                      .expandedTo(QSize(std::max(widest + frames + scrollBar, statusBar()->sizeHint().width()),
@@ -157,10 +162,14 @@ void TForm1::connectPanels() {
         const char* button;
         void (TForm1::*handler)();
     } buttons[] = {
-        {searchPanel_, "Button1", &TForm1::Button1Click},          {searchPanel_, "Button2", &TForm1::Button2Click},
-        {yearPanel_, "Button3", &TForm1::Button3Click},            {yearPanel_, "Button4", &TForm1::Button4Click},
-        {yearPanel_, "Button5", &TForm1::Button5Click},            {editorPanel_, "Button6", &TForm1::Button6Click},
-        {editorPanel_, "Button7", &TForm1::Button7Click},          {editorPanel_, "Button8", &TForm1::Button8Click},
+        {searchPanel_, "Button1", &TForm1::Button1Click},
+        {searchPanel_, "Button2", &TForm1::Button2Click},
+        {yearPanel_, "Button3", &TForm1::Button3Click},
+        {yearPanel_, "Button4", &TForm1::Button4Click},
+        {yearPanel_, "Button5", &TForm1::Button5Click},
+        {editorPanel_, "Button6", &TForm1::Button6Click},
+        {editorPanel_, "Button7", &TForm1::Button7Click},
+        {editorPanel_, "Button8", &TForm1::Button8Click},
         {editorPanel_, "NextRecordButton", &TForm1::NextRecordClick},
         {editorPanel_, "UndoDeleteButton", &TForm1::UndoDeleteClick},
     };
@@ -275,24 +284,38 @@ void TForm1::N9Click() {
 }
 
 void TForm1::N10Click() {
-    command([&] { showOutput(ReportSortedFrequencies(state_.SelectedGame, state_.archive(state_.SelectedGame))); });
+    command([&] {
+        showOutput(ReportSortedFrequencies(state_.SelectedGame, state_.archive(state_.SelectedGame)));
+    });
 }
 
 void TForm1::N11Click() {
-    command([&] { showOutput(ReportGeneralStatistics(state_.SelectedGame, state_.archive(state_.SelectedGame))); });
+    command([&] {
+        showOutput(ReportGeneralStatistics(state_.SelectedGame, state_.archive(state_.SelectedGame)));
+    });
 }
 
-void TForm1::N12Click() { command([&] { searchPanel_->open(); }); }
+void TForm1::N12Click() {
+    command([&] { searchPanel_->open(); });
+}
 
 void TForm1::N13Click() {
-    command([&] { showOutput(SearchRepeatedDrawings(state_.archive(state_.SelectedGame), state_.SelectedGame)); });
+    command([&] {
+        showOutput(SearchRepeatedDrawings(state_.archive(state_.SelectedGame), state_.SelectedGame));
+    });
 }
 
-void TForm1::N14Click() { command([&] { yearPanel_->open(); }); }
+void TForm1::N14Click() {
+    command([&] { yearPanel_->open(); });
+}
 
-void TForm1::N2Click() { command([&] { openUrl_(operatorHomePage()); }); }
+void TForm1::N2Click() {
+    command([&] { openUrl_(operatorHomePage()); });
+}
 
-void TForm1::N3Click() { command([&] { openUrl_(operatorArchivePage()); }); }
+void TForm1::N3Click() {
+    command([&] { openUrl_(operatorArchivePage()); });
+}
 
 void TForm1::N5Click() {
     command([&] {
@@ -329,33 +352,58 @@ void TForm1::ToolButton3Click() { switchGame(GameKind::Game535); }
 
 void TForm1::ToolButton6Click() {
     command([&] {
-        showOutput(TryRandomCombination(state_.archive(state_.SelectedGame), state_.SelectedGame, state_.Random));
+        showOutput(
+            TryRandomCombination(state_.archive(state_.SelectedGame), state_.SelectedGame, state_.Random));
     });
 }
 
-void TForm1::Button1Click() { command([&] { searchPanel_->hide(); }); }
+void TForm1::Button1Click() {
+    command([&] { searchPanel_->hide(); });
+}
 
-void TForm1::Button2Click() { command([&] { searchPanel_->search(); }); }
+void TForm1::Button2Click() {
+    command([&] { searchPanel_->search(); });
+}
 
-void TForm1::Button3Click() { command([&] { yearPanel_->hide(); }); }
+void TForm1::Button3Click() {
+    command([&] { yearPanel_->hide(); });
+}
 
-void TForm1::Button4Click() { command([&] { yearPanel_->showDrawings(); }); }
+void TForm1::Button4Click() {
+    command([&] { yearPanel_->showDrawings(); });
+}
 
-void TForm1::Button5Click() { command([&] { yearPanel_->showFrequencies(); }); }
+void TForm1::Button5Click() {
+    command([&] { yearPanel_->showFrequencies(); });
+}
 
-void TForm1::Button6Click() { command([&] { editorPanel_->hide(); }); }
+void TForm1::Button6Click() {
+    command([&] { editorPanel_->hide(); });
+}
 
-void TForm1::Button7Click() { command([&] { editorPanel_->store(); }); }
+void TForm1::Button7Click() {
+    command([&] { editorPanel_->store(); });
+}
 
-void TForm1::Button8Click() { command([&] { editorPanel_->remove(); }); }
+void TForm1::Button8Click() {
+    command([&] { editorPanel_->remove(); });
+}
 
-void TForm1::UpDown2Click() { command([&] { editorPanel_->showSlot(); }); }
+void TForm1::UpDown2Click() {
+    command([&] { editorPanel_->showSlot(); });
+}
 
-void TForm1::NextRecordClick() { command([&] { editorPanel_->proposeNext(); }); }
+void TForm1::NextRecordClick() {
+    command([&] { editorPanel_->proposeNext(); });
+}
 
-void TForm1::UndoDeleteClick() { command([&] { editorPanel_->undoDelete(); }); }
+void TForm1::UndoDeleteClick() {
+    command([&] { editorPanel_->undoDelete(); });
+}
 
-void TForm1::GoToDrawClick() { command([&] { editorPanel_->goToDraw(); }); }
+void TForm1::GoToDrawClick() {
+    command([&] { editorPanel_->goToDraw(); });
+}
 
 void TForm1::QuitClick() { close(); }
 
@@ -367,8 +415,10 @@ void TForm1::ManualClick() {
         placed.moveCenter(frameGeometry().center());
         if (const QScreen* screen = this->screen()) {
             const QRect room = screen->availableGeometry();
-            placed.moveLeft(std::clamp(placed.left(), room.left(), std::max(room.left(), room.right() - placed.width())));
-            placed.moveTop(std::clamp(placed.top(), room.top(), std::max(room.top(), room.bottom() - placed.height())));
+            placed.moveLeft(
+                std::clamp(placed.left(), room.left(), std::max(room.left(), room.right() - placed.width())));
+            placed.moveTop(
+                std::clamp(placed.top(), room.top(), std::max(room.top(), room.bottom() - placed.height())));
         }
         helpWindow_->move(placed.topLeft());
     }
@@ -406,7 +456,8 @@ void TForm1::addConveniences() {
 
 void TForm1::restoreLastRun() {
     if (!lastRun_.Unreadable.isEmpty())
-        Memo1->appendLine(QStringLiteral("Настройките на прозореца няма да бъдат запазени: ") + lastRun_.Unreadable);
+        Memo1->appendLine(QStringLiteral("Настройките на прозореца няма да бъдат запазени: ") +
+                          lastRun_.Unreadable);
     if (lastRun_.Game && *lastRun_.Game != state_.SelectedGame)
         switchGame(*lastRun_.Game);
     command([&] {

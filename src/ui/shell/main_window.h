@@ -3,9 +3,9 @@
 // handler takes in what the user set, runs its part's command and shows the run state again.
 #pragma once
 
-#include "sidefiles/draw_dates.h"
 #include "platform/folder_names.h"
 #include "session/run_state.h"
+#include "sidefiles/draw_dates.h"
 #include "ui/settings/window_settings.h"
 #include "ui/shell/status_panels.h"
 

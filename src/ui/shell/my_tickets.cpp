@@ -4,8 +4,8 @@
 // typed: a new ticket, or the one chosen in the list.
 #include "ui/shell/my_tickets.h"
 
-#include "archive/ticket_check.h"
 #include "analysis/ticket_results.h"
+#include "archive/ticket_check.h"
 #include "ui/commands/command_index.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/dialogs/screen_room.h"
@@ -236,7 +236,8 @@ std::optional<BookTicket> MyTicketsDialog::typedTicket(const BookTicket* changed
         ticket.Numbers = numbers.ticket;
     }
     const QString from = from_->text().trimmed();
-    ticket.From = from.isEmpty() ? drawAfterLastHeld(window_.state.archive(ticket.Game)) : parseDrawNumber(from);
+    ticket.From =
+        from.isEmpty() ? drawAfterLastHeld(window_.state.archive(ticket.Game)) : parseDrawNumber(from);
     if (!ticket.From) {
         problem_->setText(QStringLiteral("„") + from +
                           QStringLiteral("“ не е тираж: напишете го като 85/2026"));
@@ -256,7 +257,8 @@ bool MyTicketsDialog::save(const TicketBookChange& change) {
     const SaveResult saved = SaveTicketBookChange(window_.folder, change);
     reload();
     if (!saved)
-        problem_->setText(saved.Declined ? saved.Error : QStringLiteral("Нищо не е записано: ") + saved.Error);
+        problem_->setText(saved.Declined ? saved.Error
+                                         : QStringLiteral("Нищо не е записано: ") + saved.Error);
     return bool(saved);
 }
 
@@ -351,7 +353,8 @@ void MyTicketsDialog::checkTickets() {
         for (GameKind game : AllGames)
             archives[size_t(gameIndex(game))] = &window_.state.archive(game);
         LineCollector lines;
-        WriteTicketBookCheck(lines, CheckTicketBook(reading.Book, archives, dates.Dates, prizes.Book, std::nullopt));
+        WriteTicketBookCheck(lines,
+                             CheckTicketBook(reading.Book, archives, dates.Dates, prizes.Book, std::nullopt));
         shown = lines.take();
         for (const QString& refusal : {dates.Refusal, prizes.Refusal})
             if (!refusal.isEmpty())

@@ -3,8 +3,8 @@
 // archive folder and the latest draw.
 #pragma once
 
-#include "sidefiles/draw_dates.h"
 #include "session/run_state.h"
+#include "sidefiles/draw_dates.h"
 
 #include <QDir>
 

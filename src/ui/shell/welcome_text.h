@@ -3,8 +3,8 @@
 // archives once they are read: up to which draw each game is held, and which games lag behind.
 #pragma once
 
-#include "sidefiles/draw_dates.h"
 #include "session/run_state.h"
+#include "sidefiles/draw_dates.h"
 
 #include <QStringList>
 

@@ -42,7 +42,9 @@ class TestTypingWindow : public QObject {
     void trigger(const char* name) { find<QAction>(name)->trigger(); }
     void press(Qt::Key key) { QTest::keyClick(static_cast<QWidget*>(nullptr), key); }
     void type(const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); }
-    QString focusName() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
+    QString focusName() {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    }
     QByteArray file649() { return readFile(folder_->path(), QStringLiteral("649.dat")); }
     const GameArchive& archive649() { return window_->state().archive(GameKind::Game649); }
 
@@ -87,12 +89,11 @@ private slots:
     void tabGoesFromNumberToNumberThenToTheCommands_data() {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QStringList>("order");
-        QTest::newRow("search") << "N12"
-                                << QStringList{"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Button2",
-                                               "Button1"};
+        QTest::newRow("search") << "N12" << QStringList{"Edit1", "Edit2", "Edit3",   "Edit4",
+                                                        "Edit5", "Edit6", "Button2", "Button1"};
         QTest::newRow("editor") << "N5"
-                                << QStringList{"Edit8", "Edit9", "Edit10", "Edit11", "Edit12", "Edit13",
-                                               "Button7", "Button8", "UndoDeleteButton", "Button6"};
+                                << QStringList{"Edit8",  "Edit9",   "Edit10",  "Edit11",           "Edit12",
+                                               "Edit13", "Button7", "Button8", "UndoDeleteButton", "Button6"};
     }
 
     void tabGoesFromNumberToNumberThenToTheCommands() {
@@ -126,11 +127,21 @@ private slots:
         QTest::addColumn<QString>("spinner");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("value");
-        QTest::newRow("year view") << "N14" << "UpDown1" << "1999" << 1999;
-        QTest::newRow("year view, before the archive's years") << "N14" << "UpDown1" << "1997" << 2000;
-        QTest::newRow("slot") << "N5" << "UpDown2" << "64" << 64;
-        QTest::newRow("slot beyond the range keeps its digits within it") << "N5" << "UpDown2" << "99999" << 9999;
-        QTest::newRow("draw") << "N5" << "UpDown4" << "601" << 601;
+        QTest::newRow("year view") << "N14"
+                                   << "UpDown1"
+                                   << "1999" << 1999;
+        QTest::newRow("year view, before the archive's years") << "N14"
+                                                               << "UpDown1"
+                                                               << "1997" << 2000;
+        QTest::newRow("slot") << "N5"
+                              << "UpDown2"
+                              << "64" << 64;
+        QTest::newRow("slot beyond the range keeps its digits within it") << "N5"
+                                                                          << "UpDown2"
+                                                                          << "99999" << 9999;
+        QTest::newRow("draw") << "N5"
+                              << "UpDown4"
+                              << "601" << 601;
     }
 
     void spinnersTakeTypedValues() {
@@ -196,7 +207,8 @@ private slots:
         QTest::newRow("repeated, Yes") << 100 << fiveTwice << Answers{QMessageBox::Yes} << 1 << true;
         QTest::newRow("gap, No") << 150 << six << Answers{} << 1 << false;
         QTest::newRow("gap, Yes") << 150 << six << Answers{QMessageBox::Yes} << 1 << true;
-        QTest::newRow("both, No to the second") << 150 << fiveTwice << Answers{QMessageBox::Yes} << 2 << false;
+        QTest::newRow("both, No to the second")
+            << 150 << fiveTwice << Answers{QMessageBox::Yes} << 2 << false;
         QTest::newRow("next slot, nothing asked") << 100 << six << Answers{} << 0 << true;
     }
 
@@ -237,12 +249,14 @@ private slots:
         QVERIFY(field("Edit9")->property("unstored").toBool());
         QVERIFY(!field("Edit8")->property("unstored").toBool());
         QVERIFY(!note->isHidden());
-        QVERIFY(field("Edit9")->palette().color(QPalette::Base) != field("Edit8")->palette().color(QPalette::Base));
+        QVERIFY(field("Edit9")->palette().color(QPalette::Base) !=
+                field("Edit8")->palette().color(QPalette::Base));
 
         const QByteArray before = file649();
         press(Qt::Key_Return);
-        QCOMPARE(output(), (QStringList{QStringLiteral(
-                               "Този запис вече е записан. Преди да го промените, трябва първо да го изтриете.")}));
+        QCOMPARE(output(),
+                 (QStringList{QStringLiteral(
+                     "Този запис вече е записан. Преди да го промените, трябва първо да го изтриете.")}));
         QCOMPARE(file649(), before);
 
         // Typing the stored number back, or stepping to another slot, clears the mark.

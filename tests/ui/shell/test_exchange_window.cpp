@@ -35,9 +35,7 @@ class TestExchangeWindow : public QObject {
     int yearsAsked_ = 0;
     std::optional<int> year_;
 
-    static QStringList output(TForm1& window) {
-        return memoText(&window).split(u'\n');
-    }
+    static QStringList output(TForm1& window) { return memoText(&window).split(u'\n'); }
     static QString status(TForm1& window, int panel) {
         return window.findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(panel))->text();
     }
@@ -255,7 +253,8 @@ private slots:
     // Saving offers the documents folder first, then the folder saved to last, never the archive folder.
     void exportOffersTheFolderSavedToLast() {
         QFile::remove(ui::windowSettingsFile());
-        QCOMPARE(ui::FileDialog::saveFolder(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        QCOMPARE(ui::FileDialog::saveFolder(),
+                 QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
         QTemporaryDir folder;
         TForm1 window(QDir(folder.path()));
         chosenFiles_ = {folder.filePath(QStringLiteral("out.csv"))};
@@ -279,12 +278,14 @@ private slots:
         trigger(window, "ExportCsvItem");
         QCOMPARE(readFile(folder.path(), QStringLiteral("out.csv")),
                  QByteArray("year,draw,drawing,n1,n2,n3,n4,n5,n6\n2000,3,1,1,2,3,4,5,42\n"));
-        QCOMPARE(output(window), QStringList{QStringLiteral("Експортирани 1 теглене на 6/42 в ") + QDir::toNativeSeparators(csv)});
+        QCOMPARE(output(window), QStringList{QStringLiteral("Експортирани 1 теглене на 6/42 в ") +
+                                             QDir::toNativeSeparators(csv)});
 
         chosenFiles_.clear(); // cancelled: nothing happens
         trigger(window, "ExportCsvItem");
         trigger(window, "ImportResultsItem");
-        QCOMPARE(output(window), QStringList{QStringLiteral("Експортирани 1 теглене на 6/42 в ") + QDir::toNativeSeparators(csv)});
+        QCOMPARE(output(window), QStringList{QStringLiteral("Експортирани 1 теглене на 6/42 в ") +
+                                             QDir::toNativeSeparators(csv)});
     }
 
 private:

@@ -6,8 +6,8 @@
 #include "ui/shell/kavro_application.h"
 
 #include <QAction>
-#include <QClipboard>
 #include <QApplication>
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -224,10 +224,10 @@ private slots:
         const QString text = findControl<QTextBrowser>(help, "HelpText")->toPlainText();
         // And what a player's week asks: the book, wins, dates and prizes, the update, files by hand, the
         // keys and where the files are.
-        for (const char* word : {"4 ако 5", "χ²", "σ", "Изоставащи числа", "Обнови резултатите", "Системи",
-                                 "Ctrl+Q", "Моите фишове", "един запис", "Няма печалби", "Дати и печалби",
-                                 "Обновяване на резултатите", "Файлове на ръка", "Ctrl+1", "Enter",
-                                 "Къде са файловете", "tickets.csv", "Скалата започва от"})
+        for (const char* word :
+             {"4 ако 5", "χ²", "σ", "Изоставащи числа", "Обнови резултатите", "Системи", "Ctrl+Q",
+              "Моите фишове", "един запис", "Няма печалби", "Дати и печалби", "Обновяване на резултатите",
+              "Файлове на ръка", "Ctrl+1", "Enter", "Къде са файловете", "tickets.csv", "Скалата започва от"})
             QVERIFY2(text.contains(QString::fromUtf8(word)), word);
         QTest::keyClick(help, Qt::Key_Escape);
         QVERIFY(!help->isVisible());
@@ -248,7 +248,8 @@ private slots:
             const QString shown = window_->findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(i))->text();
             // A folder too long for its panel (Windows' temporary folders are) loses its middle.
             if (i == 3 && shown.contains(u'…')) {
-                QVERIFY2(folder.startsWith(shown.section(u'…', 0, 0)) && folder.endsWith(shown.section(u'…', 1)),
+                QVERIFY2(folder.startsWith(shown.section(u'…', 0, 0)) &&
+                             folder.endsWith(shown.section(u'…', 1)),
                          qPrintable(shown));
                 continue;
             }

@@ -171,9 +171,9 @@ private slots:
     // A store that brings a drawing a ticket plays for checks it at once.
     void storeTellsWhatTheTicketWon() {
         QVERIFY(SaveTicketBookChange(folder_.path(), [](TicketBook& book) {
-            book.Tickets.push_back({book.nextId(), GameKind::Game649, (NumberMask(1) << 7) | (NumberMask(1) << 8) |
-                                                                         (NumberMask(1) << 9) | (NumberMask(1) << 10) |
-                                                                         (NumberMask(1) << 11) | (NumberMask(1) << 12),
+            book.Tickets.push_back({book.nextId(), GameKind::Game649,
+                                    (NumberMask(1) << 7) | (NumberMask(1) << 8) | (NumberMask(1) << 9) |
+                                        (NumberMask(1) << 10) | (NumberMask(1) << 11) | (NumberMask(1) << 12),
                                     QStringLiteral("Семеен"), DrawNumber{2001, 4}, std::nullopt});
             return QString();
         }));

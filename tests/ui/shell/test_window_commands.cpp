@@ -216,7 +216,8 @@ private slots:
             qPrintable(note[0]));
         QCOMPARE(note[1], QString::fromUtf8(settings::AuthorCreditLine)); // a build setting
         QCOMPARE(note[2], QString::fromUtf8(settings::AuthorContactLine));
-        QVERIFY(note[3].startsWith(QStringLiteral("Лиценз: GNU GPL версия 3 или по-нова (GPL-3.0-or-later):")));
+        QVERIFY(
+            note[3].startsWith(QStringLiteral("Лиценз: GNU GPL версия 3 или по-нова (GPL-3.0-or-later):")));
         QVERIFY2(note[5].contains(QDir::toNativeSeparators(folder_.path())), qPrintable(note[5]));
     }
 
