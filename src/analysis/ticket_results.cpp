@@ -153,9 +153,13 @@ QString ticketWinLine(const BookTicket& ticket, const TicketWin& win, const Draw
                       const PrizeBook& prizes) {
     const DrawPrizes* paid =
         prizes.find(ticket.Game, win.Record.Year, win.Record.DrawNo, win.Record.DrawingNo);
+    // A tier that nobody won is printed by the site as 0 winners of 0.00: that is no prize of 0, the
+    // amount a winner would have had is not known.
     const auto amountOf = [&](int tier) -> std::optional<qint64> {
         const PrizeTier* found = paid ? paid->tierOf(tier) : nullptr;
-        return found ? std::optional<qint64>(found->Amount) : std::nullopt;
+        if (!found || (found->Winners == 0 && found->Amount == 0))
+            return std::nullopt;
+        return found->Amount;
     };
     const auto tiersText = [&] {
         QStringList tiers;

@@ -7,6 +7,7 @@
 #include "archive/archive_files.h"
 #include "archive/drawing_line.h"
 #include "archive/time_order.h"
+#include "base/counted_words.h"
 #include "exchange/import_results.h"
 #include "exchange/result_file.h"
 #include "exchange/year_alignment.h"
@@ -288,9 +289,12 @@ private:
         for (const DrawRecord& record : latest->Drawings)
             pages.Drawings.push_back({latest->Draw, record});
         if (!unavailable.empty())
-            update_.Lines << QStringLiteral(
-                                 "Не могат да бъдат получени тиражи %1 от %2: сайтът дава поотделно "
-                                 "само последните %3 тиража, а годишният файл още не ги съдържа")
+            update_.Lines << QString::fromUtf8(
+                                 unavailable.size() == 1
+                                     ? "Не може да бъде получен тираж %1 от %2: сайтът дава поотделно "
+                                       "само последните %3 тиража, а годишният файл още не го съдържа"
+                                     : "Не могат да бъдат получени тиражи %1 от %2: сайтът дава поотделно "
+                                       "само последните %3 тиража, а годишният файл още не ги съдържа")
                                  .arg(yearRanges(unavailable))
                                  .arg(latest->Year)
                                  .arg(DrawsOfferedOneByOne);
@@ -389,10 +393,11 @@ private:
         });
         if (kept < qsizetype(read.size())) {
             update_.AllTaken = false;
-            update_.Lines << QStringLiteral("%1: прочетени са %2 тегления, а в архива са %3 от тях")
-                                 .arg(gameLabel(game_))
-                                 .arg(read.size())
-                                 .arg(kept);
+            update_.Lines << gameLabel(game_) +
+                                 (read.size() == 1 ? QStringLiteral(": прочетено е ")
+                                                   : QStringLiteral(": прочетени са ")) +
+                                 counted(qint64(read.size()), Noun::Drawing) +
+                                 QStringLiteral(", а в архива са %1 от тях").arg(kept);
         }
     }
 

@@ -219,17 +219,17 @@ private slots:
                                    .arg(hits)
                                    .arg(draw)
                                    .arg(dateOf(draw).toString(QStringLiteral("dd.MM.yyyy")));
-                const QString amounts[] = {{}, {}, {}, "12,50 €", "45,20 €", "3 120,75 €", "0,00 €"};
+                // Nobody won the 6 of the page: a tier of 0 winners of 0.00 has no known amount.
+                const QString amounts[] = {{}, {}, {}, "12,50 €", "45,20 €", "3 120,75 €", {}};
                 if (std::popcount(ticket.Numbers) == 6) {
-                    line += QStringLiteral("; %1 числа: %2").arg(hits).arg(amounts[hits]);
+                    if (!amounts[hits].isEmpty())
+                        line += QStringLiteral("; %1 числа: %2").arg(hits).arg(amounts[hits]);
                 } else {
                     QStringList tiers;
                     for (int tier = 6; tier >= 3; --tier)
                         if (const quint64 columns = columnsByHand(ticket.Numbers, drawn, tier))
-                            tiers << QStringLiteral("%1 числа – %2 по %3")
-                                         .arg(tier)
-                                         .arg(columns)
-                                         .arg(amounts[tier]);
+                            tiers << QStringLiteral("%1 числа – %2").arg(tier).arg(columns) +
+                                         (amounts[tier].isEmpty() ? QString() : " по " + amounts[tier]);
                     line += QStringLiteral("; печеливши колони: ") + tiers.join(QStringLiteral(", "));
                 }
                 expected << line;
