@@ -16,15 +16,8 @@ namespace {
 const QByteArray DatesHeader = QByteArrayLiteral("year,draw,date");
 
 std::optional<int> wholeNumber(const QByteArray& text, int lowest, int highest) {
-    if (text.isEmpty() || text.size() > 5)
-        return std::nullopt;
-    for (char c : text)
-        if (c < '0' || c > '9')
-            return std::nullopt;
-    const int value = text.toInt();
-    if (value < lowest || value > highest)
-        return std::nullopt;
-    return value;
+    const std::optional<qint64> value = sideFileNumber(QString::fromLatin1(text), 5, lowest, highest);
+    return value ? std::optional<int>(int(*value)) : std::nullopt;
 }
 
 } // namespace

@@ -18,13 +18,7 @@ const QByteArray OneDrawingHeader = QByteArrayLiteral("game,year,draw,tier,winne
 const QString JackpotRow = QStringLiteral("jackpot");
 
 std::optional<qint64> wholeNumber(QStringView text, qint64 highest) {
-    if (text.isEmpty() || text.size() > 15)
-        return std::nullopt;
-    for (QChar c : text)
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-    const qint64 value = text.toLongLong();
-    return value <= highest ? std::optional<qint64>(value) : std::nullopt;
+    return sideFileNumber(text, 15, 0, highest);
 }
 
 // "1234.5" or "1234.56" or "1234": hundredths.

@@ -71,4 +71,16 @@ SaveResult SaveSideFileChange(const QString& path, qint64 limit, const SideFileC
     });
 }
 
+std::optional<qint64> sideFileNumber(QStringView text, qsizetype mostDigits, qint64 lowest, qint64 highest) {
+    if (text.isEmpty() || text.size() > mostDigits)
+        return std::nullopt;
+    for (QChar c : text)
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    const qint64 value = text.toLongLong();
+    if (value < lowest || value > highest)
+        return std::nullopt;
+    return value;
+}
+
 } // namespace kavro

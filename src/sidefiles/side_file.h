@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace kavro {
 
@@ -34,6 +35,10 @@ using SideFileLine = std::function<QString(int number, const QString& line)>;
 // taken. An empty file has no lines and is no fault.
 QString readSideFileLines(const QByteArray& bytes, QLatin1String header, const SideFileLine& take,
                           SideFileText encoding = SideFileText::Utf8);
+
+// A field of digits only, at most `mostDigits` of them, whose value lies in lowest..highest; no sign,
+// blank or other character.
+std::optional<qint64> sideFileNumber(QStringView text, qsizetype mostDigits, qint64 lowest, qint64 highest);
 
 // Turns the file's current bytes (empty for a missing file) into the new ones, or declines with a
 // reason (a damaged file, say): the file is then left as it was.

@@ -22,15 +22,8 @@ namespace {
 const QByteArray BookHeader = QByteArrayLiteral("id,game,numbers,from,draws,name");
 
 std::optional<int> wholeNumber(QStringView text, int lowest, int highest) {
-    if (text.isEmpty() || text.size() > 6)
-        return std::nullopt;
-    for (QChar c : text)
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-    const int value = text.toInt();
-    if (value < lowest || value > highest)
-        return std::nullopt;
-    return value;
+    const std::optional<qint64> value = sideFileNumber(text, 6, lowest, highest);
+    return value ? std::optional<int>(int(*value)) : std::nullopt;
 }
 
 } // namespace
